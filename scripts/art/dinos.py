@@ -9,7 +9,7 @@ part to its own canvas, so joints line up exactly when the rig is rebuilt.
 import math
 
 from svgkit import (Drawing, blob, circle, curve, ellipse, lin, line, path, poly,
-                    polyline, rad, shade, mix, star_points)
+                    polyline, rad, rect, shade, mix, star_points)
 
 SW = 3.5  # outline width in px
 
@@ -264,4 +264,217 @@ TREX = dict(name="trex", ground=TREX_GROUND, origin=TREX_ORIGIN, parts=TREX_PART
             hitboxes={"head": "head", "tail": "tail3", "hand1": "arm_front",
                       "hand2": "arm_back", "foot1": "foot_front", "foot2": "foot_back"},
             collider=(150, 96, 320, 280), stars_above="head", hold="arm_front")
-SPECIES = [TREX]
+
+
+# =================================================================== TRICERATOPS
+TRI_GROUND = 220
+TRI_ORIGIN = (200, TRI_GROUND)
+
+
+def shifted(pts, dx, dy=0):
+    return [(x + dx, y + dy) for x, y in pts]
+
+
+def horn(d, p, gid, x, y, dx, dy, w):
+    g = d.grad(lin(gid, [(0, "#fffaea"), (0.6, p["claw"]), (1, "#a89470")], 0, 0, 1, 1))
+    n = math.hypot(dx, dy)
+    ux, uy = dx / n, dy / n
+    px, py = -uy, ux
+    bend = 0.18 * n
+    return path([("M", x + px * w, y + py * w),
+                 ("Q", x + dx * 0.55 + px * (w * 0.5 + bend), y + dy * 0.55 + py * (w * 0.5 + bend),
+                  x + dx, y + dy),
+                 ("Q", x + dx * 0.45 - px * (w * 0.5 - bend), y + dy * 0.45 - py * (w * 0.5 - bend),
+                  x - px * w, y - py * w), ("Z",)], fill=g, stroke=p["dark"], sw=2.5)
+
+
+def tri_body(d, p):
+    d.add(skin(d, p, "b", [(106, 104), (136, 70), (196, 56), (250, 60), (286, 84), (296, 120),
+                            (282, 152), (240, 170), (176, 174), (128, 162), (106, 136)]))
+    d.add(belly(d, p, "bl", [(118, 146), (160, 168), (230, 168), (272, 150), (232, 158),
+                             (170, 160), (130, 140)]))
+    # row of low scutes along the back
+    for i, x in enumerate(range(146, 280, 22)):
+        y = 60 + ((x - 210) / 70.0) ** 2 * 10
+        d.add(ellipse(x, y + 6, 9, 5, fill=shade(p["base"], -0.22), stroke=p["dark"], sw=1.8))
+    for (x, y, r) in ((170, 100, 7), (205, 88, 5), (232, 104, 8), (262, 96, 5), (190, 124, 5),
+                      (252, 130, 6)):
+        d.add(circle(x, y, r, fill=p["stripe"], op=0.5))
+    d.add(gloss([(140, 80), (196, 66), (250, 70), (200, 78), (150, 90)], 0.35))
+
+
+def tri_neck(d, p):
+    d.add(skin(d, p, "n", [(142, 78), (112, 80), (88, 98), (86, 132), (110, 152), (146, 144)]))
+    d.add(belly(d, p, "nb", [(96, 124), (110, 146), (138, 142), (116, 134)]))
+
+
+def tri_head(d, p):
+    cx, cy = 108, 92
+    outer = []
+    for k in range(17):
+        a = math.radians(-168 + k * 12.5)
+        r = 72 if k % 2 == 0 else 63
+        outer.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    outer += [(cx + 40, cy + 34), (cx, cy + 30)]
+    g = d.grad(lin("fr", [(0, shade(p["accent"], 0.3)), (1, shade(p["accent"], -0.25))]))
+    d.add(blob(outer, fill=g, stroke=p["dark"], sw=SW))
+    for k in range(0, 17, 2):
+        a = math.radians(-168 + k * 12.5)
+        d.add(poly([(cx + 68 * math.cos(a - 0.06), cy + 68 * math.sin(a - 0.06)),
+                    (cx + 81 * math.cos(a), cy + 81 * math.sin(a)),
+                    (cx + 68 * math.cos(a + 0.06), cy + 68 * math.sin(a + 0.06))],
+                   fill=p["claw"], stroke=p["dark"], sw=1.8))
+    inner = [(cx + (r * 0.7) * math.cos(math.radians(-160 + k * 25)),
+              cy + (r * 0.7) * math.sin(math.radians(-160 + k * 25)))
+             for k, r in zip(range(9), [64] * 9)]
+    inner += [(cx + 20, cy + 20), (cx - 10, cy + 14)]
+    d.add(blob(inner, fill=p["accent2"], stroke=shade(p["accent"], -0.35), sw=2))
+    for k in range(5):
+        a = math.radians(-150 + k * 35)
+        d.add(circle(cx + 33 * math.cos(a), cy + 33 * math.sin(a), 6, fill=p["accent"],
+                     stroke=shade(p["accent"], -0.35), sw=1.5))
+    # far brow horn sits behind the face
+    d.add(horn(d, pal_for(p, True), "hb", 92, 82, -36, -46, 6))
+    # face
+    d.add(skin(d, p, "h", [(118, 90), (92, 74), (64, 80), (40, 100), (22, 118), (14, 132),
+                            (26, 140), (56, 138), (88, 134), (116, 124)], light=0.3))
+    d.add(gloss([(40, 104), (64, 86), (90, 80), (66, 94)], 0.35))
+    d.add(blob([(86, 112), (108, 106), (114, 122), (96, 130)], fill=shade(p["base"], -0.15),
+               op=0.5))
+    # beak and nose horn
+    d.add(path([("M", 34, 112), ("Q", 14, 114, 8, 140), ("Q", 22, 132, 40, 136), ("Z",)],
+               fill=p["beak"], stroke=p["dark"], sw=2.5))
+    d.add(horn(d, p, "hn", 42, 102, -10, -22, 6))
+    d.add(ellipse(34, 118, 4, 2.6, fill=p["dark"]))
+    d.add(curve([(26, 138), (56, 137), (88, 133), (112, 126)], stroke=p["dark"], sw=SW))
+    d.add(*eye(d, 80, 100, 9, p["eye"], dark=p["dark"]))
+    d.add(horn(d, p, "hf", 76, 86, -40, -50, 7))
+
+
+def tri_jaw(d, p):
+    d.add(blob([(30, 136), (60, 118), (100, 116), (110, 134), (60, 140)], fill=p["mouth"]))
+    d.add(blob([(50, 136), (80, 128), (104, 132), (70, 140)], fill=p["tongue"]))
+    d.add(skin(d, p, "j", [(24, 138), (56, 140), (96, 134), (110, 142), (98, 154), (60, 158),
+                            (30, 150)], light=0.1, darkb=0.2))
+    d.add(path([("M", 22, 136), ("Q", 18, 150, 36, 154), ("Q", 34, 144, 40, 139), ("Z",)],
+               fill=p["beak"], stroke=p["dark"], sw=2.2))
+    d.add(belly(d, p, "jb", [(44, 150), (70, 154), (98, 148), (70, 156)]))
+
+
+TAIL_K = 0.75  # squeeze the tail so the whole animal is about 3.3 units long
+
+
+def tail_sq(pts):
+    return [(282 + (x - 282) * TAIL_K, y) for x, y in pts]
+
+
+def tri_tail(seg):
+    def f(d, p):
+        if seg == 1:
+            d.add(skin(d, p, "t", tail_sq([(262, 88), (300, 96), (324, 110), (326, 134),
+                                           (302, 146), (266, 156)])))
+            d.add(gloss(tail_sq([(284, 98), (310, 104), (296, 108)]), 0.3))
+        elif seg == 2:
+            d.add(skin(d, p, "t", tail_sq([(310, 106), (334, 116), (350, 128), (348, 140),
+                                           (332, 144), (310, 142)])))
+        else:
+            d.add(skin(d, p, "t", tail_sq([(338, 122), (354, 130), (368, 142), (374, 151),
+                                           (354, 148), (336, 142)])))
+        x, y = tail_sq([((300, 120), (336, 128), (354, 138))[seg - 1]])[0]
+        d.add(circle(x, y, 4, fill=p["stripe"], op=0.5))
+    return f
+
+
+def tri_leg(dx):
+    def f(d, p):
+        d.add(skin(d, p, "th", shifted([(222, 118), (262, 104), (290, 126), (284, 166),
+                                         (274, 204), (242, 206), (236, 172), (220, 146)], dx)))
+        d.add(blob(shifted([(236, 128), (262, 114), (280, 130), (262, 136)], dx),
+                   fill="#ffffff", op=0.28))
+        d.add(curve(shifted([(244, 170), (256, 176), (270, 172)], dx), stroke=p["dark"],
+                    sw=2, op=0.6))
+    return f
+
+
+def tri_foot(dx):
+    def f(d, p):
+        d.add(skin(d, p, "f", shifted([(238, 196), (276, 196), (284, 214), (280, 221),
+                                        (234, 221), (230, 212)], dx), light=0.15))
+        for x in (236, 250, 264):
+            d.add(ellipse(x + dx, 215, 6, 5, fill=p["claw"], stroke=p["dark"], sw=1.8))
+    return f
+
+
+def tri_arm(dx):
+    def f(d, p):
+        d.add(skin(d, p, "a", shifted([(122, 122), (156, 116), (168, 148), (160, 186),
+                                        (164, 214), (160, 221), (124, 221), (126, 190),
+                                        (122, 152)], dx)))
+        d.add(blob(shifted([(130, 130), (152, 124), (158, 140), (140, 142)], dx),
+                   fill="#ffffff", op=0.28))
+        for x in (128, 141, 154):
+            d.add(ellipse(x + dx, 215, 6, 5, fill=p["claw"], stroke=p["dark"], sw=1.8))
+    return f
+
+
+def leaf(d, p, cx, cy, ln, wd, gid):
+    g = d.grad(lin(gid, [(0, "#9ad456"), (0.5, "#5fa332"), (1, "#34701e")], 0, 0, 1, 0))
+    top, bot = (cx, cy - ln / 2), (cx, cy + ln / 2)
+    out = [path([("M",) + top, ("C", cx + wd, cy - ln * 0.3, cx + wd, cy + ln * 0.25) + bot,
+                 ("C", cx - wd, cy + ln * 0.25, cx - wd, cy - ln * 0.3) + top, ("Z",)],
+                fill=g, stroke="#1f4a12", sw=SW),
+           line(top[0], top[1] + 6, bot[0], bot[1] + 8, stroke="#2c5e18", sw=3, cap="round")]
+    for k in range(1, 6):
+        y = cy - ln / 2 + ln * k / 6.5
+        sp = wd * 0.75 * math.sin(math.pi * k / 6.5)
+        out.append(polyline([(cx - sp, y - ln * 0.06), (cx, y + ln * 0.03),
+                             (cx + sp, y - ln * 0.06)], stroke="#2c5e18", sw=2))
+    out.append(rect(cx - wd * 0.3, cy + ln * 0.05, wd * 0.6, ln * 0.07, rx=3,
+                    fill=p["accent"], stroke=p["dark"], sw=2))
+    out.append(ellipse(cx - wd * 0.3, cy - ln * 0.2, wd * 0.12, ln * 0.12, fill="#ffffff",
+                       op=0.35))
+    return out
+
+
+def tri_shield_on(d, p):
+    d.add(*leaf(d, p, 40, 140, 170, 50, "so"))
+
+
+def tri_shield_off(d, p):
+    d.add(*leaf(d, p, 150, 150, 40, 13, "sf"))
+
+
+TRI_PARTS = [
+    Part("body", "Body", None, (200, 118), 10, tri_body),
+    Part("neck", "Neck", "body", (132, 112), 8, tri_neck),
+    Part("head", "Head", "neck", (104, 110), 13, tri_head),
+    Part("jaw", "Jaw", "head", (106, 132), 12, tri_jaw),
+    Part("tail1", "Tail1", "body", (282, 120), 7, tri_tail(1)),
+    Part("tail2", "Tail2", "tail1", (307.5, 124), 6, tri_tail(2)),
+    Part("tail3", "Tail3", "tail2", (327, 132), 5, tri_tail(3)),
+    Part("leg_back", "LegBack", "body", (270, 128), 2, tri_leg(14), back=True),
+    Part("foot_back", "FootBack", "leg_back", (270, 202), 1, tri_foot(14), back=True),
+    Part("arm_back", "ArmBack", "body", (158, 130), 3, tri_arm(16), back=True),
+    Part("leg_front", "LegFront", "body", (256, 128), 14, tri_leg(0)),
+    Part("foot_front", "FootFront", "leg_front", (256, 202), 15, tri_foot(0)),
+    Part("arm_front", "ArmFront", "body", (142, 130), 16, tri_arm(0)),
+    Part("shield_off", "ShieldOff", "arm_front", (150, 150), 17, tri_shield_off),
+    Part("shield_on", "ShieldOn", "body", (56, 140), 20, tri_shield_on),
+]
+
+TRI_VARIANTS = {
+    "blue": dict(base="#5a7ca6", belly="#cdd8e4", dark="#1c2a40", stripe="#34507a",
+                 accent="#e9a93a", accent2="#f6d27a", eye="#f0c22c", claw="#efe6cf",
+                 beak="#3a3530", mouth="#6a1e28", tongue="#d66a78"),
+    "sand": dict(base="#d6913f", belly="#f4e0b4", dark="#4a2a10", stripe="#a4622a",
+                 accent="#2f8f86", accent2="#8ad0c0", eye="#7cc23a", claw="#f3ecd8",
+                 beak="#3e2c1e", mouth="#6a1e20", tongue="#d66a70"),
+}
+
+TRI = dict(name="triceratops", ground=TRI_GROUND, origin=TRI_ORIGIN, parts=TRI_PARTS,
+           variants=TRI_VARIANTS, portrait=["jaw", "head"],
+           hitboxes={"head": "head", "tail": "tail3", "hand1": "arm_front",
+                     "hand2": "arm_back", "foot1": "foot_front", "foot2": "foot_back"},
+           collider=(104, 56, 298, 220), stars_above="head", hold="arm_front")
+
+SPECIES = [TREX, TRI]
