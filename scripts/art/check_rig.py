@@ -36,11 +36,11 @@ def load_part(path, prefix):
     return w, h, defs, body
 
 
-def compose(species, variant, pose, shield=False):
+def fighter_group(species, variant, pose, shield=False, tag=""):
+    """(defs, layers, errors) of one fighter with its root at the origin, facing left."""
     rig = json.load(open(os.path.join(ROOT, "content/art/fighters", species, "rig.json")))
     parts = {p["part"]: p for p in rig["parts"]}
     errors = []
-    W, H, gx, gy = 720, 420, 360, 380
     defs, layers = [], []
     for p in sorted(rig["parts"], key=lambda q: q["order"]):
         if p["part"] == ("shield_off" if shield else "shield_on"):
@@ -49,7 +49,7 @@ def compose(species, variant, pose, shield=False):
         if not os.path.exists(f):
             errors.append("missing " + f)
             continue
-        w, h, pdefs, body = load_part(f, p["part"] + "_")
+        w, h, pdefs, body = load_part(f, tag + p["part"] + "_")
         if [w, h] != p["sizePx"]:
             errors.append(f"{f}: size {w}x{h} differs from rig {p['sizePx']}")
         px, py = p["pivot"]
@@ -69,6 +69,12 @@ def compose(species, variant, pose, shield=False):
             opened += f'<g transform="translate({x * PPU:.2f} {-y * PPU:.2f}) rotate({-r})">'
         img = f'<g transform="translate({-px * w:.2f} {-(1 - py) * h:.2f})">{body}</g>'
         layers.append(opened + img + "</g>" * len(chain))
+    return "".join(defs), "".join(layers), errors
+
+
+def compose(species, variant, pose, shield=False):
+    W, H, gx, gy = 720, 420, 360, 380
+    defs, layers, errors = fighter_group(species, variant, pose, shield)
     ground = (f'<rect x="0" y="{gy}" width="{W}" height="{H - gy}" fill="#8a6a44"/>'
               f'<line x1="0" y1="{gy}" x2="{W}" y2="{gy}" stroke="#4a7a2a" stroke-width="4"/>')
     grid = "".join(f'<line x1="{gx + k * 100}" y1="0" x2="{gx + k * 100}" y2="{gy}" '
@@ -76,9 +82,9 @@ def compose(species, variant, pose, shield=False):
     grid += "".join(f'<line x1="0" y1="{gy - k * 100}" x2="{W}" y2="{gy - k * 100}" '
                     'stroke="#c8d8e8" stroke-width="1"/>' for k in range(1, 4))
     svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" '
-           f'viewBox="0 0 {W} {H}"><defs>{"".join(defs)}</defs>'
+           f'viewBox="0 0 {W} {H}"><defs>{defs}</defs>'
            f'<rect width="{W}" height="{H}" fill="#eef4fa"/>{grid}{ground}'
-           f'<g transform="translate({gx} {gy})">{"".join(layers)}'
+           f'<g transform="translate({gx} {gy})">{layers}'
            f'<circle cx="0" cy="0" r="4" fill="#e02020"/></g></svg>\n')
     return svg, errors
 
