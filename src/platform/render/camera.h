@@ -1,0 +1,24 @@
+#pragma once
+// An orthographic camera looking down the z axis; its transform gives the point at the centre
+// of the screen. Screen points are pixels from the bottom-left corner, y up.
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace cc {
+
+class Camera : public Component {
+ public:
+  float orthographicSize = 5;                     // half the visible height, world units
+  Color backgroundColor{0.19f, 0.30f, 0.47f, 1};  // clears the screen before the world
+
+  Vec2 WorldToScreenPoint(Vec2 world) const;
+  Vec2 ScreenToWorldPoint(Vec2 screen) const;
+  // Screen size in pixels (the render system's, or 1920×1080 when none is installed).
+  Vec2 screenSize() const;
+  float pixelsPerUnit() const;  // screen pixels per world unit at the current size
+  Rect worldRect() const;       // the visible world area
+  // The camera on an active object tagged "MainCamera", else the first enabled one, or nullptr.
+  static Camera* main(World& world);
+};
+
+}  // namespace cc

@@ -1,0 +1,153 @@
+#pragma once
+// Draws the world and the interface. Each frame: the main camera's background, sprites by
+// sortingOrder then creation order, trails, camera effects, then the interface hooks.
+//
+// Every frame is drawn by a software rasteriser into a frame buffer of the screen's pixel size;
+// a window shows that buffer, an offscreen run saves it as a PNG. Headless runs without
+// pixels still record what would be drawn (sprite, world bounds, order, tint) for tests.
+//
+// The draw API (for the interface layer) takes screen pixels, origin bottom-left, y up. Call it
+// only from an interface hook: outside a frame it draws nothing.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine_system.h"
+#include "platform/math.h"
+#include "platform/render/pixel_buffer.h"
+#include "platform/render/sprite.h"
+
+namespace cc {
+
+class Window;
+class World;
+class Canvas;
+class SpriteRenderer;
+class TrailRenderer;
+
+struct RenderOptions {
+  bool headless = true;
+  // Headless only: also rasterise every frame (benchmarks, pixel tests). Without it a headless
+  // frame only records; SaveScreenshot still rasterises the current frame on demand.
+  bool drawPixels = false;
+  int width = 1920, height = 1080;  // headless frame size in pixels
+  // Windowed: the window to show frames in (not owned; it must outlive the system).
+  Window* window = nullptr;
+  bool record = true;  // keep the draw list of each frame (headless); cheap, but not free
+};
+
+enum class TextAlign { Left, Center, Right };
+enum class TextVerticalAlign { Top, Middle, Bottom };
+
+struct TextStyle {
+  std::string font;  // a .ttf under content/ (e.g. "fonts/title.ttf"); empty: DejaVu Sans
+  float size = 32;   // line height in screen pixels
+  Color color;
+  bool bold = false;
+  TextAlign align = TextAlign::Center;
+  TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;
+  bool wrap = false;  // break lines at the rect's width (explicit "\n" always breaks)
+  bool outline = false;
+  Color outlineColor = Color::Black();
+  float outlineWidth = 2;  // pixels
+  bool shadow = false;
+  Color shadowColor{0, 0, 0, 0.5f};
+  Vec2 shadowOffset{2, -2};  // pixels, y up
+};
+
+struct SpriteDrawOptions {
+  Color tint;
+  float rotation = 0;      // degrees counter-clockwise about the rect's pivot
+  Vec2 pivot{0.5f, 0.5f};  // 0..1 within the rect, from the bottom-left
+  bool flipX = false;
+  bool preserveAspect = false;  // fit the sprite into the rect, centred
+  // 9-slice: borders in sprite pixels (left, bottom, right, top) keep their size while the
+  // middle stretches; scaled by borderScale (pass the interface scale factor). All 0: off.
+  float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
+  float borderScale = 1;
+};
+
+// One drawn item of a frame, kept for tests.
+struct DrawRecord {
+  enum class Kind { Background, Sprite, Trail, Effect, Rect, Image, Text };
+  Kind kind = Kind::Sprite;
+  std::string path;    // sprite (Sprite, Image), font (Text), effect type name (Effect)
+  std::string text;    // Text
+  Bounds worldBounds;  // Sprite, Trail
+  Rect screenRect;     // pixels, bottom-left origin (every kind)
+  int sortingOrder = 0;
+  Color color;               // tint, fill, text or background colour
+  uint32_t objectIndex = 0;  // ObjectId index of the component drawn (world kinds)
+};
+
+class RenderSystem : public EngineSystem {
+ public:
+  static constexpr float kReferenceWidth = 1920, kReferenceHeight = 1080;
+
+  // Installs the render system into the world (once); windowed needs options.window.
+  static RenderSystem& Install(World& world, RenderOptions options);
+  explicit RenderSystem(World& world, RenderOptions options);
+  ~RenderSystem() override;
+
+  // --- screen ---
+  int width() const;  // frame size in pixels
+  int height() const;
+  Vec2 screenSize() const { return {static_cast<float>(width()), static_cast<float>(height())}; }
+  // Interface scale: how many screen pixels one pixel of the 1920×1080 reference layout
+  // takes, fitting the reference into the screen (min of the width and height ratios).
+  float scaleFactor() const;
+  bool headless() const { return options_.headless; }
+
+  // --- interface drawing (screen pixels, origin bottom-left) ---
+  void FillRect(const Rect& r, const Color& c);
+  void DrawSprite(const Sprite* sprite, const Rect& r, const SpriteDrawOptions& o = {});
+  void DrawText(std::string_view utf8, const Rect& r, const TextStyle& style);
+  // Size in pixels of the text's lines (wrapping at maxWidth when style.wrap and maxWidth > 0).
+  Vec2 MeasureText(std::string_view utf8, const TextStyle& style, float maxWidth = 0);
+  // Restricts drawing to r (intersected with any outer clip) until the matching PopClip.
+  void PushClip(const Rect& r);
+  void PopClip();
+
+  // Interface hooks run after the world and the camera effects, lowest order first, then in
+  // the order they were added. Returns an id for RemoveHook.
+  int AddHook(int order, std::function<void(RenderSystem&)> draw);
+  void RemoveHook(int id);
+
+  // --- frames ---
+  // Writes the last frame as a PNG (rasterising it now if this run draws no pixels).
+  bool SaveScreenshot(const std::string& pngPath);
+  // The last frame's pixels (empty before the first rasterised frame).
+  PixelBuffer pixels();
+  // What the last frame drew, in drawing order (when options.record).
+  const std::vector<DrawRecord>& drawn() const { return drawn_; }
+  int64_t framesRendered() const { return framesRendered_; }
+
+  void OnRender(World& world) override;
+
+ private:
+  struct Hook {
+    int id, order;
+    std::function<void(RenderSystem&)> draw;
+  };
+  void RenderFrame(bool rasterise);
+  void Record(DrawRecord r);
+
+  World& world_;
+  RenderOptions options_;
+  std::unique_ptr<Canvas> canvas_;  // software rasteriser, made on first use
+  std::vector<Hook> hooks_;
+  int nextHookId_ = 1;
+  bool hooksSorted_ = true;
+  std::vector<DrawRecord> drawn_;
+  bool rasterising_ = false;  // inside a frame that draws pixels
+  bool inFrame_ = false;
+  int64_t framesRendered_ = 0;
+  int64_t lastRasterisedFrame_ = -1;
+  std::vector<const SpriteRenderer*> spriteScratch_;
+  std::vector<const TrailRenderer*> trailScratch_;
+};
+
+}  // namespace cc

@@ -1,0 +1,47 @@
+#pragma once
+// A picture under content/ (an .svg or a .png). Its pixel size is read from the file itself, so
+// world bounds are known without a renderer; the drawable texture is made by the render
+// system at the size the sprite is shown (SVG art is rasterised at that size, not scaled).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/asset.h"
+#include "platform/math.h"
+
+namespace cc {
+
+class Sprite {
+ public:
+  enum class Format { Svg, Png };
+
+  const std::string& path() const { return path_; }          // relative to content/
+  const std::string& filePath() const { return filePath_; }  // as opened
+  int width() const { return width_; }                       // natural size in pixels
+  int height() const { return height_; }
+  Vec2 size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+  Format format() const { return format_; }
+  const std::vector<unsigned char>& bytes() const { return bytes_; }
+  // Bumps whenever the file was loaded: lets texture caches see a reloaded sprite.
+  uint64_t serial() const { return serial_; }
+
+  // Folder that relative sprite paths are read from (the render system sets the world's).
+  static void SetContentRoot(const std::string& root);
+  static const std::string& contentRoot();
+  // The cached sprite for a path under root, or nullptr after one log line naming the file.
+  static const Sprite* Load(const std::string& root, const std::string& path);
+  // Parses a sprite from memory (tests, generated art); nullptr when it is not SVG or PNG.
+  static std::unique_ptr<Sprite> FromBytes(std::string path, std::vector<unsigned char> bytes);
+
+ private:
+  std::string path_, filePath_;
+  int width_ = 0, height_ = 0;
+  Format format_ = Format::Png;
+  std::vector<unsigned char> bytes_;
+  uint64_t serial_ = 0;
+};
+
+template <>
+const Sprite* LoadAsset<Sprite>(const std::string& path);
+
+}  // namespace cc

@@ -1,0 +1,79 @@
+#pragma once
+// The desktop/phone window: landscape, resizable, high-DPI aware, F11 toggles fullscreen,
+// presents frames with vsync. Its event pump hands every SDL event to the listeners (the input
+// service translates them); screen points are pixels from the bottom-left, y up.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+union SDL_Event;
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace cc {
+
+struct WindowOptions {
+  std::string title = "Cretaclash";
+  int width = 1920, height = 1080;  // in window points; shrunk to fit the display
+  bool fullscreen = false;
+  bool vsync = true;
+};
+
+class Window {
+ public:
+  using EventListener = std::function<void(const SDL_Event&)>;
+
+  // Opens the window, or returns nullptr after one log line (no display: run with --headless).
+  static std::unique_ptr<Window> Open(const WindowOptions& options);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Handles window events (quit, resize, F11) and passes every event to the listeners.
+  // Returns false once the user asked to quit.
+  bool PumpEvents();
+  int AddEventListener(EventListener listener);
+  void RemoveEventListener(int id);
+  void RequestQuit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+
+  void ToggleFullscreen();
+  bool fullscreen() const { return fullscreen_; }
+  // Drawable size in pixels (larger than the window size on high-DPI screens).
+  int pixelWidth() const { return pixelW_; }
+  int pixelHeight() const { return pixelH_; }
+  // Window coordinates of mouse events (points, y down) to screen pixels (y up).
+  Vec2 WindowToScreen(float x, float y) const;
+  // Normalised touch coordinates (0..1, y down) to screen pixels (y up).
+  Vec2 NormalizedToScreen(float nx, float ny) const;
+
+  // Shows a finished frame (0xAARRGGBB, row 0 at the top) and waits for vsync.
+  void Present(const uint32_t* pixels, int width, int height, int pitchPixels);
+  // Real seconds since the previous call (the frame delta to hand to World::Frame).
+  float TakeFrameDelta();
+
+ private:
+  Window() = default;
+  void RefreshSize();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int textureW_ = 0, textureH_ = 0;
+  int windowW_ = 0, windowH_ = 0, pixelW_ = 0, pixelH_ = 0;
+  bool fullscreen_ = false, quit_ = false, vsync_ = true;
+  uint64_t lastCounter_ = 0;
+  struct Listener {
+    int id;
+    EventListener fn;
+  };
+  std::vector<Listener> listeners_;
+  int nextListenerId_ = 1;
+};
+
+}  // namespace cc
