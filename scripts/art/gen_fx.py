@@ -22,18 +22,27 @@ def star(d, cx, cy, r, gid, rot=-90):
     return sh
 
 
-def footprint(cx, cy, s, col):
+def toe(bx, by, ang, ln, w, col, **st):
+    """A rounded teardrop from a base point outwards at angle ang (degrees, y down)."""
+    a = math.radians(ang)
+    ux, uy = math.cos(a), math.sin(a)
+    nx, ny = -uy, ux
+    tx, ty = bx + ux * ln, by + uy * ln
+    return path([("M", bx + nx * w * 0.5, by + ny * w * 0.5),
+                 ("Q", bx + ux * ln * 0.6 + nx * w * 1.1, by + uy * ln * 0.6 + ny * w * 1.1,
+                  tx + nx * w * 0.3, ty + ny * w * 0.3),
+                 ("Q", tx + ux * w * 0.5, ty + uy * w * 0.5, tx - nx * w * 0.3, ty - ny * w * 0.3),
+                 ("Q", bx + ux * ln * 0.6 - nx * w * 1.1, by + uy * ln * 0.6 - ny * w * 1.1,
+                  bx - nx * w * 0.5, by - ny * w * 0.5), ("Z",)], fill=col, **st)
+
+
+def footprint(cx, cy, s, col, **st):
     """Three-toed track used as an emblem on coins and buttons."""
-    sh = [ellipse(cx, cy + s * 0.25, s * 0.32, s * 0.28, fill=col)]
-    for a in (-35, 0, 35):
-        r = math.radians(a - 90)
-        tx, ty = cx + math.cos(r) * s * 0.55, cy + s * 0.1 + math.sin(r) * s * 0.55
-        sh.append(path([("M", cx + math.cos(r + 1.4) * s * 0.14, cy + s * 0.1 + math.sin(r + 1.4) * s * 0.14),
-                        ("Q", tx + math.cos(r + 1.57) * s * 0.12, ty + math.sin(r + 1.57) * s * 0.12,
-                         tx + math.cos(r) * s * 0.12, ty + math.sin(r) * s * 0.12),
-                        ("Q", tx - math.cos(r + 1.57) * s * 0.12, ty - math.sin(r + 1.57) * s * 0.12,
-                         cx - math.cos(r + 1.4) * s * 0.14, cy + s * 0.1 - math.sin(r + 1.4) * s * 0.14),
-                        ("Z",)], fill=col))
+    sh = [ellipse(cx, cy + s * 0.22, s * 0.22, s * 0.2, fill=col, **st)]
+    for a in (-130, -90, -50):
+        r = math.radians(a)
+        bx, by = cx + math.cos(r) * s * 0.12, cy + s * 0.12 + math.sin(r) * s * 0.12
+        sh.append(toe(bx, by, a, s * 0.46, s * 0.17, col, **st))
     return sh
 
 

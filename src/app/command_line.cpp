@@ -1,0 +1,123 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace cc {
+namespace {
+
+bool ParseDouble(const std::string& s, double& out) {
+  if (s.empty() || s.size() > 64) return false;
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+bool ParseInt64(const std::string& s, int64_t& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size() && !s.empty();
+}
+
+bool SplitKeyValue(const std::string& s, std::string& k, std::string& v) {
+  size_t eq = s.find('=');
+  if (eq == std::string::npos || eq == 0) return false;
+  k = s.substr(0, eq);
+  v = s.substr(eq + 1);
+  return true;
+}
+
+}  // namespace
+
+const char* CommandLine::Usage() {
+  return "usage: cretaclash [--headless] [--scene NAME] [--seconds S] [--seed N] "
+         "[--prefs PATH|:memory:] [--set-int K=V] [--set-float K=V] [--set-string K=V] "
+         "[--input FILE] [--trace FILE] [--dump-prefs] [--screenshot FILE --at S] [--size WxH] "
+         "[--content DIR]";
+}
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
+                                              std::string& error) {
+  CommandLine c;
+  bool haveAt = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v, k, kv;
+    if (a == "--headless") {
+      c.headless = true;
+    } else if (a == "--dump-prefs") {
+      c.dumpPrefs = true;
+    } else if (a == "--help" || a == "-h") {
+      c.help = true;
+    } else if (a == "--scene") {
+      if (!value(c.scene)) return std::nullopt;
+      if (c.scene.empty()) return error = "--scene needs a name", std::nullopt;
+    } else if (a == "--seconds" || a == "--at") {
+      double d;
+      if (!value(v) || !ParseDouble(v, d) || d < 0 || d > 1e7)
+        return error = error.empty() ? a + " needs a number of seconds >= 0" : error, std::nullopt;
+      (a == "--seconds" ? c.seconds : c.screenshotAt) = d;
+      haveAt |= a == "--at";
+    } else if (a == "--seed") {
+      int64_t n;
+      if (!value(v) || !ParseInt64(v, n) || n < 0)
+        return error = error.empty() ? "--seed needs a whole number >= 0" : error, std::nullopt;
+      c.seed = static_cast<uint64_t>(n);
+      c.hasSeed = true;
+    } else if (a == "--prefs" || a == "--input" || a == "--trace" || a == "--screenshot" ||
+               a == "--content") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) return error = a + " needs a path", std::nullopt;
+      if (a == "--prefs")
+        c.prefs = v;
+      else if (a == "--input")
+        c.inputFile = v;
+      else if (a == "--trace")
+        c.traceFile = v;
+      else if (a == "--screenshot")
+        c.screenshot = v;
+      else
+        c.contentDir = v;
+    } else if (a == "--set-int" || a == "--set-float" || a == "--set-string") {
+      if (!value(kv)) return std::nullopt;
+      if (!SplitKeyValue(kv, k, v)) return error = a + " needs KEY=VALUE", std::nullopt;
+      if (a == "--set-string") {
+        c.setStrings.emplace_back(k, v);
+      } else if (a == "--set-int") {
+        int64_t n;
+        if (!ParseInt64(v, n) || n < INT32_MIN || n > INT32_MAX)
+          return error = "--set-int needs a 32-bit whole number", std::nullopt;
+        c.setInts.emplace_back(k, static_cast<int>(n));
+      } else {
+        double d;
+        if (!ParseDouble(v, d) || std::fabs(d) > 3e38)
+          return error = "--set-float needs a number", std::nullopt;
+        c.setFloats.emplace_back(k, static_cast<float>(d));
+      }
+    } else if (a == "--size") {
+      if (!value(v)) return std::nullopt;
+      size_t x = v.find('x');
+      int64_t w = 0, h = 0;
+      if (x == std::string::npos || !ParseInt64(v.substr(0, x), w) ||
+          !ParseInt64(v.substr(x + 1), h) || w < 16 || h < 16 || w > 8192 || h > 8192)
+        return error = "--size needs WxH (16..8192)", std::nullopt;
+      c.width = static_cast<int>(w);
+      c.height = static_cast<int>(h);
+    } else {
+      error = "unknown argument " + a;
+      return std::nullopt;
+    }
+  }
+  if (!c.screenshot.empty() && !haveAt) return error = "--screenshot needs --at S", std::nullopt;
+  if (haveAt && c.screenshot.empty()) return error = "--at goes with --screenshot", std::nullopt;
+  return c;
+}
+
+}  // namespace cc

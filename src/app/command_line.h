@@ -1,0 +1,35 @@
+#pragma once
+// The cretaclash command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace cc {
+
+struct CommandLine {
+  bool headless = false;
+  std::string scene;   // "" : the project's first scene
+  double seconds = 0;  // game-time limit of a headless run; 0: until the game quits
+  uint64_t seed = 0;
+  bool hasSeed = false;
+  std::string prefs;  // "" : the per-user store
+  std::vector<std::pair<std::string, int>> setInts;
+  std::vector<std::pair<std::string, float>> setFloats;
+  std::vector<std::pair<std::string, std::string>> setStrings;
+  std::string inputFile;
+  std::string traceFile;
+  bool dumpPrefs = false;
+  std::string screenshot;
+  double screenshotAt = 0;
+  int width = 1920, height = 1080;
+  std::string contentDir;
+  bool help = false;
+
+  // nullopt with `error` set when the arguments are malformed.
+  static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+  static const char* Usage();
+};
+
+}  // namespace cc

@@ -1,0 +1,84 @@
+#include "app/game_app.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/pref_store.h"
+#include "platform/world.h"
+
+namespace cc {
+namespace {
+
+void DumpPrefs(World& w) {
+  nlohmann::ordered_json j = nlohmann::ordered_json::object();
+  w.prefs().ForEach([&](const std::string& key, PrefKind kind, const std::string& value) {
+    if (kind == PrefKind::Int)
+      j[key] = std::stoll(value);
+    else if (kind == PrefKind::Float)
+      j[key] = std::stod(value);
+    else
+      j[key] = value;
+  });
+  std::printf("%s\n", j.dump(2).c_str());
+}
+
+}  // namespace
+
+int GameApp::Run(const CommandLine& cl) {
+  WorldOptions wo;
+  wo.contentRoot = cl.contentDir.empty() ? CC_CONTENT_DIR : cl.contentDir;
+  wo.prefsPath =
+      cl.prefs.empty() ? (cl.headless ? ":memory:" : PrefStore::DefaultPath()) : cl.prefs;
+  wo.seed = cl.hasSeed ? cl.seed : 1;
+  wo.headless = cl.headless;
+  World world(wo);
+  if (!cl.traceFile.empty() && !world.trace().OpenFile(cl.traceFile)) {
+    Log::Error("cannot write the trace file " + cl.traceFile);
+    return 2;
+  }
+
+  EngineOptions eo;
+  eo.headless = cl.headless;
+  eo.width = cl.width;
+  eo.height = cl.height;
+  eo.offscreen = !cl.screenshot.empty();
+  eo.inputScript = cl.inputFile;
+  if (!InstallEngine(world, eo)) return 1;
+
+  for (const auto& [k, v] : cl.setInts) world.prefs().SetInt(k, v);
+  for (const auto& [k, v] : cl.setFloats) world.prefs().SetFloat(k, v);
+  for (const auto& [k, v] : cl.setStrings) world.prefs().SetString(k, v);
+
+  std::string scene = cl.scene.empty() ? world.project().firstScene : cl.scene;
+  if (!world.SceneExists(scene)) {
+    std::fprintf(stderr, "cretaclash: no scene named %s\n", scene.c_str());
+    return 1;
+  }
+  world.LoadSceneNow(scene);
+
+  int code = 0;
+  if (cl.headless) {
+    const float dt = 1.f / 60.f;
+    bool shot = cl.screenshot.empty();
+    double limit = cl.seconds > 0 ? cl.seconds : (shot ? 60.0 : cl.screenshotAt + 1);
+    int64_t budget = static_cast<int64_t>(limit / dt) * 8 + 16;  // a paused game still ends
+    while (world.time() + 1e-9 < limit && budget-- > 0) {
+      if (!shot && world.time() + 1e-9 >= cl.screenshotAt) {
+        shot = true;
+        if (!SaveEngineScreenshot(world, cl.screenshot)) code = 1;
+      }
+      world.Frame(dt);
+    }
+    if (!shot && !SaveEngineScreenshot(world, cl.screenshot)) code = 1;
+  } else {
+    while (PumpEngine(world)) {
+    }
+  }
+  world.trace().Flush();
+  if (cl.dumpPrefs) DumpPrefs(world);
+  return code;
+}
+
+}  // namespace cc

@@ -1,0 +1,15 @@
+#pragma once
+// Runs the game from a parsed command line: windowed, or headless for tests and tools.
+#include "app/command_line.h"
+
+namespace cc {
+
+class World;
+
+class GameApp {
+ public:
+  // The process exit code: 0 fine, 1 the scene does not exist or the window cannot open.
+  static int Run(const CommandLine& cl);
+};
+
+}  // namespace cc

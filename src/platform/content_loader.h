@@ -1,0 +1,68 @@
+#pragma once
+// Reads scenes, templates and other JSON assets from the content folder. Every problem is a
+// content error naming the file and the JSON path; it is logged and the load goes on with what
+// is sound, so a bad file never takes the game down.
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/type_registry.h"
+
+namespace cc {
+
+class World;
+class GameObject;
+class Component;
+struct LoadContext;
+
+class ContentLoader {
+ public:
+  ContentLoader(World& world, std::string root);
+
+  const std::string& root() const { return root_; }
+  std::string PathOf(const std::string& relative) const;
+  bool AssetExists(const std::string& relative) const;
+  // A JSON file under the content folder; false after a logged content error.
+  bool ReadJson(const std::string& relative, nlohmann::json& out);
+  bool ReadText(const std::string& relative, std::string& out) const;
+
+  // Builds the objects of a scene file ("scenes/<name>.json"); they stay inactive until the
+  // world activates them. False when the file is missing or not a scene.
+  bool BuildScene(const std::string& name, std::vector<GameObject*>& roots);
+  bool BuildSceneFromText(const std::string& text, const std::string& label,
+                          std::vector<GameObject*>& roots);
+  // A template ("templates/<name>.json"), loaded once and cached.
+  GameObject* LoadTemplate(const std::string& name, int depth = 0);
+
+  void ReportError(const std::string& file, const std::string& jsonPath,
+                   const std::string& message);
+  const std::vector<std::string>& errors() const { return errors_; }
+  void ClearErrors() { errors_.clear(); }
+  int LayerIndex(const std::string& name) const;
+  // The object or component a reference names on `object`.
+  Object* PickTarget(GameObject& object, const std::string& componentType, FieldKind kind,
+                     bool (*isA)(const Component*));
+
+ private:
+  bool BuildRoots(const nlohmann::json& doc, const std::string& file,
+                  std::vector<GameObject*>& roots);
+  GameObject* BuildObject(const nlohmann::json& j, GameObject* parent, LoadContext& ctx,
+                          const std::string& path, bool asTemplate);
+  void ApplyObjectProps(GameObject& g, const nlohmann::json& j, LoadContext& ctx,
+                        const std::string& path);
+  void AddComponents(GameObject& g, const nlohmann::json& list, LoadContext& ctx,
+                     const std::string& path);
+  void ApplyOverrides(GameObject& g, const nlohmann::json& overrides, LoadContext& ctx,
+                      const std::string& path);
+  void ResolveRefs(std::vector<struct PendingRef>& refs, const std::vector<GameObject*>& roots,
+                   GameObject* scopeRoot, const std::string& file);
+
+  World& world_;
+  std::string root_;
+  std::vector<std::string> errors_;
+  std::unordered_map<std::string, GameObject*> templates_;
+  std::vector<std::string> loadingTemplates_;
+};
+
+}  // namespace cc

@@ -1,0 +1,20 @@
+#pragma once
+// A service of the engine that takes part in the frame (physics, animation, input, rendering,
+// audio). The world calls these at the points of its frame order; components reach a service
+// with world().system<T>().
+namespace cc {
+
+class World;
+
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void OnInput(World&) {}                      // first phase of a frame
+  virtual void OnPhysicsStep(World&, float /*dt*/) {}  // after the physics ticks of one step
+  virtual void OnAnimate(World&, float /*dt*/) {}      // after frame ticks and routines
+  virtual void OnRender(World&) {}                     // last phase
+  virtual void OnSceneUnloading(World&) {}             // before a scene's objects go
+  virtual void OnSceneLoaded(World&) {}
+};
+
+}  // namespace cc

@@ -1,0 +1,53 @@
+#pragma once
+// Engine-internal: how a reflected field is read from content and copied by Instantiate.
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/type_registry.h"
+
+namespace cc {
+
+class ContentLoader;
+class GameObject;
+
+// A reference read from content, resolved once every object of the file exists.
+struct PendingRef {
+  RefBase* ref = nullptr;
+  std::string path;           // slash path; in a template relative to its root
+  std::string componentType;  // "" : the field's own type (or the object)
+  FieldKind kind = FieldKind::ObjectRef;
+  bool (*isA)(const Component*) = nullptr;
+  const std::type_info* target = nullptr;
+  std::string jsonPath;
+};
+
+struct LoadContext {
+  ContentLoader& loader;
+  std::string file;
+  std::vector<PendingRef>* refs;
+  int depth = 0;  // template nesting, to stop cycles
+  void Error(const std::string& jsonPath, const std::string& message) const;
+};
+
+using RemapFn = std::function<ObjectId(ObjectId)>;
+
+class FieldCodec {
+ public:
+  virtual ~FieldCodec() = default;
+  virtual FieldKind kind() const = 0;
+  // false after ctx.Error(...) when the value does not fit; the field keeps its value then.
+  virtual bool Load(const nlohmann::json& j, void* value, LoadContext& ctx,
+                    const std::string& path) const = 0;
+  virtual void Copy(void* dst, const void* src, const RemapFn& remap) const = 0;
+};
+
+// Loads every key of `fields` (a JSON object) into the registered fields of `type` on self.
+// Keys in `skip` are left alone (the loader's own keys such as "type").
+void LoadFields(const TypeInfo& type, void* self, const nlohmann::json& fields, LoadContext& ctx,
+                const std::string& path, const std::vector<std::string>& skip = {});
+void CopyFields(const TypeInfo& type, void* dst, const void* src, const RemapFn& remap);
+
+}  // namespace cc

@@ -1,0 +1,47 @@
+#include "platform/trace.h"
+
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+namespace cc {
+
+Trace::Trace() = default;
+Trace::~Trace() {
+  if (file_) std::fclose(file_);
+}
+
+bool Trace::OpenFile(const std::string& path) {
+  file_ = std::fopen(path.c_str(), "w");
+  enabled_ = enabled_ || file_ != nullptr;
+  return file_ != nullptr;
+}
+
+void Trace::KeepInMemory() {
+  memory_ = true;
+  enabled_ = true;
+}
+
+void Trace::Emit(std::string_view event, std::initializer_list<TraceField> fields) {
+  if (!enabled_) return;
+  nlohmann::ordered_json j;
+  j["t"] = std::round(t_ * 1e4) / 1e4;
+  j["frame"] = frame_;
+  j["event"] = event;
+  for (const auto& f : fields) {
+    auto& slot = j[std::string(f.key)];
+    std::visit([&](const auto& v) { slot = v; }, f.value);
+  }
+  std::string line = j.dump();
+  if (file_) {
+    std::fputs(line.c_str(), file_);
+    std::fputc('\n', file_);
+  }
+  if (memory_) lines_.push_back(std::move(line));
+}
+
+void Trace::Flush() {
+  if (file_) std::fflush(file_);
+}
+
+}  // namespace cc
