@@ -256,23 +256,29 @@ std::string SqlitePrefStore::TryOpen(const std::string& path, bool* busy) {
 
   sqlite3_stmt* select = nullptr;
   rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &select, nullptr);
-  int badRows = 0;
+  // Hand-edited rows are repaired or skipped, and all of them reported on one line.
+  std::string oddRows;
+  int oddCount = 0;
+  auto odd = [&](const std::string& what) {
+    if (++oddCount <= 5) oddRows += (oddRows.empty() ? "" : "; ") + what;
+  };
   while (rc == SQLITE_OK || rc == SQLITE_ROW) {
     rc = sqlite3_step(select);
     if (rc != SQLITE_ROW) break;
     const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
     if (!key) {
-      ++badRows;
+      odd("a row without a key, skipped");
       continue;
     }
     std::string name(key, sqlite3_column_bytes(select, 0));
     switch (sqlite3_column_int(select, 1)) {
       case static_cast<int>(PrefKind::Int): {
         // Clamped rather than wrapped: a hand-edited value beyond 32 bits stays on its side.
-        auto v = sqlite3_column_int64(select, 2);
-        v = std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(),
-                                      std::numeric_limits<int>::max());
-        cache_[name] = static_cast<int>(v);
+        const auto v = sqlite3_column_int64(select, 2);
+        const auto clamped = std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(),
+                                                       std::numeric_limits<int>::max());
+        if (clamped != v) odd("\"" + name + "\" beyond 32 bits, clamped");
+        cache_[name] = static_cast<int>(clamped);
         break;
       }
       case static_cast<int>(PrefKind::Float):
@@ -287,7 +293,8 @@ std::string SqlitePrefStore::TryOpen(const std::string& path, bool* busy) {
         break;
       }
       default:
-        ++badRows;
+        odd("\"" + name + "\" of unknown kind " + std::to_string(sqlite3_column_int(select, 1)) +
+            ", skipped");
     }
   }
   sqlite3_finalize(select);
@@ -299,9 +306,9 @@ std::string SqlitePrefStore::TryOpen(const std::string& path, bool* busy) {
 
   db_ = db;
   upsert_ = upsert;
-  if (badRows > 0) {
-    Log::Error("Preference store " + path + ": ignored " + std::to_string(badRows) +
-               (badRows == 1 ? " row" : " rows") + " with no key or an unknown kind");
+  if (oddCount > 0) {
+    if (oddCount > 5) oddRows += " and " + std::to_string(oddCount - 5) + " more";
+    Log::Error("Preference store " + path + ": odd rows: " + oddRows);
   }
   return "";
 }

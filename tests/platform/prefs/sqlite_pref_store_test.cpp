@@ -387,6 +387,9 @@ TEST(SqlitePrefStoreDamage, OddRowsAreClampedOrSkipped) {
   EXPECT_EQ(store->GetString("nullString"), "");
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_THAT(log.lines()[0], testing::HasSubstr(path));
+  for (const char* key : {"\"big\"", "\"small\"", "\"unknownKind\""}) {
+    EXPECT_THAT(log.lines()[0], testing::HasSubstr(key));
+  }
   EXPECT_THAT(MovedAside(dir, "prefs.sqlite3"), testing::IsEmpty());
 }
 
