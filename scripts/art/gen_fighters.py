@@ -99,14 +99,15 @@ def write_portrait(fname, sp, pal):
     parts = {p.name: p for p in sp["parts"]}
     d = Drawing()
     bg = d.grad(rad("bg", [(0, shade(pal["belly"], 0.6)), (0.75, shade(pal["belly"], 0.1)),
-                           (1, mix(pal["belly"], pal["base"], 0.45))]))
+                           (1, mix(pal["belly"], pal["base"], 0.45))],
+                         cx=128, cy=128, r=128, units="userSpaceOnUse"))
     inner = Drawing()
     for n in sp["portrait"]:
         parts[n].draw(inner, pal)
     # prefix gradient ids of the head drawings so they do not clash
     x0, y0, x1, y1 = Drawing.bbox(_only(inner, sp, parts))
     size = 256
-    s = (size - 40) / max(x1 - x0, y1 - y0)
+    s = (size - 52) / max(x1 - x0, y1 - y0)
     tx = (size - (x1 - x0) * s) / 2 - x0 * s
     ty = (size - (y1 - y0) * s) / 2 - y0 * s + 6
     body = inner.body_xml(prefix="p")

@@ -50,7 +50,8 @@ def main(root):
     # shock wave: white ring fading to nothing inside and out
     d = Drawing()
     g = d.grad(rad("ring", [(0, "#ffffff", 0), (0.5, "#ffffff", 0), (0.78, "#ffffff", 0.95),
-                            (0.86, "#ffffff", 0.7), (1, "#ffffff", 0)]))
+                            (0.86, "#ffffff", 0.7), (1, "#ffffff", 0)],
+                  cx=128, cy=128, r=128, units="userSpaceOnUse"))
     d.add(circle(128, 128, 128, fill=g))
     out(root, "fx/shockwave.svg", 256, 256, d, (0.5, 0.5),
         "expanding ring spawned by a landed hit (scaled and faded by the game)")

@@ -253,7 +253,8 @@ def main(root):
 
     d = Drawing()
     g = d.grad(rad("hc", [(0, "#fff8c0", 0), (0.6, "#fff8c0", 0.15), (0.8, "#ffe060", 0.9),
-                          (0.9, "#ffffff", 0.8), (1, "#ffe060", 0)]))
+                          (0.9, "#ffffff", 0.8), (1, "#ffe060", 0)],
+                  cx=128, cy=128, r=128, units="userSpaceOnUse"))
     d.add(circle(128, 128, 128, fill=g))
     d.add(circle(128, 128, 100, stroke="#ffffff", sw=6, op=0.9))
     out(root, "ui/hint_circle.svg", 256, 256, d, (0.5, 0.5),

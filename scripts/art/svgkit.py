@@ -216,7 +216,33 @@ class Drawing:
         return (min(b[0] for b in boxes), min(b[1] for b in boxes),
                 max(b[2] for b in boxes), max(b[3] for b in boxes))
 
+    def resolve_radials(self):
+        """The game's rasteriser mishandles bounding-box radial gradients, so each
+        shape that uses one gets its own copy in user space, fitted to its bounds."""
+        n = 0
+        for s in self.shapes:
+            ref = s.attrs.get("fill", "")
+            if not ref.startswith("url(#"):
+                continue
+            g = self.grads.get(ref[5:-1])
+            if g is None or g.kind != "radial" or "gradientUnits" in g.geo:
+                continue
+            x0, y0, x1, y1 = s.bbox()
+            sw = float(s.attrs.get("stroke-width", 0)) / 2 if "stroke" in s.attrs else 0
+            x0, y0, x1, y1 = x0 + sw, y0 + sw, x1 - sw, y1 - sw
+            w, h = x1 - x0, y1 - y0
+            geo = g.geo
+            cx, cy, r = float(geo["cx"]), float(geo["cy"]), float(geo["r"])
+            fx = float(geo.get("fx", cx))
+            fy = float(geo.get("fy", cy))
+            n += 1
+            ng = rad(f"{g.id}_u{n}", g.stops, cx=x0 + cx * w, cy=y0 + cy * h, r=r * (w + h) / 2,
+                     fx=x0 + fx * w, fy=y0 + fy * h, units="userSpaceOnUse")
+            self.grads[ng.id] = ng
+            s.attrs["fill"] = ng.ref()
+
     def body_xml(self, prefix=""):
+        self.resolve_radials()
         out = []
         for s in self.shapes:
             x = s.xml()
@@ -226,6 +252,9 @@ class Drawing:
         return "\n".join(out)
 
     def defs_xml(self, prefix=""):
+        self.resolve_radials()
+        used = " ".join(s.attrs.get("fill", "") + s.attrs.get("stroke", "") for s in self.shapes)
+        self.grads = {k: g for k, g in self.grads.items() if f"url(#{k})" in used}
         if not self.grads:
             return ""
         return "<defs>" + "".join(g.xml(prefix) for g in self.grads.values()) + "</defs>"
