@@ -59,7 +59,7 @@ def build_species(root, sp):
                         size=[r3(sx / PPU), r3(sy / PPU)])
     cx0, cy0, cx1, cy1 = sp["collider"]
     bj = parts["body"].joint
-    col = dict(type="capsule", direction="vertical",
+    col = dict(type="box",
                size=[r3((cx1 - cx0) / PPU), r3((cy1 - cy0) / PPU)],
                offset=[r3(((cx0 + cx1) / 2 - ox) / PPU), r3(-((cy0 + cy1) / 2 - oy) / PPU)],
                offsetFromBodyJoint=[r3(((cx0 + cx1) / 2 - bj[0]) / PPU),
@@ -81,7 +81,11 @@ def build_species(root, sp):
         parts=rig_parts,
         hitboxes=hit,
         bodyCollider=col,
-        groundDetector=dict(point=[0.0, 0.0], circleRadius=0.12, circleOffset=[0.0, 0.1]),
+        groundDetector=dict(frame="root", point=[0.0, 0.0], circleRadius=0.12,
+                            circleOffset=[0.0, 0.1]),
+        poseHints=dict(note="degrees, counter-clockwise positive, for the left-facing drawing",
+                       jawOpen=28, tailRaise=[10, 12, 14], headNod=-8, armStrike=40,
+                       legKick=-35),
         stunStars=dict(part=sp["stars_above"],
                        position=[r3(((hx0 + hx1) / 2 - hj[0]) / PPU),
                                  r3(-(hy0 - 30 - hj[1]) / PPU)]),

@@ -217,27 +217,34 @@ class Drawing:
                 max(b[2] for b in boxes), max(b[3] for b in boxes))
 
     def resolve_radials(self):
-        """The game's rasteriser mishandles bounding-box radial gradients, so each
-        shape that uses one gets its own copy in user space, fitted to its bounds."""
+        """The game's rasteriser mishandles bounding-box gradients (it shifts them
+        towards the last stop), so each shape that uses one gets its own copy in
+        user space, fitted to the shape's bounds."""
         n = 0
         for s in self.shapes:
             ref = s.attrs.get("fill", "")
             if not ref.startswith("url(#"):
                 continue
             g = self.grads.get(ref[5:-1])
-            if g is None or g.kind != "radial" or "gradientUnits" in g.geo:
+            if g is None or "gradientUnits" in g.geo:
                 continue
             x0, y0, x1, y1 = s.bbox()
             sw = float(s.attrs.get("stroke-width", 0)) / 2 if "stroke" in s.attrs else 0
             x0, y0, x1, y1 = x0 + sw, y0 + sw, x1 - sw, y1 - sw
             w, h = x1 - x0, y1 - y0
             geo = g.geo
-            cx, cy, r = float(geo["cx"]), float(geo["cy"]), float(geo["r"])
-            fx = float(geo.get("fx", cx))
-            fy = float(geo.get("fy", cy))
             n += 1
-            ng = rad(f"{g.id}_u{n}", g.stops, cx=x0 + cx * w, cy=y0 + cy * h, r=r * (w + h) / 2,
-                     fx=x0 + fx * w, fy=y0 + fy * h, units="userSpaceOnUse")
+            if g.kind == "radial":
+                cx, cy, r = float(geo["cx"]), float(geo["cy"]), float(geo["r"])
+                fx = float(geo.get("fx", cx))
+                fy = float(geo.get("fy", cy))
+                ng = rad(f"{g.id}_u{n}", g.stops, cx=x0 + cx * w, cy=y0 + cy * h,
+                         r=r * (w + h) / 2, fx=x0 + fx * w, fy=y0 + fy * h,
+                         units="userSpaceOnUse")
+            else:
+                ng = lin(f"{g.id}_u{n}", g.stops, x0 + float(geo["x1"]) * w,
+                         y0 + float(geo["y1"]) * h, x0 + float(geo["x2"]) * w,
+                         y0 + float(geo["y2"]) * h, units="userSpaceOnUse")
             self.grads[ng.id] = ng
             s.attrs["fill"] = ng.ref()
 
