@@ -208,8 +208,13 @@ def trex_arm(dx, dy):
     return f
 
 
-def bone_plate(d, p, cx, cy, rx, ry, gid):
+def bone_plate(d, p, cx, cy, rx, ry, gid, small=False):
     g = d.grad(rad(gid, [(0, "#fbf3dc"), (0.7, "#e6d3a6"), (1, "#b89b64")], fx=0.4, fy=0.35))
+    if small:  # resting on the forearm: a plain plate with a painted stripe
+        return [ellipse(cx, cy, rx, ry, fill=g, stroke="#5a4526", sw=2.5),
+                ellipse(cx, cy, rx * 0.35, ry * 0.75, fill=p["accent"], stroke=p["dark"], sw=1.5),
+                ellipse(cx - rx * 0.35, cy - ry * 0.45, rx * 0.3, ry * 0.18, fill="#ffffff",
+                        op=0.6)]
     out = [ellipse(cx, cy, rx, ry, fill=g, stroke="#5a4526", sw=SW + 0.5),
            ellipse(cx, cy, rx * 0.78, ry * 0.82, fill="none", stroke="#b09060", sw=2.5),
            ellipse(cx, cy, rx * 0.34, ry * 0.8, fill=p["accent"], stroke=p["dark"], sw=2, op=0.9)]
@@ -229,7 +234,7 @@ def trex_shield_on(d, p):
 
 
 def trex_shield_off(d, p):
-    d.add(*bone_plate(d, p, 160, 180, 12, 17, "sf"))
+    d.add(*bone_plate(d, p, 160, 180, 11, 16, "sf", small=True))
 
 
 TREX_PARTS = [
