@@ -313,6 +313,20 @@ def tri_neck(d, p):
     d.add(belly(d, p, "nb", [(96, 124), (110, 146), (138, 142), (116, 134)]))
 
 
+HEAD_K = 1.1  # a big skull reads as a triceratops at a glance
+HEAD_JOINT = (104, 110)
+
+
+def scaled_head(fn):
+    def f(d, p):
+        tmp = Drawing()
+        tmp.grads = d.grads
+        fn(tmp, p)
+        tmp.scale_about(HEAD_JOINT[0], HEAD_JOINT[1], HEAD_K)
+        d.add(*tmp.shapes)
+    return f
+
+
 def tri_head(d, p):
     cx, cy = 108, 92
     outer = []
@@ -357,8 +371,8 @@ def tri_head(d, p):
 
 
 def tri_jaw(d, p):
-    d.add(blob([(30, 136), (60, 118), (100, 116), (110, 134), (60, 140)], fill=p["mouth"]))
-    d.add(blob([(50, 136), (80, 128), (104, 132), (70, 140)], fill=p["tongue"]))
+    d.add(blob([(30, 136), (60, 118), (92, 118), (100, 132), (60, 140)], fill=p["mouth"]))
+    d.add(blob([(50, 136), (76, 128), (94, 132), (70, 140)], fill=p["tongue"]))
     d.add(skin(d, p, "j", [(24, 138), (56, 140), (96, 134), (110, 142), (98, 154), (60, 158),
                             (30, 150)], light=0.1, darkb=0.2))
     d.add(path([("M", 22, 136), ("Q", 18, 150, 36, 154), ("Q", 34, 144, 40, 139), ("Z",)],
@@ -366,7 +380,7 @@ def tri_jaw(d, p):
     d.add(belly(d, p, "jb", [(44, 150), (70, 154), (98, 148), (70, 156)]))
 
 
-TAIL_K = 0.75  # squeeze the tail so the whole animal is about 3.3 units long
+TAIL_K = 0.68  # squeeze the tail so the whole animal is about 3.4 units long
 
 
 def tail_sq(pts):
@@ -452,11 +466,12 @@ def tri_shield_off(d, p):
 TRI_PARTS = [
     Part("body", "Body", None, (200, 118), 10, tri_body),
     Part("neck", "Neck", "body", (132, 112), 8, tri_neck),
-    Part("head", "Head", "neck", (104, 110), 13, tri_head),
-    Part("jaw", "Jaw", "head", (106, 132), 12, tri_jaw),
+    Part("head", "Head", "neck", HEAD_JOINT, 13, scaled_head(tri_head)),
+    Part("jaw", "Jaw", "head", (HEAD_JOINT[0] + 2 * HEAD_K, HEAD_JOINT[1] + 22 * HEAD_K), 12,
+         scaled_head(tri_jaw)),
     Part("tail1", "Tail1", "body", (282, 120), 7, tri_tail(1)),
-    Part("tail2", "Tail2", "tail1", (307.5, 124), 6, tri_tail(2)),
-    Part("tail3", "Tail3", "tail2", (327, 132), 5, tri_tail(3)),
+    Part("tail2", "Tail2", "tail1", tail_sq([(316, 124)])[0], 6, tri_tail(2)),
+    Part("tail3", "Tail3", "tail2", tail_sq([(342, 132)])[0], 5, tri_tail(3)),
     Part("leg_back", "LegBack", "body", (270, 128), 2, tri_leg(14), back=True),
     Part("foot_back", "FootBack", "leg_back", (270, 202), 1, tri_foot(14), back=True),
     Part("arm_back", "ArmBack", "body", (158, 130), 3, tri_arm(16), back=True),

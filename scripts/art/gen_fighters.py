@@ -42,7 +42,12 @@ def build_species(root, sp):
                     pos = ((jx - pj[0]) / PPU, -(jy - pj[1]) / PPU)
                 else:
                     pos = ((jx - ox) / PPU, -(jy - oy) / PPU)
+                chain, q = [], p
+                while q:
+                    chain.append(q.obj)
+                    q = parts[q.parent] if q.parent else None
                 rig_parts.append(dict(part=p.name, file=p.name, object=p.obj,
+                                      path="/".join(reversed(chain)),
                                       parent=p.parent, sizePx=[w, h],
                                       pivot=[r3(pivot[0]), r3(pivot[1])],
                                       position=[r3(pos[0]), r3(pos[1])], order=p.order))

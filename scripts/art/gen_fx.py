@@ -88,6 +88,18 @@ def main(root):
     d.add(ellipse(56, 40, 12, 6, fill="#ffffff", op=0.5))
     out(root, "fx/dust_puff.svg", 128, 96, d, (0.5, 0.1), "landing / running dust")
 
+    # soft contact shadow under a fighter
+    d = Drawing()
+    g = d.grad(rad("sh", [(0, "#000000", 0.45), (0.6, "#000000", 0.25), (1, "#000000", 0)]))
+    d.add(ellipse(128, 24, 126, 22, fill=g))
+    out(root, "fx/shadow.svg", 256, 48, d, (0.5, 0.5), "contact shadow under a fighter's feet")
+
+    # trail strip for swinging hitboxes and thrown weapons (tinted by the trail renderer)
+    d = Drawing()
+    g = d.grad(lin("tr", [(0, "#ffffff", 0), (0.5, "#ffffff", 0.9), (1, "#ffffff", 0)]))
+    d.add(rect(0, 0, 256, 32, fill=g))
+    out(root, "fx/trail.svg", 256, 32, d, (0.5, 0.5), "white trail texture, soft across its width")
+
     # bone
     d = Drawing()
     g = d.grad(lin("bo", [(0, "#fffcef"), (0.6, "#efe2c0"), (1, "#c8b084")]))

@@ -37,10 +37,48 @@ def shade(c, t):
 
 # ---------------------------------------------------------------- shapes
 class Shape:
-    def __init__(self, tag, attrs, pts):
+    def __init__(self, tag, attrs, pts, cmds=None):
         self.tag = tag
         self.attrs = attrs
         self.pts = pts  # points whose hull contains the shape
+        self.cmds = cmds  # path commands or polygon points, kept for rescaling
+
+    def scaled(self, cx, cy, k):
+        """The same shape scaled by k about (cx, cy); outline widths stay as they are."""
+        def P(x, y):
+            return cx + (x - cx) * k, cy + (y - cy) * k
+        a = dict(self.attrs)
+        if self.tag == "path":
+            cmds = []
+            for c in self.cmds:
+                nums = list(c[1:])
+                for i in range(0, len(nums), 2):
+                    nums[i], nums[i + 1] = P(nums[i], nums[i + 1])
+                cmds.append((c[0],) + tuple(nums))
+            a["d"] = " ".join(c[0] + " ".join(fmt(n) for n in c[1:]) for c in cmds)
+            pts = [P(*p) for p in self.pts]
+            return Shape("path", a, pts, cmds)
+        if self.tag in ("polygon", "polyline"):
+            q = [P(*p) for p in self.cmds]
+            a["points"] = " ".join(f"{fmt(x)},{fmt(y)}" for x, y in q)
+            return Shape(self.tag, a, q, q)
+        if self.tag in ("circle", "ellipse"):
+            x, y = P(float(a["cx"]), float(a["cy"]))
+            a["cx"], a["cy"] = fmt(x), fmt(y)
+            for key in ("r", "rx", "ry"):
+                if key in a:
+                    a[key] = fmt(float(a[key]) * k)
+        elif self.tag == "rect":
+            x, y = P(float(a["x"]), float(a["y"]))
+            a["x"], a["y"] = fmt(x), fmt(y)
+            for key in ("width", "height", "rx", "ry"):
+                if key in a:
+                    a[key] = fmt(float(a[key]) * k)
+        elif self.tag == "line":
+            x1, y1 = P(float(a["x1"]), float(a["y1"]))
+            x2, y2 = P(float(a["x2"]), float(a["y2"]))
+            a.update(x1=fmt(x1), y1=fmt(y1), x2=fmt(x2), y2=fmt(y2))
+        return Shape(self.tag, a, [P(*p) for p in self.pts], self.cmds)
 
     def bbox(self):
         xs = [p[0] for p in self.pts]
@@ -79,7 +117,7 @@ def path(cmds, **st):
             pts.append((nums[i], nums[i + 1]))
     a = {"d": " ".join(parts)}
     a.update(_style(**st))
-    return Shape("path", a, pts)
+    return Shape("path", a, pts, list(cmds))
 
 
 def smooth(points, closed=True, tension=0.5):
@@ -112,13 +150,13 @@ def curve(points, **st):
 def poly(points, **st):
     a = {"points": " ".join(f"{fmt(x)},{fmt(y)}" for x, y in points)}
     a.update(_style(**st))
-    return Shape("polygon", a, list(points))
+    return Shape("polygon", a, list(points), list(points))
 
 
 def polyline(points, **st):
     a = {"points": " ".join(f"{fmt(x)},{fmt(y)}" for x, y in points)}
     a.update(_style(**st))
-    return Shape("polyline", a, list(points))
+    return Shape("polyline", a, list(points), list(points))
 
 
 def line(x1, y1, x2, y2, **st):
@@ -205,6 +243,10 @@ class Drawing:
 
     def add(self, *shapes):
         self.shapes.extend(shapes)
+        return self
+
+    def scale_about(self, cx, cy, k):
+        self.shapes = [s.scaled(cx, cy, k) for s in self.shapes]
         return self
 
     def grad(self, g):
