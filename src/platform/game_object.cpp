@@ -40,6 +40,11 @@ void GameObject::RefreshActive(bool parentActive) {
   for (Transform* c : transform_->children()) c->gameObject().RefreshActive(now);
 }
 
+void GameObject::RecomputeActive(bool parentActive) {
+  activeInHierarchy_ = activeSelf_ && parentActive && !template_ && !destroying_ && inWorld_;
+  for (Transform* c : transform_->children()) c->gameObject().RecomputeActive(activeInHierarchy_);
+}
+
 GameObject* GameObject::parentObject() const {
   Transform* p = transform_->parent();
   return p ? &p->gameObject() : nullptr;

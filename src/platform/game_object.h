@@ -63,6 +63,7 @@ class GameObject final : public Object {
   Component* AddComponentOfType(const std::type_info& t);
   void ForEachInSubtree(bool includeInactive, const std::function<void(GameObject&)>& fn) const;
   void RefreshActive(bool parentActive);
+  void RecomputeActive(bool parentActive);  // always walks the whole subtree
 
   World* world_;
   Transform* transform_ = nullptr;

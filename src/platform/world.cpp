@@ -105,8 +105,7 @@ void World::Activate(GameObject& root) {
   }
   Transform* p = root.transform().parent();
   bool parentActive = p ? p->gameObject().activeInHierarchy() : true;
-  root.activeInHierarchy_ = !root.activeInHierarchy_;  // force RefreshActive to recurse
-  root.RefreshActive(parentActive);
+  root.RecomputeActive(parentActive);
   if (!root.activeInHierarchy_) return;
 
   std::vector<Component*> toCreate;

@@ -2,6 +2,7 @@
 // A picture under content/ (an .svg or a .png). Its pixel size is read from the file itself, so
 // world bounds are known without a renderer; the drawable texture is made by the render
 // system at the size the sprite is shown (SVG art is rasterised at that size, not scaled).
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,9 +18,11 @@ class Sprite {
 
   const std::string& path() const { return path_; }          // relative to content/
   const std::string& filePath() const { return filePath_; }  // as opened
-  int width() const { return width_; }                       // natural size in pixels
-  int height() const { return height_; }
-  Vec2 size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+  // Natural size in pixels as the file declares it (SVG width/height or viewBox, PNG header);
+  // width()/height() round it up to whole pixels.
+  Vec2 size() const { return size_; }
+  int width() const { return static_cast<int>(std::ceil(size_.x - 1e-3f)); }
+  int height() const { return static_cast<int>(std::ceil(size_.y - 1e-3f)); }
   Format format() const { return format_; }
   const std::vector<unsigned char>& bytes() const { return bytes_; }
   // Bumps whenever the file was loaded: lets texture caches see a reloaded sprite.
@@ -35,7 +38,7 @@ class Sprite {
 
  private:
   std::string path_, filePath_;
-  int width_ = 0, height_ = 0;
+  Vec2 size_;
   Format format_ = Format::Png;
   std::vector<unsigned char> bytes_;
   uint64_t serial_ = 0;

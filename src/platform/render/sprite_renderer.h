@@ -1,5 +1,7 @@
 #pragma once
 // Draws a sprite in the world at its object's transform.
+#include <string>
+
 #include "platform/asset.h"
 #include "platform/component.h"
 #include "platform/math.h"
@@ -27,6 +29,11 @@ class SpriteRenderer : public Component {
   const Sprite* loadedSprite() const;
 
   void OnCreate() override;
+
+ private:
+  mutable const Sprite* loaded_ = nullptr;
+  mutable std::string loadedPath_;
+  mutable bool triedLoad_ = false;
 };
 
 }  // namespace cc

@@ -1,0 +1,58 @@
+#pragma once
+// A clip asset (content/anim/**/*.clip.json): keyed curves on descendants of the animated
+// object, plus events that call registered operations at given times. Clips are shared by
+// every animator that plays them, so nothing here depends on one object.
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/asset.h"
+#include "platform/math.h"
+#include "platform/type_registry.h"
+
+namespace cc {
+
+class ContentLoader;
+
+// What a curve drives on the object at its path.
+enum class ClipProperty { X, Y, Rotation, ScaleX, ScaleY, Active, Color };
+
+struct ClipCurve {
+  std::string path;  // descendant by slash path, "" for the animated object itself
+  ClipProperty property = ClipProperty::X;
+  std::vector<float> times;   // ascending, seconds
+  std::vector<float> values;  // one per key (four per key for Color: r, g, b, a)
+};
+
+struct ClipEvent {
+  float time = 0;   // seconds from the clip's start
+  std::string op;   // a registered operation name
+  OpArg arg;        // its one optional argument
+};
+
+class AnimationClip {
+ public:
+  std::string path;    // relative to the content folder
+  float length = 1;    // seconds, > 0
+  bool loop = false;
+  std::vector<ClipCurve> curves;
+  std::vector<ClipEvent> events;  // sorted by time (stable for equal times)
+
+  // Linear between keys, held before the first and after the last. Active is stepped.
+  float Sample(const ClipCurve& curve, float time) const;
+  Color SampleColor(const ClipCurve& curve, float time) const;
+
+  // Builds a clip from a parsed file; problems are reported through loader as content errors
+  // naming `path` and the JSON path, and the sound parts are kept.
+  static std::unique_ptr<AnimationClip> Parse(ContentLoader& loader, const std::string& path,
+                                              const nlohmann::json& doc);
+  // The cached clip of a content path (loaded on first use), or nullptr after one logged
+  // content error when the file is missing or not a clip.
+  static const AnimationClip* Load(ContentLoader& loader, const std::string& path);
+};
+
+template <>
+const AnimationClip* LoadAsset<AnimationClip>(const std::string& path);
+
+}  // namespace cc

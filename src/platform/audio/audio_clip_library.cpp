@@ -1,0 +1,140 @@
+#include "platform/audio/audio_clip_library.h"
+
+#include <SDL.h>
+
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/audio/audio_synth.h"
+#include "platform/log.h"
+
+namespace cc {
+namespace {
+
+bool EndsWith(const std::string& s, std::string_view suffix) {
+  if (s.size() < suffix.size()) return false;
+  for (size_t i = 0; i < suffix.size(); ++i) {
+    char c = s[s.size() - suffix.size() + i];
+    if (std::tolower(static_cast<unsigned char>(c)) != suffix[i]) return false;
+  }
+  return true;
+}
+
+// Any PCM WAV SDL understands, down-mixed to mono float at the file's own rate.
+bool DecodeWav(const std::string& fullPath, std::vector<float>& mono, int& rate, std::string& why) {
+  SDL_AudioSpec spec;
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV_RW(SDL_RWFromFile(fullPath.c_str(), "rb"), 1, &spec, &buffer, &length)) {
+    why = SDL_GetError();
+    return false;
+  }
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq) <
+      0) {
+    why = SDL_GetError();
+    SDL_FreeWAV(buffer);
+    return false;
+  }
+  std::vector<Uint8> work(static_cast<size_t>(length) * std::max(cvt.len_mult, 1));
+  std::memcpy(work.data(), buffer, length);
+  SDL_FreeWAV(buffer);
+  size_t bytes = length;
+  if (cvt.needed) {
+    cvt.buf = work.data();
+    cvt.len = static_cast<int>(length);
+    if (SDL_ConvertAudio(&cvt) < 0) {
+      why = SDL_GetError();
+      return false;
+    }
+    bytes = static_cast<size_t>(cvt.len_cvt);
+  }
+  mono.resize(bytes / sizeof(float));
+  std::memcpy(mono.data(), work.data(), mono.size() * sizeof(float));
+  rate = spec.freq;
+  return true;
+}
+
+}  // namespace
+
+AudioClipLibrary& AudioClipLibrary::Instance() {
+  static AudioClipLibrary library;
+  return library;
+}
+
+const AudioClip* AudioClipLibrary::Get(const std::string& path) {
+  if (path.empty()) return nullptr;
+  // Keyed by the full path: two worlds over different content folders must not share clips.
+  std::string key = FullPath(path).string();
+  auto it = cache_.find(key);
+  if (it == cache_.end()) it = cache_.emplace(key, Load(path)).first;
+  return it->second.get();
+}
+
+std::filesystem::path AudioClipLibrary::FullPath(const std::string& path) const {
+  std::filesystem::path full = path;
+  if (full.is_relative() && !root_.empty()) full = std::filesystem::path(root_) / path;
+  return full.lexically_normal();
+}
+
+void AudioClipLibrary::Report(const std::string& file, const std::string& jsonPath,
+                              const std::string& message) {
+  if (sink_) {
+    sink_(file, jsonPath, message);
+  } else {
+    Log::Error("content error: " + file + ": " + (jsonPath.empty() ? "/" : jsonPath) + ": " +
+               message);
+  }
+}
+
+std::unique_ptr<AudioClip> AudioClipLibrary::Load(const std::string& path) {
+  const std::filesystem::path full = FullPath(path);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(full, ec)) {
+    Report(path, "", "missing file");
+    return nullptr;
+  }
+
+  if (EndsWith(path, ".json")) {
+    std::ifstream in(full, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    AudioSynth::Result r = AudioSynth::RenderText(text.str());
+    if (!r.ok()) {
+      // The synthesiser's errors read "<JSON path>: <what>".
+      size_t colon = r.error.find(": ");
+      Report(path, r.error.substr(0, colon), colon == std::string::npos ? r.error : r.error.substr(colon + 2));
+      return nullptr;
+    }
+    return std::make_unique<AudioClip>(path, std::move(r.samples), AudioSynth::kSampleRate);
+  }
+
+  std::vector<float> mono;
+  int rate = 0;
+  std::string why;
+  if (EndsWith(path, ".wav")) {
+    if (!DecodeWav(full.string(), mono, rate, why)) {
+      Report(path, "", "cannot decode WAV: " + why);
+      return nullptr;
+    }
+    return std::make_unique<AudioClip>(path, std::move(mono), rate);
+  }
+  if (EndsWith(path, ".ogg")) {
+    if (!decoder_) {
+      Log::Info("audio: " + path + " needs a sound device to decode; using a silent clip");
+      return std::make_unique<AudioClip>(path, std::vector<float>{}, AudioSynth::kSampleRate);
+    }
+    if (!decoder_(full.string(), mono, rate, why)) {
+      Report(path, "", "cannot decode Ogg: " + why);
+      return nullptr;
+    }
+    return std::make_unique<AudioClip>(path, std::move(mono), rate);
+  }
+  Report(path, "", "not an audio clip (expected .json, .wav or .ogg)");
+  return nullptr;
+}
+
+}  // namespace cc

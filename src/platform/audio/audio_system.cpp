@@ -1,0 +1,93 @@
+#include "platform/audio/audio_system.h"
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_clip_library.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/headless_audio_backend.h"
+#include "platform/audio/sdl_audio_backend.h"
+#include "platform/content_loader.h"
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace cc {
+namespace {
+
+AudioMixer::Params ParamsOf(const AudioSource& s) { return {s.volume, s.pitch, s.loop}; }
+
+}  // namespace
+
+AudioSystem::AudioSystem(World& world, bool headless) : world_(world) {
+  AudioClipLibrary& library = AudioClipLibrary::Instance();
+  library.SetContentRoot(world.options().contentRoot);
+  ContentLoader* loader = &world.content();
+  library.SetErrorSink([loader](const std::string& file, const std::string& jsonPath,
+                                const std::string& message) {
+    loader->ReportError(file, jsonPath, message);
+  });
+  if (!headless) {
+    std::string why;
+    backend_ = SdlAudioBackend::Open(mixer_, why);
+    if (!backend_) Log::Info("audio: no sound device (" + why + "); the game plays silently");
+  }
+  if (!backend_) {
+    auto h = std::make_unique<HeadlessAudioBackend>();
+    headless_ = h.get();
+    backend_ = std::move(h);
+  }
+}
+
+AudioSystem::~AudioSystem() {
+  backend_.reset();  // stop the device thread before the voices go
+  AudioClipLibrary::Instance().SetErrorSink(nullptr);
+}
+
+AudioSystem& AudioSystem::Install(World& world) {
+  if (AudioSystem* s = world.findSystem<AudioSystem>()) return *s;
+  return world.AddSystem(std::make_unique<AudioSystem>(world, world.options().headless));
+}
+
+void AudioSystem::Play(const AudioSource& source, const AudioClip* clip, float volumeScale,
+                       bool oneShot) {
+  if (!clip) return;
+  if (oneShot) {
+    mixer_.PlayOneShot(source.id(), clip, ParamsOf(source), volumeScale);
+  } else {
+    mixer_.PlayMain(source.id(), clip, ParamsOf(source));
+  }
+  if (!hasDevice()) {
+    plays_.push_back({world_.time(), source.gameObject().name, clip->path(),
+                      source.volume * (oneShot ? volumeScale : 1.0f), source.pitch, oneShot});
+  }
+}
+
+void AudioSystem::StopAll(const AudioSource& source) { mixer_.StopAll(source.id()); }
+
+void AudioSystem::Refresh(const AudioSource& source) {
+  mixer_.SetParams(source.id(), ParamsOf(source));
+}
+
+bool AudioSystem::IsPlaying(const AudioSource& source) const {
+  return mixer_.IsMainPlaying(source.id());
+}
+
+int AudioSystem::VoiceCount(const AudioSource& source) const {
+  return mixer_.VoiceCount(source.id());
+}
+
+float AudioSystem::lastFramePeak() const { return headless_ ? headless_->lastPeak() : 0.0f; }
+
+void AudioSystem::OnRender(World& world) {
+  std::array<ObjectId, AudioMixer::kMaxVoices> owners;
+  int n = mixer_.Owners(owners);
+  for (int i = 0; i < n; ++i) {
+    auto* source = dynamic_cast<AudioSource*>(Object::Resolve(owners[i]));
+    if (source) {
+      mixer_.SetParams(owners[i], ParamsOf(*source));
+    } else {
+      mixer_.StopAll(owners[i]);
+    }
+  }
+  backend_->Advance(mixer_, world.unscaledDeltaTime());
+}
+
+}  // namespace cc

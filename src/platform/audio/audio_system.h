@@ -1,0 +1,64 @@
+#pragma once
+// The audio service of a world: owns the voices and the backend (the SDL sound device, or
+// headless silence). Without a device every play is recorded, so tests can check what would
+// have been heard. A device that cannot be opened gives one log line and a silent game.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_backend.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/engine_system.h"
+
+namespace cc {
+
+class AudioClip;
+class AudioSource;
+class HeadlessAudioBackend;
+class World;
+
+struct AudioPlayRecord {
+  double time = 0;     // game time of the play
+  std::string object;  // name of the source's object
+  std::string clip;    // clip path
+  float volume = 1;    // source volume x one-shot scale
+  float pitch = 1;
+  bool oneShot = false;
+};
+
+class AudioSystem : public EngineSystem {
+ public:
+  // Opens the sound device unless `headless`.
+  AudioSystem(World& world, bool headless);
+  ~AudioSystem() override;
+  // Adds the service to `world` (headless when the world is), or returns the one installed.
+  static AudioSystem& Install(World& world);
+
+  bool hasDevice() const { return backend_->hasDevice(); }
+
+  // Used by AudioSource. A null clip plays nothing.
+  void Play(const AudioSource& source, const AudioClip* clip, float volumeScale, bool oneShot);
+  void StopAll(const AudioSource& source);
+  void Refresh(const AudioSource& source);  // push volume, pitch, loop to its voices
+  bool IsPlaying(const AudioSource& source) const;
+  int VoiceCount(const AudioSource& source) const;  // main and one-shots still sounding
+  AudioMixer& mixer() { return mixer_; }
+
+  // Every play while there is no device, in order.
+  const std::vector<AudioPlayRecord>& plays() const { return plays_; }
+  void ClearPlays() { plays_.clear(); }
+  // Headless: the loudest sample of the last frame's mix (0 with a device).
+  float lastFramePeak() const;
+
+  // Fields written directly reach playing voices here; voices of destroyed sources stop.
+  void OnRender(World& world) override;
+
+ private:
+  World& world_;
+  AudioMixer mixer_;
+  std::unique_ptr<AudioBackend> backend_;
+  HeadlessAudioBackend* headless_ = nullptr;
+  std::vector<AudioPlayRecord> plays_;
+};
+
+}  // namespace cc

@@ -1,0 +1,64 @@
+#pragma once
+// The base of every 2D collider: shape offset, trigger flag and surface material. A collider
+// belongs to the nearest Rigidbody2D on its object or its ancestors (as a fixture of that
+// body); with none it is static. Its world pose follows the transform chain, scale and
+// mirroring included.
+#include <array>
+#include <cstdint>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+class b2Fixture;
+
+namespace cc {
+
+class Physics2D;
+class Rigidbody2D;
+
+class Collider2D : public Component {
+ public:
+  Vec2 offset;             // shape centre in the object's local space, units
+  bool isTrigger = false;  // reports overlaps, never pushes
+  float friction = 0.4f;   // Coulomb friction, 0 = ice
+  float bounciness = 0;    // restitution, 0 = no bounce, 1 = full bounce
+
+  // The body this collider is part of, or nullptr for a static collider.
+  Rigidbody2D* attachedRigidbody() const;
+  // World axis-aligned box of the shape, from the current transforms.
+  Bounds bounds() const;
+
+  void OnCreate() override;
+  void OnDestroy() override;
+
+  // The shape in the object's local space (offset applied): a circle, or a convex polygon of
+  // at most 8 points.
+  struct Outline {
+    bool circle = false;
+    Vec2 center;
+    float radius = 0;
+    std::array<Vec2, 8> points{};
+    int count = 0;
+    // The outline mapped through m; a circle's radius follows m's larger axis scale.
+    Outline Transformed(const Transform::Affine& m) const;
+  };
+  // False when the collider's values cannot make a shape; `problem` then says why.
+  virtual bool GetOutline(Outline& out, const char*& problem) const = 0;
+
+ private:
+  friend class Physics2D;
+  Physics2D* physics_ = nullptr;
+  uint32_t serial_ = 0;  // stable identity for contact pairs; never reused
+  b2Fixture* fixture_ = nullptr;
+  Rigidbody2D* anchor_ = nullptr;  // body of fixture_ (nullptr: the static ground body)
+  Rigidbody2D* cachedBody_ = nullptr;
+  uint64_t chainKey_ = 0;  // the parent chain cachedBody_ was found on
+  uint32_t bodyEpoch_ = 0;
+  Outline built_;  // outline of fixture_ in its body's space
+  bool builtTrigger_ = false;
+  float builtFriction_ = 0, builtBounciness_ = 0;
+  int layer_ = 0;  // the layer the contact filter uses
+  bool reported_ = false;
+};
+
+}  // namespace cc

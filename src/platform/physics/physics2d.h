@@ -1,0 +1,54 @@
+#pragma once
+// The 2D physics service (Box2D behind it). Each fixed step: bodies and colliders are synced
+// from their transforms, the world steps, dynamic and kinematic bodies write their pose back,
+// and enter notifications are delivered (after the step, never from inside the solver).
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine_system.h"
+#include "platform/math.h"
+
+namespace cc {
+
+class World;
+class Component;
+class Collider2D;
+class Rigidbody2D;
+
+class Physics2D final : public EngineSystem {
+ public:
+  explicit Physics2D(World& world);
+  ~Physics2D() override;
+  // Adds the service to the world (once; a second call returns the installed one).
+  static Physics2D& Install(World& world);
+
+  Vec2 gravity() const;
+  void SetGravity(Vec2 g);
+
+  // A collider whose layer is in the mask overlapping the circle, or nullptr. Which one, when
+  // several do, is the broad phase's order (the first found, not the nearest). Triggers count.
+  Collider2D* OverlapCircle(Vec2 centre, float radius, LayerMask mask) const;
+  std::vector<Collider2D*> OverlapCircleAll(Vec2 centre, float radius, LayerMask mask) const;
+  // Fills `results` (cleared first) without allocating once it has grown; returns the count.
+  int OverlapCircleAll(Vec2 centre, float radius, LayerMask mask,
+                       std::vector<Collider2D*>& results) const;
+
+  void OnPhysicsStep(World& world, float dt) override;
+
+  // Engine internals for the components.
+  void AddBody(Rigidbody2D& body);
+  void RemoveBody(Rigidbody2D& body);
+  void AddCollider(Collider2D& collider);
+  void RemoveCollider(Collider2D& collider);
+  void ApplyKinematic(Rigidbody2D& body);
+  void ApplySimulated(Rigidbody2D& body);
+  // One content-error line naming the component's type and object path.
+  static void ReportContentError(const Component& c, std::string_view message);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace cc

@@ -1,0 +1,52 @@
+#include "platform/render/camera.h"
+
+#include "platform/render/render_system.h"
+#include "platform/transform.h"
+#include "platform/type_registry.h"
+#include "platform/world.h"
+
+namespace cc {
+
+CC_COMPONENT(Camera) {
+  r.Field("orthographicSize", &Camera::orthographicSize)
+      .Field("backgroundColor", &Camera::backgroundColor);
+}
+
+Vec2 Camera::screenSize() const {
+  if (const auto* rs = world().findSystem<RenderSystem>()) return rs->screenSize();
+  return {RenderSystem::kReferenceWidth, RenderSystem::kReferenceHeight};
+}
+
+float Camera::pixelsPerUnit() const {
+  const float size = orthographicSize > 1e-4f ? orthographicSize : 1e-4f;
+  return screenSize().y / (2 * size);
+}
+
+Vec2 Camera::WorldToScreenPoint(Vec2 w) const {
+  const Vec2 centre = transform().position().xy();
+  return (w - centre) * pixelsPerUnit() + screenSize() * 0.5f;
+}
+
+Vec2 Camera::ScreenToWorldPoint(Vec2 s) const {
+  const Vec2 centre = transform().position().xy();
+  return (s - screenSize() * 0.5f) / pixelsPerUnit() + centre;
+}
+
+Rect Camera::worldRect() const {
+  const Vec2 half = screenSize() * (0.5f / pixelsPerUnit());
+  const Vec2 c = transform().position().xy();
+  return {c.x - half.x, c.y - half.y, half.x * 2, half.y * 2};
+}
+
+Camera* Camera::main(World& world) {
+  Camera* first = nullptr;
+  for (Component* c : world.liveComponents()) {
+    auto* cam = dynamic_cast<Camera*>(c);
+    if (!cam || !cam->isActiveAndEnabled()) continue;
+    if (cam->gameObject().CompareTag("MainCamera")) return cam;
+    if (!first) first = cam;
+  }
+  return first;
+}
+
+}  // namespace cc

@@ -1,0 +1,43 @@
+#pragma once
+// Engine-internal: the TrueType fonts of the render system, opened once per file, pixel size,
+// weight and outline width. Works without a renderer, so text can be measured headless.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/math.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace cc {
+
+struct TextStyle;
+
+class FontLibrary {
+ public:
+  explicit FontLibrary(std::string contentRoot);
+  ~FontLibrary();
+  FontLibrary(const FontLibrary&) = delete;
+  FontLibrary& operator=(const FontLibrary&) = delete;
+
+  // The font for a style at a whole pixel size (outline > 0: the outline face), falling back
+  // to DejaVu Sans after one log line; nullptr only when no font can be opened at all.
+  TTF_Font* Get(const std::string& font, int pixelSize, bool bold, int outline);
+  // Size of the text's lines in pixels; a rough estimate when no font opens.
+  Vec2 Measure(std::string_view utf8, const TextStyle& style, float maxWidth);
+
+  static int PixelSize(float size);
+  static int OutlinePixels(const TextStyle& style);
+
+ private:
+  TTF_Font* Open(const std::string& file, int pixelSize, bool bold, int outline, bool synthBold);
+  std::string contentRoot_;
+  bool ready_ = false;
+  std::unordered_map<uint64_t, TTF_Font*> fonts_;
+  std::unordered_set<std::string> reported_;
+  std::string scratch_;
+};
+
+}  // namespace cc

@@ -1,0 +1,168 @@
+#include "platform/render/sprite.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/log.h"
+
+namespace cc {
+namespace {
+
+std::string& Root() {
+  static std::string root;
+  return root;
+}
+
+uint64_t NextSerial() {
+  static uint64_t serial = 0;
+  return ++serial;
+}
+
+bool IsPng(const std::vector<unsigned char>& b) {
+  static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  return b.size() >= 24 && std::equal(kSig, kSig + 8, b.begin());
+}
+
+uint32_t BigEndian32(const unsigned char* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+// The value of attribute `name` inside the <svg ...> tag text, or "" when absent.
+std::string_view Attribute(std::string_view tag, std::string_view name) {
+  size_t pos = 0;
+  while ((pos = tag.find(name, pos)) != std::string_view::npos) {
+    const bool startsWord = pos > 0 && std::isspace(static_cast<unsigned char>(tag[pos - 1]));
+    size_t p = pos + name.size();
+    while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
+    if (startsWord && p < tag.size() && tag[p] == '=') {
+      ++p;
+      while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
+      if (p < tag.size() && (tag[p] == '"' || tag[p] == '\'')) {
+        const char q = tag[p];
+        const size_t end = tag.find(q, p + 1);
+        if (end != std::string_view::npos) return tag.substr(p + 1, end - p - 1);
+      }
+      return {};
+    }
+    pos += name.size();
+  }
+  return {};
+}
+
+// A length as the SVG rasteriser reads it (96 dpi); 0 when absent, relative or unparsable.
+float Length(std::string_view text) {
+  if (text.empty()) return 0;
+  std::string s(text);
+  char* end = nullptr;
+  const float v = std::strtof(s.c_str(), &end);
+  if (end == s.c_str()) return 0;
+  std::string_view unit(end);
+  while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.front())))
+    unit.remove_prefix(1);
+  if (unit.empty() || unit.starts_with("px")) return v;
+  if (unit.starts_with("pt")) return v * 96.f / 72.f;
+  if (unit.starts_with("pc")) return v * 16.f;
+  if (unit.starts_with("mm")) return v * 96.f / 25.4f;
+  if (unit.starts_with("cm")) return v * 96.f / 2.54f;
+  if (unit.starts_with("in")) return v * 96.f;
+  return 0;  // %, em, ex: fall back to the viewBox
+}
+
+// Width and height as the SVG rasteriser sizes the image: the width/height attributes, else the
+// viewBox's size.
+bool SvgSize(const std::vector<unsigned char>& bytes, Vec2& size) {
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  size_t start = text.find("<svg");
+  if (start == std::string_view::npos) return false;
+  const size_t end = text.find('>', start);
+  if (end == std::string_view::npos) return false;
+  const std::string_view tag = text.substr(start, end - start);
+  float w = Length(Attribute(tag, "width"));
+  float h = Length(Attribute(tag, "height"));
+  if (w <= 0 || h <= 0) {
+    std::string box(Attribute(tag, "viewBox"));
+    for (char& c : box)
+      if (c == ',') c = ' ';
+    float v[4] = {0, 0, 0, 0};
+    const char* p = box.c_str();
+    for (float& x : v) {
+      char* e = nullptr;
+      x = std::strtof(p, &e);
+      if (e == p) break;
+      p = e;
+    }
+    if (w <= 0) w = v[2];
+    if (h <= 0) h = v[3];
+  }
+  if (w <= 0 || h <= 0) return false;
+  size = {w, h};
+  return true;
+}
+
+std::string JoinPath(const std::string& root, const std::string& path) {
+  if (root.empty() || (!path.empty() && path.front() == '/')) return path;
+  return root.back() == '/' ? root + path : root + "/" + path;
+}
+
+}  // namespace
+
+void Sprite::SetContentRoot(const std::string& root) { Root() = root; }
+const std::string& Sprite::contentRoot() { return Root(); }
+
+std::unique_ptr<Sprite> Sprite::FromBytes(std::string path, std::vector<unsigned char> bytes) {
+  auto s = std::make_unique<Sprite>();
+  if (IsPng(bytes)) {
+    s->format_ = Format::Png;
+    s->size_ = {static_cast<float>(BigEndian32(&bytes[16])),
+                static_cast<float>(BigEndian32(&bytes[20]))};
+    if (s->size_.x <= 0 || s->size_.y <= 0) return nullptr;
+  } else if (SvgSize(bytes, s->size_)) {
+    s->format_ = Format::Svg;
+  } else {
+    return nullptr;
+  }
+  s->path_ = std::move(path);
+  s->bytes_ = std::move(bytes);
+  s->serial_ = NextSerial();
+  return s;
+}
+
+const Sprite* Sprite::Load(const std::string& root, const std::string& path) {
+  // Sprites are shared by every world of the process and live until it ends, so handles and
+  // texture caches may keep plain pointers to them.
+  static std::mutex mutex;
+  static std::unordered_map<std::string, std::unique_ptr<Sprite>> cache;
+  if (path.empty()) return nullptr;
+  const std::string file = JoinPath(root, path);
+  std::lock_guard lock(mutex);
+  auto it = cache.find(file);
+  if (it != cache.end()) return it->second.get();
+  std::unique_ptr<Sprite> sprite;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    Log::Error("sprite " + file + ": cannot open the file; nothing is drawn for it");
+  } else {
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    sprite = FromBytes(path, std::move(bytes));
+    if (!sprite)
+      Log::Error("sprite " + file +
+                 ": not a PNG or an SVG with a size (width/height or viewBox); nothing is drawn "
+                 "for it");
+    else
+      sprite->filePath_ = file;
+  }
+  return cache.emplace(file, std::move(sprite)).first->second.get();
+}
+
+template <>
+const Sprite* LoadAsset<Sprite>(const std::string& path) {
+  return Sprite::Load(Sprite::contentRoot(), path);
+}
+
+}  // namespace cc

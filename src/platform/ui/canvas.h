@@ -1,0 +1,37 @@
+#pragma once
+// The root of a screen-space interface. Its subtree is laid out in the reference resolution
+// (1920×1080 unless set), scaled to the screen: the scale follows the width and the height
+// logarithmically by matchWidthOrHeight (0: width only, 1: height only, 0.5: both evenly).
+// Canvases draw by sortingOrder (higher on top); inside one, later siblings and children draw
+// over earlier ones and parents, and the topmost widget takes a touch.
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace cc {
+
+class Canvas : public Component {
+ public:
+  int sortingOrder = 0;
+  Vec2 referenceResolution{1920, 1080};
+  float matchWidthOrHeight = 0.5f;
+
+  // Screen pixels per reference pixel on the current screen.
+  float scaleFactor() const;
+  // The canvas rect in reference pixels (the screen divided by the scale).
+  Vec2 size() const;
+  Vec2 screenSize() const;
+  // A canvas inside another canvas only sorts; the root one sets the scale.
+  bool isRootCanvas() const;
+  Canvas* rootCanvas();
+
+  void OnCreate() override;
+  void OnDestroy() override;
+
+ private:
+  friend class UiSystem;
+  friend class RectTransform;
+  // Puts the Transform of a root canvas at the screen centre with the scale.
+  void Fit();
+};
+
+}  // namespace cc

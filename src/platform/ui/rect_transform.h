@@ -1,0 +1,56 @@
+#pragma once
+// Where a widget sits: anchors in its parent's rect, a pivot, and an offset and size in the
+// reference pixels of its canvas (a 1920×1080 layout, scaled to the real screen).
+//
+// The object's Transform carries the result: the UiSystem keeps Transform.localPosition at the
+// pivot's place in the parent (reference pixels), and the canvas above scales to screen pixels,
+// so Transform.position() of a widget is its pivot in screen pixels (origin bottom-left, y up),
+// comparable with touch positions. Layout runs at the start of every frame and before drawing;
+// screenRect() is always current. When code moves a widget's Transform, the move is adopted
+// into anchoredPosition at the next layout; when code changes anchoredPosition, that wins.
+// The Transform's scale (up the chain) scales the rect about the pivot, as a health bar needs.
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace cc {
+
+class Canvas;
+
+class RectTransform : public Component {
+ public:
+  Vec2 anchorMin{0.5f, 0.5f};  // 0..1 in the parent rect
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};      // 0..1 in this rect, from the bottom-left
+  Vec2 anchoredPosition;       // reference pixels: pivot from the anchors' reference point
+  Vec2 sizeDelta{100, 100};    // reference pixels: size beyond the span of the anchors
+
+  // This rect in its own local space (reference pixels, origin at the pivot).
+  Rect rect() const;
+  Vec2 size() const { Rect r = rect(); return {r.width, r.height}; }
+  // In screen pixels (bottom-left origin), through every position and scale above; the
+  // axis-aligned box of the corners when something up the chain is rotated.
+  Rect screenRect() const;
+  bool ContainsScreenPoint(Vec2 p) const { return screenRect().Contains(p); }
+  // The canvas this widget is drawn on (on this object or the nearest above); nullptr if none.
+  Canvas* canvas() const;
+  // Sets sizeDelta so the rect gets this size with the current anchors.
+  void SetSize(Vec2 size);
+
+  // Brings the Transform in line with the layout fields (see above). The UiSystem calls it for
+  // every widget each frame; code rarely needs to.
+  void ApplyLayout();
+
+  void OnCreate() override;
+
+ private:
+  friend class UiSystem;
+  // The parent's rect in the parent's local space; zero size when the parent is no widget.
+  Rect ParentRect() const;
+  void ApplyLayoutIn(const Rect& parentRect);
+
+  Vec2 writtenLocal_;      // localPosition as the last layout left it
+  Vec2 writtenAnchored_;   // anchoredPosition then
+  bool laidOut_ = false;
+};
+
+}  // namespace cc

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/probe.h"
+#include "support/test_world.h"
+
+namespace cc::test {
+namespace {
+
+TEST(Objects, InstantiateRemapsInsideReferencesAndKeepsOutsideOnes) {
+  auto w = MakeWorld({CC_TEST_DATA_DIR "/core"});
+  GameObject* outside = w->CreateObject("outside");
+  GameObject* root = w->CreateObject("root");
+  GameObject* arm = w->CreateObject("arm", root);
+  auto* rp = root->AddComponent<Probe>();
+  auto* ap = arm->AddComponent<Probe>();
+  rp->other = arm;      // inside the subtree
+  rp->peer = ap;        // inside, a component
+  ap->other = outside;  // outside
+  rp->list = {arm, outside};
+
+  GameObject* copy = w->Instantiate(*root);
+  GameObject* copyArm = copy->Find("arm");
+  ASSERT_NE(copyArm, nullptr);
+  auto* cp = copy->GetComponent<Probe>();
+  EXPECT_EQ(cp->other.get(), copyArm);
+  EXPECT_EQ(cp->peer.get(), copyArm->GetComponent<Probe>());
+  EXPECT_EQ(copyArm->GetComponent<Probe>()->other.get(), outside);
+  ASSERT_EQ(cp->list.size(), 2u);
+  EXPECT_EQ(cp->list[0].get(), copyArm);
+  EXPECT_EQ(cp->list[1].get(), outside);
+  EXPECT_NE(cp, rp);
+}
+
+TEST(Objects, HandlesReadEmptyOnceTheTargetIsDestroyedEvenWhenSlotsAreReused) {
+  auto w = MakeWorld({CC_TEST_DATA_DIR "/core"});
+  GameObject* a = w->CreateObject("a");
+  Ref<GameObject> ref = a;
+  Ref<Probe> comp = a->AddComponent<Probe>();
+  w->Destroy(a);
+  w->Frame(1 / 60.f);
+  for (int i = 0; i < 10; ++i) w->CreateObject("filler")->AddComponent<Probe>();
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(comp);
+}
+
+TEST(Objects, TransformsComposeThroughTheParentChainIncludingMirroring) {
+  auto w = MakeWorld({CC_TEST_DATA_DIR "/core"});
+  GameObject* root = w->CreateObject("root");
+  GameObject* body = w->CreateObject("Body", root);
+  GameObject* neck = w->CreateObject("Neck", body);
+  root->transform().localPosition = {10, 0, 0};
+  root->transform().localScale = {-2, 2, 1};  // turned around, twice the size
+  body->transform().localPosition = {1, 1, 0};
+  neck->transform().localPosition = {0.5f, 0, 0};
+  Vec3 p = neck->transform().position();
+  EXPECT_FLOAT_EQ(p.x, 10 - 2 * 1.5f);
+  EXPECT_FLOAT_EQ(p.y, 2);
+  EXPECT_EQ(root->Find("Body/Neck"), neck);
+  EXPECT_EQ(root->Find("Body/Nope"), nullptr);
+  neck->transform().SetPosition({0, 0, 0});
+  EXPECT_NEAR(neck->transform().position().x, 0, 1e-5);
+  EXPECT_NEAR(neck->transform().position().y, 0, 1e-5);
+}
+
+TEST(Objects, FindByTypeAndTagSeesOnlyActiveObjects) {
+  auto w = MakeWorld({CC_TEST_DATA_DIR "/core"});
+  GameObject* a = w->CreateObject("a");
+  a->tag = "Player";
+  a->AddComponent<Probe>()->label = "a";
+  GameObject* b = w->CreateObject("b");
+  b->AddComponent<Probe>()->label = "b";
+  b->SetActive(false);
+  EXPECT_EQ(w->FindObjectsOfType<Probe>().size(), 1u);
+  EXPECT_EQ(w->FindWithTag("Player"), a);
+  a->SetActive(false);
+  EXPECT_EQ(w->FindWithTag("Player"), nullptr);
+  EXPECT_EQ(w->FindObjectOfType<Probe>(), nullptr);
+}
+
+TEST(Objects, PersistentObjectsSurviveSceneLoadsAndOthersGo) {
+  auto w = MakeWorld({CC_TEST_DATA_DIR "/core"});
+  ASSERT_TRUE(w->LoadSceneNow("Simple"));
+  GameObject* keep = w->CreateObject("music");
+  w->DontDestroyOnLoad(keep);
+  Ref<GameObject> sceneObj = w->Find("Root");
+  ASSERT_TRUE(sceneObj);
+  ASSERT_TRUE(w->LoadSceneNow("Simple"));
+  EXPECT_FALSE(sceneObj);
+  EXPECT_NE(w->Find("music"), nullptr);
+  EXPECT_NE(w->Find("Root"), nullptr);
+  EXPECT_EQ(w->sceneName(), "Simple");
+}
+
+}  // namespace
+}  // namespace cc::test
