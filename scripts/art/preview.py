@@ -1,6 +1,6 @@
 """Composes look-at-me sheets in docs/art: each arena at 1920x1080 with both
-fighters standing in it (camera of orthographic size 5), and a sheet of the
-interface and effect art."""
+fighters standing in it (camera of orthographic size 5), a fight mock-up with
+the bars and touch controls, and sheets of the interface and effect art."""
 
 import os
 import re
@@ -25,7 +25,48 @@ def place(rel, x_world, y_world, pivot, cam, prefix, scale=1.0, flip=False):
     return defs, f'<g transform="{tr}">{body}</g>'
 
 
-def arena_preview(arena, out_name):
+def ui_at(rel, x, y, scale, prefix, flip=False, recolour=None):
+    """Interface drawing with its top-left corner at screen pixel (x, y)."""
+    w, h, defs, body = load_part(os.path.join(ROOT, "content/art", rel), prefix)
+    if recolour:
+        defs = defs.replace('stop-color="#ffffff"', f'stop-color="{recolour}"')
+        defs = defs.replace('stop-color="#f4f4f4"', f'stop-color="{recolour}"')
+        body = body.replace('fill="#ffffff"', f'fill="{recolour}"')
+    if flip:
+        tr = f"translate({x + w * scale:.1f} {y:.1f}) scale({-scale} {scale})"
+    else:
+        tr = f"translate({x:.1f} {y:.1f}) scale({scale})"
+    return defs, f'<g transform="{tr}">{body}</g>'
+
+
+def hud(defs, body):
+    """Bars, portraits, stick and buttons roughly where a phone layout puts them."""
+    items = [("ui/healthbar_frame.svg", 30, 24, 1.0, False, None),
+             ("ui/healthbar_fill.svg", 30 + 150, 26 + 24, 1.0, False, "#6ed04a"),
+             ("ui/skillbar_fill.svg", 30 + 150, 24 + 86, 0.7, False, "#ffd23a"),
+             ("fighters/trex/green/portrait.svg", 30 + 14, 24 + 14, 112 / 256.0, False, None),
+             ("ui/healthbar_frame.svg", 1920 - 750, 24, 1.0, True, None),
+             ("ui/healthbar_fill.svg", 1920 - 750 + 720 - 698 + 2, 26 + 24, 1.0, True, "#f0a040"),
+             ("ui/skillbar_fill.svg", 1920 - 750 + 720 - 562 + 2 + 410 * 0.3, 24 + 86, 0.7, True,
+              "#ffd23a"),
+             ("fighters/triceratops/sand/portrait.svg", 1920 - 30 - 126, 24 + 14, 112 / 256.0,
+              False, None),
+             ("ui/joystick_base.svg", 90, 720, 1.0, False, None),
+             ("ui/joystick_knob.svg", 170, 800, 1.0, False, None),
+             ("ui/btn_hand.svg", 1460, 820, 0.85, False, None),
+             ("ui/btn_foot.svg", 1640, 880, 0.85, False, None),
+             ("ui/btn_head.svg", 1640, 700, 0.85, False, None),
+             ("ui/btn_tail.svg", 1460, 640, 0.85, False, None),
+             ("ui/btn_skill.svg", 1260, 860, 0.8, False, None),
+             ("ui/skill_ring.svg", 1260, 860, 0.8, False, "#ffe060"),
+             ("ui/icon_pause.svg", 896, 20, 1.0, False, None)]
+    for i, (rel, x, y, s, fl, col) in enumerate(items):
+        d, b = ui_at(rel, x, y, s, f"U{i}_", fl, col)
+        defs.append(d)
+        body.append(b)
+
+
+def arena_preview(arena, out_name, with_hud=False):
     cam = (0.0, 300.0)  # camera centre at world (0, 3)
     layers = [("sky.svg", 0, -1.2, (0.5, 0.0)), ("hills_far.svg", 0, 0.2, (0.5, 0.0)),
               ("trees_mid.svg", 0, 0.0, (0.5, 0.0)), ("foliage_near.svg", 0, -0.05, (0.5, 0.0))]
@@ -45,6 +86,8 @@ def arena_preview(arena, out_name):
     d, b = place(f"arena/{arena}/ground.svg", 0, 0, (0.5, 1.0), cam, "G_")
     defs.append(d)
     body.append(b)
+    if with_hud:
+        hud(defs, body)
     svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="1920" height="1080" '
            f'viewBox="0 0 1920 1080"><defs>{"".join(defs)}</defs>{"".join(body)}</svg>\n')
     p = os.path.join(ROOT, "docs/art", out_name)
@@ -78,6 +121,7 @@ def main():
     for a, n in (("jungle", "arena_preview.svg"), ("volcano_dusk", "arena_dusk_preview.svg")):
         if os.path.isdir(os.path.join(ROOT, "content/art/arena", a)):
             arena_preview(a, n)
+    arena_preview("jungle", "fight_mockup.svg", with_hud=True)
     ui = sorted("ui/" + f for f in os.listdir(os.path.join(ROOT, "content/art/ui"))) \
         if os.path.isdir(os.path.join(ROOT, "content/art/ui")) else []
     fx = sorted("fx/" + f for f in os.listdir(os.path.join(ROOT, "content/art/fx"))) + \
