@@ -75,7 +75,15 @@ def readme(fx, fighters):
           "orthographic size 5 the view is 10 units tall. Place the ground with its top edge "
           "at y = 0, the far hills bottom at about y = 0.2, trees and near foliage bottoms "
           "on y = 0 and the sky bottom at about y = -1.2; scroll the far layers more slowly "
-          "for depth. `docs/art/arena_preview.png` shows the intended composition.", ""]
+          "for depth. `docs/art/arena_preview.png` shows the intended composition.", "",
+          "## Look-at sheets (docs/art)", "",
+          "- `<species>_<variant>_assembled.png`: the rig rebuilt from `rig.json`, standing, "
+          "with the shield off; `<species>_<variant>_pose.png`: jaw open, tail up, limbs "
+          "moved, shield on (checks the joints).",
+          "- `arena_preview.png`, `arena_dusk_preview.png`: the layers composed for a 1920x1080 "
+          "view with a camera of orthographic size 5 centred at (0, 3), fighters standing.",
+          "- `fight_mockup.png`: the jungle with health bars, portraits, stick and buttons.",
+          "- `ui_sheet.png`, `fx_props_sheet.png`: every interface, effect and prop drawing.", ""]
     with open(os.path.join(ROOT, "content", "art", "README.md"), "w") as f:
         f.write("\n".join(L))
 

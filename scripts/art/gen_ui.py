@@ -259,7 +259,115 @@ def main(root):
     d.add(circle(128, 128, 100, stroke="#ffffff", sw=6, op=0.9))
     out(root, "ui/hint_circle.svg", 256, 256, d, (0.5, 0.5),
         "pulsing hint circle over the next level to play (CircleHint scales it)")
+    icons(root)
     return FILES
+
+
+def icon_file(root, name, col, draw, what):
+    d = Drawing()
+    round_icon_bg(d, col)
+    draw(d)
+    out(root, f"ui/icon_{name}.svg", 128, 128, d, (0.5, 0.5), what)
+
+
+def icons(root):
+    K = "#10202e"
+
+    def arrow(sx):
+        def f(d):
+            cx = 64 + sx * 4
+            d.add(poly([(cx - sx * 18, 30), (cx + sx * 20, 64), (cx - sx * 18, 98),
+                        (cx - sx * 8, 64)], fill=ICON, stroke=K, sw=4))
+        return f
+
+    def gear(d):
+        pts = []
+        for k in range(16):
+            r = 40 if k % 2 == 0 else 30
+            a = math.radians(k * 22.5 + 11)
+            pts.append((64 + r * math.cos(a), 64 + r * math.sin(a)))
+        d.add(poly(pts, fill=ICON, stroke=K, sw=4))
+        d.add(circle(64, 64, 12, fill="#4a6a8a", stroke=K, sw=4))
+
+    def music(d):
+        d.add(poly([(52, 34), (92, 26), (92, 36), (58, 44)], fill=ICON, stroke=K, sw=3))
+        d.add(rect(52, 36, 7, 52, 2, fill=ICON, stroke=K, sw=3))
+        d.add(rect(85, 30, 7, 50, 2, fill=ICON, stroke=K, sw=3))
+        d.add(ellipse(46, 90, 12, 9, fill=ICON, stroke=K, sw=3))
+        d.add(ellipse(79, 82, 12, 9, fill=ICON, stroke=K, sw=3))
+
+    def sound(d):
+        d.add(poly([(30, 52), (46, 52), (66, 34), (66, 94), (46, 76), (30, 76)], fill=ICON,
+                   stroke=K, sw=4))
+        for r in (14, 26):
+            d.add(path([("M", 74 + r * 0.3, 64 - r), ("Q", 74 + r * 1.2, 64, 74 + r * 0.3, 64 + r)],
+                       stroke=ICON, sw=6, cap="round"))
+
+    def camera(d):
+        d.add(rect(26, 42, 76, 50, 10, fill=ICON, stroke=K, sw=4))
+        d.add(rect(48, 32, 30, 14, 4, fill=ICON, stroke=K, sw=4))
+        d.add(circle(64, 67, 16, fill="#4a6a8a", stroke=K, sw=4))
+        d.add(circle(59, 62, 5, fill="#ffffff", op=0.7))
+
+    def heart(d):
+        d.add(path([("M", 64, 100), ("C", 20, 72, 22, 36, 46, 34), ("Q", 58, 34, 64, 48),
+                    ("Q", 70, 34, 82, 34), ("C", 106, 36, 108, 72, 64, 100), ("Z",)],
+                   fill="#ff5a6a", stroke=K, sw=4))
+        d.add(ellipse(48, 48, 8, 5, fill="#ffffff", op=0.6))
+
+    def home(d):
+        d.add(poly([(64, 28), (100, 60), (90, 60), (90, 98), (38, 98), (38, 60), (28, 60)],
+                   fill=ICON, stroke=K, sw=4))
+        d.add(rect(56, 72, 16, 26, 3, fill="#4a6a8a", stroke=K, sw=3))
+
+    def replay(d):
+        d.add(path([("M", 88, 44), ("Q", 76, 30, 60, 32), ("Q", 32, 36, 32, 64), ("Q", 32, 94, 64, 96),
+                    ("Q", 90, 96, 96, 72)], stroke=K, sw=16, cap="round"))
+        d.add(path([("M", 88, 44), ("Q", 76, 30, 60, 32), ("Q", 32, 36, 32, 64), ("Q", 32, 94, 64, 96),
+                    ("Q", 90, 96, 96, 72)], stroke=ICON, sw=9, cap="round"))
+        d.add(poly([(100, 24), (102, 56), (72, 50)], fill=ICON, stroke=K, sw=4))
+
+    def play(d):
+        d.add(poly([(46, 30), (98, 64), (46, 98)], fill=ICON, stroke=K, sw=4))
+
+    for name, col, f, what in (
+            ("left", "#3a5a7a", arrow(-1), "previous variant / page"),
+            ("right", "#3a5a7a", arrow(1), "next variant / page"),
+            ("settings", "#3a5a7a", gear, "settings"),
+            ("music", "#3a5a7a", music, "music volume / toggle"),
+            ("sound", "#3a5a7a", sound, "sound-effect volume / toggle"),
+            ("camera", "#3a5a7a", camera, "camera mode toggle"),
+            ("revive", "#c03a4a", heart, "revive offer"),
+            ("home", "#3a5a7a", home, "back to the menu"),
+            ("replay", "#2f8a4a", replay, "fight again"),
+            ("next", "#2f8a4a", play, "next level / start")):
+        icon_file(root, name, col, f, what)
+
+    d = Drawing()
+    g = d.grad(lin("tk", [(0, "#1a1008"), (1, "#4a3a2a")]))
+    d.add(rect(2, 2, 396, 36, 18, fill=g, stroke="#8a7050", sw=3))
+    out(root, "ui/slider_track.svg", 400, 40, d, (0.5, 0.5), "slider track; 9-slice 20 px")
+    d = Drawing()
+    d.add(rect(2, 2, 396, 36, 18, fill="#ffffff"))
+    out(root, "ui/slider_fill.svg", 400, 40, d, (0.0, 0.5), "white slider fill (tint)")
+    d = Drawing()
+    g = d.grad(rad("hd", [(0, "#fff6c0"), (0.7, "#f2b01e"), (1, "#b0700a")], fx=0.4, fy=0.3))
+    d.add(circle(36, 38, 30, fill="#000000", op=0.3))
+    d.add(circle(36, 36, 30, fill=g, stroke="#5a3a00", sw=4))
+    d.add(*footprint(36, 36, 30, "#b0700a"))
+    out(root, "ui/slider_handle.svg", 72, 72, d, (0.5, 0.5), "slider handle")
+
+    # square tile for level buttons and character / arena picks
+    d = Drawing()
+    g = d.grad(lin("tl", [(0, "#5a8ab8"), (1, "#2a4a6e")]))
+    d.add(rect(4, 10, 192, 192, 32, fill="#000000", op=0.3))
+    d.add(rect(4, 4, 192, 192, 32, fill=g, stroke="#10202e", sw=5))
+    d.add(rect(16, 14, 168, 60, 22, fill="#ffffff", op=0.2))
+    out(root, "ui/tile.svg", 200, 206, d, (0.5, 0.5),
+        "level button / selection tile background; 9-slice 40 px")
+    d = Drawing()
+    d.add(rect(4, 4, 192, 192, 32, stroke="#ffe060", sw=8))
+    out(root, "ui/tile_selected.svg", 200, 206, d, (0.5, 0.5), "highlight frame over the chosen tile")
 
 
 def round_icon_bg(d, col):
