@@ -13,7 +13,9 @@ class AudioClip {
   AudioClip() = default;
   AudioClip(std::string path, std::vector<float> samples, int sampleRate);
 
-  const std::string& path() const { return path_; }  // as named in content, e.g. "sounds/hit_1.json"
+  const std::string& path() const {
+    return path_;
+  }  // as named in content, e.g. "sounds/hit_1.json"
   const std::vector<float>& samples() const { return samples_; }
   int sampleRate() const { return sampleRate_; }
   size_t frames() const { return samples_.size(); }

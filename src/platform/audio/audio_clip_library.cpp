@@ -106,7 +106,8 @@ std::unique_ptr<AudioClip> AudioClipLibrary::Load(const std::string& path) {
     if (!r.ok()) {
       // The synthesiser's errors read "<JSON path>: <what>".
       size_t colon = r.error.find(": ");
-      Report(path, r.error.substr(0, colon), colon == std::string::npos ? r.error : r.error.substr(colon + 2));
+      Report(path, r.error.substr(0, colon),
+             colon == std::string::npos ? r.error : r.error.substr(colon + 2));
       return nullptr;
     }
     return std::make_unique<AudioClip>(path, std::move(r.samples), AudioSynth::kSampleRate);

@@ -8,11 +8,16 @@
 namespace cc {
 namespace {
 
-constexpr int kFadeFrames = 256;  // about 6 ms: long enough not to click, short enough to feel instant
+constexpr int kFadeFrames =
+    256;  // about 6 ms: long enough not to click, short enough to feel instant
 constexpr float kSmoothing = 0.005f;  // per-sample approach of the gain to its target (~5 ms)
 
-float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
-float ClampPitch(float v) { return std::isfinite(v) ? std::clamp(v, -3.0f, 3.0f) : 1.0f; }
+float Clamp01(float v) {
+  return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
+float ClampPitch(float v) {
+  return std::isfinite(v) ? std::clamp(v, -3.0f, 3.0f) : 1.0f;
+}
 
 }  // namespace
 

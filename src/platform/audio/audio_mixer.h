@@ -50,7 +50,7 @@ class AudioMixer {
     ObjectId owner;
     double position = 0;  // in clip frames
     float volume = 1, scale = 1, pitch = 1;
-    float gain = 0;    // smoothed towards volume x scale, so changes do not click
+    float gain = 0;     // smoothed towards volume x scale, so changes do not click
     int fadeLeft = -1;  // > = 0: stopping, frames of fade left
     bool loop = false, oneShot = false;
     uint64_t order = 0;

@@ -16,7 +16,9 @@ CC_COMPONENT(AudioSource) {
       .Op("Stop", &AudioSource::Stop);
 }
 
-AudioSystem* AudioSource::system() const { return world().findSystem<AudioSystem>(); }
+AudioSystem* AudioSource::system() const {
+  return world().findSystem<AudioSystem>();
+}
 
 void AudioSource::OnCreate() {
   if (playOnAwake && enabled) Play();

@@ -12,7 +12,9 @@
 namespace cc {
 namespace {
 
-AudioMixer::Params ParamsOf(const AudioSource& s) { return {s.volume, s.pitch, s.loop}; }
+AudioMixer::Params ParamsOf(const AudioSource& s) {
+  return {s.volume, s.pitch, s.loop};
+}
 
 }  // namespace
 
@@ -20,10 +22,10 @@ AudioSystem::AudioSystem(World& world, bool headless) : world_(world) {
   AudioClipLibrary& library = AudioClipLibrary::Instance();
   library.SetContentRoot(world.options().contentRoot);
   ContentLoader* loader = &world.content();
-  library.SetErrorSink([loader](const std::string& file, const std::string& jsonPath,
-                                const std::string& message) {
-    loader->ReportError(file, jsonPath, message);
-  });
+  library.SetErrorSink(
+      [loader](const std::string& file, const std::string& jsonPath, const std::string& message) {
+        loader->ReportError(file, jsonPath, message);
+      });
   if (!headless) {
     std::string why;
     backend_ = SdlAudioBackend::Open(mixer_, why);
@@ -60,7 +62,9 @@ void AudioSystem::Play(const AudioSource& source, const AudioClip* clip, float v
   }
 }
 
-void AudioSystem::StopAll(const AudioSource& source) { mixer_.StopAll(source.id()); }
+void AudioSystem::StopAll(const AudioSource& source) {
+  mixer_.StopAll(source.id());
+}
 
 void AudioSystem::Refresh(const AudioSource& source) {
   mixer_.SetParams(source.id(), ParamsOf(source));
@@ -74,7 +78,9 @@ int AudioSystem::VoiceCount(const AudioSource& source) const {
   return mixer_.VoiceCount(source.id());
 }
 
-float AudioSystem::lastFramePeak() const { return headless_ ? headless_->lastPeak() : 0.0f; }
+float AudioSystem::lastFramePeak() const {
+  return headless_ ? headless_->lastPeak() : 0.0f;
+}
 
 void AudioSystem::OnRender(World& world) {
   std::array<ObjectId, AudioMixer::kMaxVoices> owners;

@@ -1,0 +1,103 @@
+#include "platform/audio/audio_mixer.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/audio/audio_clip.h"
+
+namespace cc {
+namespace {
+
+// A ramp 0, 1/n, 2/n, ... makes the read position visible in the mixed samples.
+AudioClip Ramp(int frames, int rate = AudioMixer::kOutputRate) {
+  std::vector<float> s(frames);
+  for (int i = 0; i < frames; ++i) s[i] = static_cast<float>(i) / frames;
+  return AudioClip("ramp", std::move(s), rate);
+}
+
+class AudioMixerTest : public ::testing::Test {
+ protected:
+  std::vector<float> Mix(int frames) {
+    std::vector<float> out(frames);
+    mixer.Mix(out.data(), frames);
+    return out;
+  }
+  AudioMixer mixer;
+  ObjectId owner{1, 1};
+};
+
+TEST_F(AudioMixerTest, PitchAndClipRateSetTheReadStep) {
+  struct Case {
+    float pitch;
+    int clipRate;
+    float expectedAt10;  // ramp value read at output frame 10
+  } cases[] = {{1, 44100, 10}, {2, 44100, 20}, {0.5f, 44100, 5}, {1, 22050, 5}};
+  for (const Case& c : cases) {
+    AudioClip clip = Ramp(1000, c.clipRate);
+    mixer.PlayMain(owner, &clip, {1, c.pitch, false});
+    auto out = Mix(11);
+    EXPECT_NEAR(out[10] * 1000, c.expectedAt10, 1e-2) << c.pitch << " " << c.clipRate;
+    mixer.StopAll(owner);
+    Mix(512);
+  }
+}
+
+TEST_F(AudioMixerTest, NegativePitchPlaysBackwardsFromTheEnd) {
+  AudioClip clip = Ramp(100);
+  mixer.PlayMain(owner, &clip, {1, -1, false});
+  auto out = Mix(120);
+  EXPECT_NEAR(out[0], 0.99f, 1e-4);
+  EXPECT_NEAR(out[9], 0.90f, 1e-4);
+  EXPECT_EQ(out[110], 0.0f) << "ends at the start";
+  EXPECT_FALSE(mixer.IsMainPlaying(owner));
+}
+
+TEST_F(AudioMixerTest, LoopWrapsWithoutEnding) {
+  AudioClip clip = Ramp(100);
+  mixer.PlayMain(owner, &clip, {1, 1, true});
+  auto out = Mix(250);
+  EXPECT_NEAR(out[205], 0.05f, 1e-4);
+  EXPECT_TRUE(mixer.IsMainPlaying(owner));
+  mixer.SetParams(owner, {1, 1, false});  // turning loop off lets it run out
+  Mix(100);
+  EXPECT_FALSE(mixer.IsMainPlaying(owner));
+}
+
+TEST_F(AudioMixerTest, OneShotScaleAndSourceVolumeMultiply) {
+  std::vector<float> ones(1000, 1.0f);
+  AudioClip clip("ones", ones, AudioMixer::kOutputRate);
+  mixer.PlayOneShot(owner, &clip, {0.5f, 1, true}, 0.5f);
+  mixer.PlayOneShot(owner, &clip, {0.5f, 1, true}, 1.0f);
+  auto out = Mix(10);
+  EXPECT_NEAR(out[0], 0.75f, 1e-5) << "both one-shots sound together";
+  EXPECT_EQ(mixer.VoiceCount(owner), 2);
+  Mix(1000);
+  EXPECT_EQ(mixer.VoiceCount(owner), 0) << "one-shots never loop";
+}
+
+TEST_F(AudioMixerTest, StopFadesInsteadOfClicking) {
+  std::vector<float> ones(44100, 1.0f);
+  AudioClip clip("ones", ones, AudioMixer::kOutputRate);
+  mixer.PlayMain(owner, &clip, {1, 1, false});
+  Mix(10);
+  mixer.StopAll(owner);
+  EXPECT_FALSE(mixer.IsMainPlaying(owner));
+  auto out = Mix(400);
+  EXPECT_GT(out[0], 0.9f);
+  EXPECT_GT(out[100], 0.3f);
+  EXPECT_EQ(out[399], 0.0f);
+}
+
+TEST_F(AudioMixerTest, FullPoolTakesOverTheOldestOneShotNotTheLoop) {
+  std::vector<float> ones(44100, 0.01f);
+  AudioClip clip("ones", ones, AudioMixer::kOutputRate);
+  ObjectId music{2, 1};
+  mixer.PlayMain(music, &clip, {1, 1, true});
+  for (int i = 0; i < AudioMixer::kMaxVoices + 5; ++i) mixer.PlayOneShot(owner, &clip, {}, 1);
+  EXPECT_EQ(mixer.VoiceCount(), AudioMixer::kMaxVoices);
+  EXPECT_TRUE(mixer.IsMainPlaying(music));
+}
+
+}  // namespace
+}  // namespace cc
