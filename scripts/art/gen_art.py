@@ -46,13 +46,17 @@ def readme(fx, fighters):
          "`rig.json` into `docs/art/*_assembled.png` and `*_pose.png`.", "",
          "## Fighters", "",
          "`fighters/<species>/rig.json` describes the rig: for each part its `file` stem, "
-         "scene `object` name, `parent` part, image `sizePx`, `pivot`, `position` (the "
+         "scene `object` name and object `path` under the fighter root (\"Body/Neck/Head\"), "
+         "`parent` part, image `sizePx`, `pivot`, `position` (the "
          "joint's place in the parent's joint frame, world units, y up, facing left; for "
          "`body` relative to the fighter root standing between the feet on y = 0) and "
          "sorting `order` (higher in front). It also suggests `hitboxes` (centre and size "
          "in the named part's local frame), the `bodyCollider` (offset from the root), the "
-         "`groundDetector` point, where the `stunStars` sit and where a thrown weapon is "
-         "held.", ""]
+         "`groundDetector` point, where the `stunStars` sit (in the head's frame), where a "
+         "thrown weapon is held (`projectileHold`, in the front arm's frame) and a few "
+         "`poseHints` (angles in degrees, counter-clockwise positive for the left-facing "
+         "drawing: a positive jaw angle opens the mouth, positive tail angles raise the "
+         "tail).", ""]
     for name, listing, rig in fighters:
         L.append(f"### {name} (variants: {', '.join(rig['variants'])}; standing height "
                  f"{rig['standingHeight']} units)")
