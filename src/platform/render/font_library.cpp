@@ -20,9 +20,13 @@ uint64_t Hash(std::string_view s, uint64_t h = 1469598103934665603ull) {
   return h;
 }
 
-uint64_t Mix(uint64_t h, uint64_t v) { return (h ^ (v + 0x9e3779b97f4a7c15ull)) * 1099511628211ull; }
+uint64_t Mix(uint64_t h, uint64_t v) {
+  return (h ^ (v + 0x9e3779b97f4a7c15ull)) * 1099511628211ull;
+}
 
-bool FileExists(const std::string& path) { return std::ifstream(path).good(); }
+bool FileExists(const std::string& path) {
+  return std::ifstream(path).good();
+}
 
 }  // namespace
 

@@ -25,6 +25,7 @@ namespace cc {
 class Window;
 class World;
 class Canvas;
+class FontLibrary;
 class SpriteRenderer;
 class TrailRenderer;
 
@@ -133,14 +134,22 @@ class RenderSystem : public EngineSystem {
     std::function<void(RenderSystem&)> draw;
   };
   void RenderFrame(bool rasterise);
-  void Record(DrawRecord r);
+  void DrawWorld();
+  void RunHooks();
+  bool EnsureCanvas();
+  bool recording() const { return options_.record; }
 
   World& world_;
   RenderOptions options_;
+  std::unique_ptr<FontLibrary> fonts_;
   std::unique_ptr<Canvas> canvas_;  // software rasteriser, made on first use
   std::vector<Hook> hooks_;
+  std::vector<Hook> addedInHooks_;  // hooks added while the hooks run join after them
   int nextHookId_ = 1;
   bool hooksSorted_ = true;
+  bool inHooks_ = false;
+  bool hooksRemoved_ = false;
+  int clipDepth_ = 0;
   std::vector<DrawRecord> drawn_;
   bool rasterising_ = false;  // inside a frame that draws pixels
   bool inFrame_ = false;

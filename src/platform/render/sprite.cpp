@@ -111,8 +111,12 @@ std::string JoinPath(const std::string& root, const std::string& path) {
 
 }  // namespace
 
-void Sprite::SetContentRoot(const std::string& root) { Root() = root; }
-const std::string& Sprite::contentRoot() { return Root(); }
+void Sprite::SetContentRoot(const std::string& root) {
+  Root() = root;
+}
+const std::string& Sprite::contentRoot() {
+  return Root();
+}
 
 std::unique_ptr<Sprite> Sprite::FromBytes(std::string path, std::vector<unsigned char> bytes) {
   auto s = std::make_unique<Sprite>();

@@ -68,6 +68,7 @@ class Window {
   int windowW_ = 0, windowH_ = 0, pixelW_ = 0, pixelH_ = 0;
   bool fullscreen_ = false, quit_ = false, vsync_ = true;
   uint64_t lastCounter_ = 0;
+  uint64_t lastPresent_ = 0;
   struct Listener {
     int id;
     EventListener fn;

@@ -1,0 +1,182 @@
+#include "platform/render/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/log.h"
+
+namespace cc {
+namespace {
+
+constexpr double kFallbackFrameSeconds = 1.0 / 60.0;
+
+void LogNoWindow(const char* what) {
+  Log::Error(std::string("no display: cannot open a window (") + what + ": " + SDL_GetError() +
+             "); run with --headless to play without one");
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+  SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    LogNoWindow("video");
+    return nullptr;
+  }
+  std::unique_ptr<Window> w(new Window());
+  int width = std::max(1, options.width), height = std::max(1, options.height);
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    // Keep the reference shape but leave room for the desktop's panels.
+    const float s = std::min({1.f, 0.9f * usable.w / width, 0.9f * usable.h / height});
+    width = std::max(1, static_cast<int>(width * s));
+    height = std::max(1, static_cast<int>(height * s));
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (!w->window_) {
+    LogNoWindow("window");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  w->fullscreen_ = options.fullscreen;
+  SDL_SetWindowMinimumSize(w->window_, 480, 270);
+  const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+  if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, vsync);
+  if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!w->renderer_) {
+    LogNoWindow("renderer");
+    return nullptr;  // the destructor closes the window
+  }
+  SDL_RendererInfo info;
+  w->vsync_ = SDL_GetRendererInfo(w->renderer_, &info) == 0 &&
+              (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  w->RefreshSize();
+  Log::Info("window: " + std::to_string(w->windowW_) + "x" + std::to_string(w->windowH_) +
+            " points, " + std::to_string(w->pixelW_) + "x" + std::to_string(w->pixelH_) +
+            " pixels, " + (w->vsync_ ? "vsync" : "paced at 60 Hz"));
+  return w;
+}
+
+Window::~Window() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::RefreshSize() {
+  SDL_GetWindowSize(window_, &windowW_, &windowH_);
+  if (SDL_GetRendererOutputSize(renderer_, &pixelW_, &pixelH_) != 0) {
+    pixelW_ = windowW_;
+    pixelH_ = windowH_;
+  }
+  pixelW_ = std::max(1, pixelW_);
+  pixelH_ = std::max(1, pixelH_);
+  windowW_ = std::max(1, windowW_);
+  windowH_ = std::max(1, windowH_);
+}
+
+bool Window::PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+      case SDL_APP_TERMINATING:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESIZED)
+          RefreshSize();
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        // The streaming texture's contents (or the texture itself) were lost.
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
+        break;
+      default:
+        break;
+    }
+    // By index: a listener may add or remove listeners.
+    for (size_t i = 0; i < listeners_.size(); ++i) {
+      EventListener fn = listeners_[i].fn;
+      if (fn) fn(e);
+    }
+  }
+  return !quit_;
+}
+
+int Window::AddEventListener(EventListener listener) {
+  const int id = nextListenerId_++;
+  listeners_.push_back({id, std::move(listener)});
+  return id;
+}
+
+void Window::RemoveEventListener(int id) {
+  std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+}
+
+void Window::ToggleFullscreen() {
+  fullscreen_ = !fullscreen_;
+  if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning(std::string("window: cannot switch fullscreen: ") + SDL_GetError());
+    fullscreen_ = !fullscreen_;
+  }
+  RefreshSize();
+}
+
+Vec2 Window::WindowToScreen(float x, float y) const {
+  const float sx = static_cast<float>(pixelW_) / windowW_;
+  const float sy = static_cast<float>(pixelH_) / windowH_;
+  return {x * sx, pixelH_ - y * sy};
+}
+
+Vec2 Window::NormalizedToScreen(float nx, float ny) const {
+  return {nx * pixelW_, (1 - ny) * pixelH_};
+}
+
+void Window::Present(const uint32_t* pixels, int width, int height, int pitchPixels) {
+  if (!texture_ || textureW_ != width || textureH_ != height) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 width, height);
+    textureW_ = width;
+    textureH_ = height;
+    if (!texture_) {
+      Log::Error(std::string("window: cannot make the frame texture: ") + SDL_GetError());
+      return;
+    }
+  }
+  SDL_UpdateTexture(texture_, nullptr, pixels, pitchPixels * 4);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  if (!vsync_) {
+    // Without vsync, pace to 60 Hz rather than spin the CPU.
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    const uint64_t due = lastPresent_ + static_cast<uint64_t>(kFallbackFrameSeconds * freq);
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (lastPresent_ != 0 && now < due) SDL_Delay(static_cast<Uint32>((due - now) * 1000 / freq));
+    lastPresent_ = SDL_GetPerformanceCounter();
+  }
+}
+
+float Window::TakeFrameDelta() {
+  const uint64_t now = SDL_GetPerformanceCounter();
+  const uint64_t prev = lastCounter_;
+  lastCounter_ = now;
+  if (prev == 0) return static_cast<float>(kFallbackFrameSeconds);
+  return static_cast<float>(static_cast<double>(now - prev) / SDL_GetPerformanceFrequency());
+}
+
+}  // namespace cc
