@@ -42,22 +42,100 @@ struct Touch {
 
 enum class Key : int {
   None,
-  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-  UpArrow, DownArrow, LeftArrow, RightArrow,
-  Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Alpha0,
+  Alpha1,
+  Alpha2,
+  Alpha3,
+  Alpha4,
+  Alpha5,
+  Alpha6,
+  Alpha7,
+  Alpha8,
+  Alpha9,
+  UpArrow,
+  DownArrow,
+  LeftArrow,
+  RightArrow,
+  Keypad0,
+  Keypad1,
+  Keypad2,
+  Keypad3,
+  Keypad4,
+  Keypad5,
+  Keypad6,
+  Keypad7,
+  Keypad8,
+  Keypad9,
   KeypadEnter,
-  Escape, Enter, Space, Tab, Backspace,
-  LeftShift, RightShift, LeftControl, RightControl,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Escape,
+  Enter,
+  Space,
+  Tab,
+  Backspace,
+  LeftShift,
+  RightShift,
+  LeftControl,
+  RightControl,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
   Back,  // the phone's back button
   Count
 };
 
 // Gamepad buttons and axes by index, in SDL game-controller order.
 enum class GamepadButton : int {
-  A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-  DpadUp, DpadDown, DpadLeft, DpadRight, Count
+  A,
+  B,
+  X,
+  Y,
+  Back,
+  Guide,
+  Start,
+  LeftStick,
+  RightStick,
+  LeftShoulder,
+  RightShoulder,
+  DpadUp,
+  DpadDown,
+  DpadLeft,
+  DpadRight,
+  Count
 };
 // Sticks read −1..1 with y up (pushing a stick up gives a positive value); triggers 0..1.
 enum class GamepadAxis : int { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
@@ -127,17 +205,26 @@ class Input : public EngineSystem {
   void Replay(ScriptedInput script);
   bool replaying() const;  // events of a script still to come
 
-  static Key KeyFromName(std::string_view name);  // "J", "7", "Space", "Keypad3"...; None if unknown
+  static Key KeyFromName(
+      std::string_view name);  // "J", "7", "Space", "Keypad3"...; None if unknown
   static const char* KeyName(Key key);
 
   void OnInput(World& world) override;
-  void OnSceneUnloading(World& world) override;
 
  private:
   struct Event {
     enum class Kind : uint8_t {
-      Touch, MouseMove, MouseButton, Wheel, Key, PadConnect, PadButton, PadAxis, ReleaseAll
+      Touch,
+      MouseMove,
+      MouseButton,
+      Wheel,
+      Key,
+      PadConnect,
+      PadButton,
+      PadAxis,
+      ReleaseAll
     };
+    explicit Event(Kind k) : kind(k) {}
     Kind kind;
     TouchPhase phase = TouchPhase::Began;
     bool down = false;
@@ -155,6 +242,7 @@ class Input : public EngineSystem {
   bool Apply(const Event& e);  // false: it must wait for the next frame
   bool ApplyTouch(int id, TouchPhase phase, Vec2 position);
   Touch* Find(int id);
+  bool AnyFingerHeld() const;
   void RefreshPrimary();
   void FeedScript(World& world);
 
@@ -165,11 +253,13 @@ class Input : public EngineSystem {
   std::bitset<static_cast<int>(Key::Count)> keys_, keysDown_, keysUp_;
   std::bitset<kMouseButtons> mouse_, mouseDown_, mouseUp_;
   Pad pads_[kMaxGamepads];
-  Vec2 pointer_, mouse_position_, wheel_;
+  Vec2 pointer_, mouseScreen_, wheel_;
   Vec2 screen_{1920, 1080};
   bool mousePresent_ = false;
+  std::vector<Event> work_;
   std::unique_ptr<ScriptedInput> script_;
   size_t scriptNext_ = 0;
+  double scriptStart_ = 0;  // unscaled time when the replay began
 };
 
 }  // namespace cc

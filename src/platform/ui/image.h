@@ -19,8 +19,8 @@ class Image : public Graphic {
   int fillOrigin = 0;
   bool fillClockwise = true;  // Radial360
   bool preserveAspect = false;
-  bool sliced = false;     // 9-slice: borders keep their size, the middle stretches
-  float sliceBorder = 0;   // sprite pixels, every side
+  bool sliced = false;    // 9-slice: borders keep their size, the middle stretches
+  float sliceBorder = 0;  // sprite pixels, every side
 
  protected:
   void Draw(RenderSystem& render, const Canvas& canvas) const override;

@@ -20,13 +20,16 @@ class RectTransform : public Component {
  public:
   Vec2 anchorMin{0.5f, 0.5f};  // 0..1 in the parent rect
   Vec2 anchorMax{0.5f, 0.5f};
-  Vec2 pivot{0.5f, 0.5f};      // 0..1 in this rect, from the bottom-left
-  Vec2 anchoredPosition;       // reference pixels: pivot from the anchors' reference point
-  Vec2 sizeDelta{100, 100};    // reference pixels: size beyond the span of the anchors
+  Vec2 pivot{0.5f, 0.5f};    // 0..1 in this rect, from the bottom-left
+  Vec2 anchoredPosition;     // reference pixels: pivot from the anchors' reference point
+  Vec2 sizeDelta{100, 100};  // reference pixels: size beyond the span of the anchors
 
   // This rect in its own local space (reference pixels, origin at the pivot).
   Rect rect() const;
-  Vec2 size() const { Rect r = rect(); return {r.width, r.height}; }
+  Vec2 size() const {
+    Rect r = rect();
+    return {r.width, r.height};
+  }
   // In screen pixels (bottom-left origin), through every position and scale above; the
   // axis-aligned box of the corners when something up the chain is rotated.
   Rect screenRect() const;
@@ -48,8 +51,8 @@ class RectTransform : public Component {
   Rect ParentRect() const;
   void ApplyLayoutIn(const Rect& parentRect);
 
-  Vec2 writtenLocal_;      // localPosition as the last layout left it
-  Vec2 writtenAnchored_;   // anchoredPosition then
+  Vec2 writtenLocal_;     // localPosition as the last layout left it
+  Vec2 writtenAnchored_;  // anchoredPosition then
   bool laidOut_ = false;
 };
 

@@ -8,9 +8,15 @@
 namespace cc {
 
 enum class TextAnchor : int {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
 };
 enum class FontStyle : int { Normal, Bold };
 
@@ -21,9 +27,9 @@ class Text : public Graphic {
   std::string text;
   int fontSize = 32;  // line height in reference pixels
   TextAnchor alignment = TextAnchor::UpperLeft;
-  std::string font;   // a .ttf under content/; empty: DejaVu Sans
+  std::string font;  // a .ttf under content/; empty: DejaVu Sans
   FontStyle fontStyle = FontStyle::Bold;
-  bool wrap = true;   // break lines at the rect's width
+  bool wrap = true;  // break lines at the rect's width
 
   // Size of the text in reference pixels (wrapped at the rect's width when wrap); an estimate
   // without a render service.

@@ -1,0 +1,104 @@
+#pragma once
+// The interface service: lays out every canvas, routes touches and the mouse to widgets, and
+// draws the canvases after the world (through the render service's interface hook; without a
+// render service everything but the drawing runs the same).
+//
+// Pointer routing, per touch (the mouse with its left button is one touch, see input.h):
+// - A touch that begins goes to the topmost widget under it that takes touches (a Graphic with
+//   raycastTarget, on an active object of an active canvas). The press belongs to the nearest
+//   object from that widget up its parents that carries a component other than the layout and
+//   drawing ones (RectTransform, Canvas, Image, Text, Outline, Shadow), so a label on a button
+//   presses the button. Every enabled component of that object gets OnPointerDown.
+// - The touch stays with that object until it lifts, wherever it moves, so one finger can hold
+//   the stick's area while others press buttons; then every enabled component of the object
+//   gets OnPointerUp. A lift over the same object clicks its Button.
+// - A touch that moves more than dragThreshold pixels inside a ScrollView (the pressed object or
+//   one above it) starts dragging the view instead: the pressed object gets its OnPointerUp at
+//   once and no click follows. A press on a Slider drags its value.
+#include <vector>
+
+#include "platform/engine_system.h"
+#include "platform/math.h"
+#include "platform/object.h"
+
+namespace cc {
+
+class World;
+class Canvas;
+class Graphic;
+class GameObject;
+class RenderSystem;
+class ScrollView;
+
+class UiSystem : public EngineSystem {
+ public:
+  // Installs the interface service (and the input service first, when missing), or returns the
+  // one already installed. Hooks into the render service when there is one.
+  static UiSystem& Install(World& world);
+  explicit UiSystem(World& world);
+  ~UiSystem() override;
+
+  float dragThreshold = 10;  // screen pixels before a press becomes a scroll drag
+
+  // The screen in pixels: the render service's frame, else what SetScreenSize gave, else
+  // 1920×1080.
+  Vec2 screenSize() const;
+  void SetScreenSize(Vec2 pixels);
+
+  // The topmost widget taking touches at a screen point, and the object a press there goes to.
+  Graphic* Raycast(Vec2 screenPoint) const;
+  GameObject* PressTarget(Vec2 screenPoint) const;
+  // The object a finger (or the mouse, Input::kMouseFingerId) pressed and still holds.
+  GameObject* PressedBy(int fingerId) const;
+  bool IsPointerOverWidget(int fingerId) const { return PressedBy(fingerId) != nullptr; }
+  // The last pressed button or slider (its "selected" colour).
+  GameObject* selected() const;
+  void SetSelected(GameObject* object);
+
+  // Lays out every canvas now (also done at the start of every frame and before drawing).
+  void ApplyLayout();
+  // Draws every canvas (the render hook calls it).
+  void Draw(RenderSystem& render);
+  int graphicsDrawn() const { return graphicsDrawn_; }  // in the last Draw
+
+  void OnInput(World& world) override;
+  void OnSceneUnloading(World& world) override;
+
+ private:
+  friend class Canvas;
+  struct Pointer {
+    int fingerId;
+    Ref<GameObject> pressed;
+    Ref<ScrollView> scroll;
+    Vec2 start;
+    bool dragging = false;
+    bool slider = false;
+  };
+  struct Item {
+    Graphic* graphic;
+    const Canvas* root;
+  };
+
+  void Register(Canvas& c);
+  void Unregister(Canvas& c);
+  void EnsureHook();
+  void SortCanvases();
+  void CollectItems();  // the draw list of every active canvas, bottom first
+  void Press(int fingerId, Vec2 p);
+  void Move(Pointer& ptr, Vec2 p);
+  void Release(Pointer& ptr, Vec2 p, bool canceled);
+  void UpdateHover();
+  void LayoutCanvas(Canvas& c);
+
+  World& world_;
+  std::vector<Ref<Canvas>> canvases_;
+  std::vector<Item> items_;  // reused every frame
+  std::vector<Pointer> pointers_;
+  Ref<GameObject> selected_;
+  Ref<GameObject> hovered_;
+  Vec2 screen_{0, 0};
+  int hookId_ = 0;
+  int graphicsDrawn_ = 0;
+};
+
+}  // namespace cc
