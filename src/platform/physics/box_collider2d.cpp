@@ -6,7 +6,9 @@
 
 namespace cc {
 
-CC_COMPONENT(BoxCollider2D) { r.Base<Collider2D>().Field("size", &BoxCollider2D::size); }
+CC_COMPONENT(BoxCollider2D) {
+  r.Base<Collider2D>().Field("size", &BoxCollider2D::size);
+}
 
 bool BoxCollider2D::GetOutline(Outline& out, const char*& problem) const {
   if (!(std::isfinite(size.x) && std::isfinite(size.y) && size.x > 0 && size.y > 0)) {

@@ -4,8 +4,12 @@
 
 namespace cc {
 
-GameObject* Collision2D::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
+GameObject* Collision2D::gameObject() const {
+  return collider ? &collider->gameObject() : nullptr;
+}
 
-Transform* Collision2D::transform() const { return collider ? &collider->transform() : nullptr; }
+Transform* Collision2D::transform() const {
+  return collider ? &collider->transform() : nullptr;
+}
 
 }  // namespace cc

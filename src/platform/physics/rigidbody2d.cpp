@@ -21,7 +21,9 @@ CC_COMPONENT(Rigidbody2D) {
 }
 
 namespace {
-bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(Vec2 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 void ReportBadValue(const Rigidbody2D& rb, const char* what) {
   Physics2D::ReportContentError(rb, std::string(what) + " is not a finite vector; ignored");
@@ -106,6 +108,8 @@ float Rigidbody2D::rotation() const {
   return body_->GetAngle() * mathf::kRad2Deg;
 }
 
-bool Rigidbody2D::IsAwake() const { return body_ ? body_->IsAwake() : false; }
+bool Rigidbody2D::IsAwake() const {
+  return body_ ? body_->IsAwake() : false;
+}
 
 }  // namespace cc

@@ -13,10 +13,10 @@ class Physics2D;
 
 class Rigidbody2D final : public Component {
  public:
-  float mass = 1;               // kg; must be positive
-  float gravityScale = 1;       // multiplies the world's gravity; 0 floats, negative rises
-  bool isKinematic = false;     // moved by its transform and velocity only, pushes but is never pushed
-  bool simulated = true;        // false: the body and its colliders leave the simulation
+  float mass = 1;            // kg; must be positive
+  float gravityScale = 1;    // multiplies the world's gravity; 0 floats, negative rises
+  bool isKinematic = false;  // moved by its transform and velocity only, pushes but is never pushed
+  bool simulated = true;     // false: the body and its colliders leave the simulation
   bool freezeRotation = false;  // the body never turns
   float linearDamping = 0;      // 1/s; slows the body down like air drag
 
@@ -30,7 +30,7 @@ class Rigidbody2D final : public Component {
   void AddImpulse(Vec2 impulse);
   void SetKinematic(bool kinematic);
   void SetSimulated(bool on);
-  Vec2 position() const;  // world, of the body's origin (its object's position)
+  Vec2 position() const;   // world, of the body's origin (its object's position)
   float rotation() const;  // world, degrees
   bool IsAwake() const;
 

@@ -1,0 +1,674 @@
+#include "platform/physics/physics2d.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/physics/collider2d.h"
+#include "platform/physics/collision2d.h"
+#include "platform/physics/rigidbody2d.h"
+#include "platform/type_registry.h"
+#include "platform/world.h"
+
+namespace cc {
+namespace {
+
+using Affine = Transform::Affine;
+using Outline = Collider2D::Outline;
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+bool Finite(Vec2 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
+bool Finite(float v) {
+  return std::isfinite(v);
+}
+
+Collider2D* ColliderOf(b2Fixture* f) {
+  return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
+
+uint64_t PairKey(uint32_t a, uint32_t b) {
+  if (a > b) std::swap(a, b);
+  return (static_cast<uint64_t>(a) << 32) | b;
+}
+
+// Inverse of the rigid pose (translation and rotation, no scale) of a body.
+Affine RigidInverse(Vec2 pos, float degrees) {
+  const float rad = degrees * mathf::kDeg2Rad;
+  const float c = std::cos(rad), s = std::sin(rad);
+  Affine r{c, -s, s, c, 0, 0};
+  r.tx = -(r.a * pos.x + r.c * pos.y);
+  r.ty = -(r.b * pos.x + r.d * pos.y);
+  return r;
+}
+
+Affine FromArray(const float f[6]) {
+  return {f[0], f[1], f[2], f[3], f[4], f[5]};
+}
+void ToArray(const Affine& m, float f[6]) {
+  f[0] = m.a, f[1] = m.b, f[2] = m.c, f[3] = m.d, f[4] = m.tx, f[5] = m.ty;
+}
+
+// Sub-micrometre differences (float noise of recomputed matrices) do not rebuild a fixture.
+bool Near(float a, float b) {
+  return std::fabs(a - b) <= 1e-5f * (1.f + std::fabs(a));
+}
+bool Near(Vec2 a, Vec2 b) {
+  return Near(a.x, b.x) && Near(a.y, b.y);
+}
+
+bool SameOutline(const Outline& a, const Outline& b) {
+  if (a.circle != b.circle) return false;
+  if (a.circle) return Near(a.center, b.center) && Near(a.radius, b.radius);
+  if (a.count != b.count) return false;
+  for (int i = 0; i < a.count; ++i)
+    if (!Near(a.points[i], b.points[i])) return false;
+  return true;
+}
+
+// Whether Box2D can take the outline (it welds points closer than half a linear slop and
+// refuses polygons without area). Degenerate outlines, e.g. of an object scaled to 0, simply
+// have no fixture.
+bool Buildable(const Outline& o) {
+  if (o.circle) return Finite(o.center) && Finite(o.radius) && o.radius > 0.5f * b2_linearSlop;
+  const float weld = 0.25f * b2_linearSlop * b2_linearSlop;
+  int unique = 0;
+  for (int i = 0; i < o.count; ++i) {
+    if (!Finite(o.points[i])) return false;
+    bool dup = false;
+    for (int j = 0; j < i && !dup; ++j) dup = (o.points[i] - o.points[j]).SqrLength() < weld;
+    unique += dup ? 0 : 1;
+  }
+  if (unique < 3) return false;
+  float area2 = 0;
+  for (int i = 0; i < o.count; ++i) {
+    Vec2 p = o.points[i], q = o.points[(i + 1) % o.count];
+    area2 += p.x * q.y - p.y * q.x;
+  }
+  return std::fabs(area2) > 1e-6f;
+}
+
+std::string ObjectPath(const GameObject& g) {
+  std::string path = g.name;
+  for (Transform* t = g.transform().parent(); t; t = t->parent())
+    path = t->gameObject().name + "/" + path;
+  return path;
+}
+
+// Layers ride in the fixture's filter data; only our filter reads them.
+class LayerFilter final : public b2ContactFilter {
+ public:
+  explicit LayerFilter(const ProjectSettings& p) : project_(p) {}
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+    return project_.LayersCollide(a->GetFilterData().categoryBits, b->GetFilterData().categoryBits);
+  }
+
+ private:
+  const ProjectSettings& project_;
+};
+
+// Keeps the relative velocity of pairs as they begin touching, before the solver has
+// changed it. Nothing of the game runs here.
+class BeginRecorder final : public b2ContactListener {
+ public:
+  struct Began {
+    const b2Contact* contact;
+    b2Vec2 relative;  // velocity of B's body minus A's at the contact's centre
+  };
+  std::vector<Began> began;
+  void BeginContact(b2Contact* c) override {
+    const b2Body* a = c->GetFixtureA()->GetBody();
+    const b2Body* b = c->GetFixtureB()->GetBody();
+    began.push_back({c, b->GetLinearVelocity() - a->GetLinearVelocity()});
+  }
+};
+
+// One contact that began touching in the last step, seen from A (fixture A of the contact).
+struct Enter {
+  ObjectId a, b;
+  bool trigger;
+  b2Vec2 normal;  // from A towards B
+  int count;
+  b2Vec2 points[2];
+  float separations[2];
+  b2Vec2 relative;  // velocity of B minus A as they met
+};
+
+class OverlapQuery final : public b2QueryCallback {
+ public:
+  b2CircleShape circle;
+  LayerMask mask;
+  std::vector<Collider2D*>* all = nullptr;
+  Collider2D* first = nullptr;
+  bool ReportFixture(b2Fixture* f) override {
+    Collider2D* c = ColliderOf(f);
+    if (!mask.Contains(c->gameObject().layer) || !c->isActiveAndEnabled()) return true;
+    b2Transform identity;
+    identity.SetIdentity();
+    if (!b2TestOverlap(&circle, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform()))
+      return true;
+    if (!all) {
+      first = c;
+      return false;
+    }
+    all->push_back(c);
+    return true;
+  }
+};
+
+void DeliverTrigger(Collider2D& self, Collider2D& other) {
+  GameObject& g = self.gameObject();
+  // Index loops: a receiver may add components while we walk the list.
+  for (size_t i = 0; i < g.components().size(); ++i) {
+    Component* c = g.components()[i].get();
+    if (c->isActiveAndEnabled()) c->OnTriggerEnter(other);
+  }
+  Rigidbody2D* rb = self.attachedRigidbody();
+  if (!rb || &rb->gameObject() == &g) return;
+  GameObject& bg = rb->gameObject();
+  for (size_t i = 0; i < bg.components().size(); ++i) {
+    Component* c = bg.components()[i].get();
+    if (c->isActiveAndEnabled()) c->OnTriggerEnter(other);
+  }
+}
+
+void DeliverCollision(Collider2D& self, Collision2D& info) {
+  GameObject& g = self.gameObject();
+  for (size_t i = 0; i < g.components().size(); ++i) {
+    Component* c = g.components()[i].get();
+    if (c->isActiveAndEnabled()) c->OnCollisionEnter(info);
+  }
+  Rigidbody2D* rb = info.otherRigidbody;
+  if (!rb || &rb->gameObject() == &g) return;
+  GameObject& bg = rb->gameObject();
+  for (size_t i = 0; i < bg.components().size(); ++i) {
+    Component* c = bg.components()[i].get();
+    if (c->isActiveAndEnabled()) c->OnCollisionEnter(info);
+  }
+}
+
+}  // namespace
+
+struct Physics2D::Impl {
+  explicit Impl(World& w) : world(w), b2(b2Vec2(0, -9.81f)), filter(w.project()) {
+    Vec2 g = w.project().gravity;
+    if (!Finite(g)) {
+      Log::Error("content error: project.json: gravity is not finite; using (0, -9.81)");
+      g = {0, -9.81f};
+    }
+    b2.SetGravity({g.x, g.y});
+    b2.SetContactFilter(&filter);
+    b2.SetContactListener(&recorder);
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    ground = b2.CreateBody(&def);
+  }
+
+  World& world;
+  b2World b2;
+  LayerFilter filter;
+  BeginRecorder recorder;
+  b2Body* ground = nullptr;          // carries every collider without a body, in world coordinates
+  std::vector<Rigidbody2D*> bodies;  // registration order: the simulation's order
+  std::vector<Collider2D*> colliders;
+  uint32_t nextSerial = 1;
+  uint32_t bodyEpoch = 1;  // bumped when a body comes or goes; colliders then look again
+  std::vector<uint64_t> touching, touchingNext;  // sorted pair keys at the end of a step
+  std::vector<Enter> enters;
+};
+
+Physics2D::Physics2D(World& world) : impl_(std::make_unique<Impl>(world)) {}
+
+Physics2D::~Physics2D() {
+  // Components that outlive the service must not reach back into it.
+  for (Rigidbody2D* rb : impl_->bodies) {
+    rb->physics_ = nullptr;
+    rb->body_ = nullptr;
+  }
+  for (Collider2D* c : impl_->colliders) {
+    c->physics_ = nullptr;
+    c->fixture_ = nullptr;
+    c->anchor_ = nullptr;
+  }
+}
+
+Physics2D& Physics2D::Install(World& world) {
+  if (Physics2D* p = world.findSystem<Physics2D>()) return *p;
+  return world.AddSystem(std::make_unique<Physics2D>(world));
+}
+
+Vec2 Physics2D::gravity() const {
+  b2Vec2 g = impl_->b2.GetGravity();
+  return {g.x, g.y};
+}
+
+void Physics2D::SetGravity(Vec2 g) {
+  if (!Finite(g)) return Log::Error("physics: gravity must be finite; unchanged");
+  impl_->b2.SetGravity({g.x, g.y});
+}
+
+void Physics2D::ReportContentError(const Component& c, std::string_view message) {
+  Log::Error("content error: " + c.type().name() + " on " + ObjectPath(c.gameObject()) + ": " +
+             std::string(message));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registration
+
+void Physics2D::AddBody(Rigidbody2D& rb) {
+  impl_->bodies.push_back(&rb);
+  ++impl_->bodyEpoch;
+  if (!Finite(rb.mass) || rb.mass <= 0) {
+    ReportContentError(rb, "mass must be a positive finite number; using 1");
+    rb.mass = 1;
+  }
+  if (!Finite(rb.gravityScale)) {
+    ReportContentError(rb, "gravityScale must be finite; using 1");
+    rb.gravityScale = 1;
+  }
+  if (!Finite(rb.linearDamping) || rb.linearDamping < 0) {
+    ReportContentError(rb, "linearDamping must be a finite number >= 0; using 0");
+    rb.linearDamping = 0;
+  }
+}
+
+void Physics2D::RemoveBody(Rigidbody2D& rb) {
+  auto& v = impl_->bodies;
+  v.erase(std::remove(v.begin(), v.end(), &rb), v.end());
+  ++impl_->bodyEpoch;
+  for (Collider2D* c : impl_->colliders) {
+    if (c->anchor_ == &rb) {
+      c->fixture_ = nullptr;  // destroyed with the body below
+      c->anchor_ = nullptr;
+    }
+    if (c->cachedBody_ == &rb) c->cachedBody_ = nullptr;
+  }
+  if (rb.body_) {
+    b2Vec2 v = rb.body_->GetLinearVelocity();
+    rb.velocity_ = {v.x, v.y};
+    impl_->b2.DestroyBody(rb.body_);
+    rb.body_ = nullptr;
+  }
+}
+
+void Physics2D::AddCollider(Collider2D& c) {
+  c.serial_ = impl_->nextSerial++;
+  impl_->colliders.push_back(&c);
+  Outline o;
+  const char* problem = nullptr;
+  if (!c.GetOutline(o, problem)) {
+    ReportContentError(c, std::string(problem) + "; the collider is left out of the simulation");
+    c.reported_ = true;
+  }
+}
+
+void Physics2D::RemoveCollider(Collider2D& c) {
+  if (c.fixture_) {
+    c.fixture_->GetBody()->DestroyFixture(c.fixture_);
+    if (c.anchor_) c.anchor_->massDirty_ = true;
+  }
+  c.fixture_ = nullptr;
+  c.anchor_ = nullptr;
+  auto& v = impl_->colliders;
+  v.erase(std::remove(v.begin(), v.end(), &c), v.end());
+}
+
+void Physics2D::ApplyKinematic(Rigidbody2D& rb) {
+  if (!rb.body_) return;
+  b2BodyType type = rb.isKinematic ? b2_kinematicBody : b2_dynamicBody;
+  if (rb.body_->GetType() == type) return;
+  b2Vec2 v = rb.body_->GetLinearVelocity();
+  rb.body_->SetType(type);
+  rb.body_->SetLinearVelocity(v);
+  // Box2D drops the body's contacts on a type change; fresh fixtures find them again within
+  // the next step, so touching pairs do not enter twice.
+  rb.refixture_ = true;
+  rb.massDirty_ = true;
+}
+
+void Physics2D::ApplySimulated(Rigidbody2D& rb) {
+  if (!rb.body_) return;
+  const bool want = rb.simulated && rb.isActiveAndEnabled();
+  if (rb.body_->IsEnabled() != want) rb.body_->SetEnabled(want);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+Collider2D* Physics2D::OverlapCircle(Vec2 centre, float radius, LayerMask mask) const {
+  if (!Finite(centre) || !Finite(radius) || radius <= 0 || mask.bits == 0) return nullptr;
+  OverlapQuery q;
+  q.circle.m_p.Set(centre.x, centre.y);
+  q.circle.m_radius = radius;
+  q.mask = mask;
+  b2AABB box;
+  box.lowerBound.Set(centre.x - radius, centre.y - radius);
+  box.upperBound.Set(centre.x + radius, centre.y + radius);
+  impl_->b2.QueryAABB(&q, box);
+  return q.first;
+}
+
+int Physics2D::OverlapCircleAll(Vec2 centre, float radius, LayerMask mask,
+                                std::vector<Collider2D*>& results) const {
+  results.clear();
+  if (!Finite(centre) || !Finite(radius) || radius <= 0 || mask.bits == 0) return 0;
+  OverlapQuery q;
+  q.circle.m_p.Set(centre.x, centre.y);
+  q.circle.m_radius = radius;
+  q.mask = mask;
+  q.all = &results;
+  b2AABB box;
+  box.lowerBound.Set(centre.x - radius, centre.y - radius);
+  box.upperBound.Set(centre.x + radius, centre.y + radius);
+  impl_->b2.QueryAABB(&q, box);
+  return static_cast<int>(results.size());
+}
+
+std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 centre, float radius,
+                                                     LayerMask mask) const {
+  std::vector<Collider2D*> out;
+  OverlapCircleAll(centre, radius, mask, out);
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The step
+
+namespace {
+
+float SaneMass(const Rigidbody2D& rb) {
+  return Finite(rb.mass) && rb.mass > 0 ? rb.mass : 1.f;
+}
+
+// Mass as authored, centre and inertia from the solid (non-trigger) fixtures' areas.
+void ApplyMass(b2Body* body, float mass) {
+  float area = 0, inertia = 0;
+  b2Vec2 centre(0, 0);
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+    if (f->IsSensor()) continue;
+    b2MassData md;
+    f->GetShape()->ComputeMass(&md, 1.f);
+    area += md.mass;
+    centre += md.mass * md.center;
+    inertia += md.I;
+  }
+  b2MassData md;
+  md.mass = mass;
+  if (area > 0) {
+    md.center = (1.f / area) * centre;
+    md.I = inertia * (mass / area);
+  } else {
+    md.center.SetZero();
+    md.I = 0.05f * mass;
+  }
+  body->SetMassData(&md);
+}
+
+}  // namespace
+
+void Physics2D::OnPhysicsStep(World&, float dt) {
+  Impl& m = *impl_;
+
+  // 1. Bodies follow their components and transforms.
+  for (Rigidbody2D* rb : m.bodies) {
+    const bool want = rb->simulated && rb->isActiveAndEnabled();
+    if (!rb->body_) {
+      if (!want) continue;
+      Transform& t = rb->transform();
+      Vec2 pos = t.position().xy();
+      float rot = t.rotation();
+      if (!Finite(pos) || !Finite(rot)) pos = {}, rot = 0;
+      b2BodyDef def;
+      def.type = rb->isKinematic ? b2_kinematicBody : b2_dynamicBody;
+      def.position.Set(pos.x, pos.y);
+      def.angle = rot * mathf::kDeg2Rad;
+      def.linearVelocity.Set(rb->velocity_.x, rb->velocity_.y);
+      def.angularVelocity = rb->angularVelocity_;
+      def.fixedRotation = rb->freezeRotation;
+      def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
+      rb->body_ = m.b2.CreateBody(&def);
+      rb->syncedPosition_ = pos;
+      rb->syncedRotation_ = rot;
+      rb->bodyPose_[0] = pos.x, rb->bodyPose_[1] = pos.y, rb->bodyPose_[2] = def.angle;
+      rb->massDirty_ = true;
+    }
+    b2Body* b = rb->body_;
+    if (b->IsEnabled() != want) b->SetEnabled(want);
+    if (!want) continue;
+
+    ApplyKinematic(*rb);  // the field may have been written directly
+    if (b->IsFixedRotation() != rb->freezeRotation) b->SetFixedRotation(rb->freezeRotation);
+    const float gs = Finite(rb->gravityScale) ? rb->gravityScale : 1.f;
+    if (b->GetGravityScale() != gs) {
+      b->SetGravityScale(gs);
+      b->SetAwake(true);  // a sleeping body would not notice its new gravity
+    }
+    const float damping =
+        Finite(rb->linearDamping) && rb->linearDamping >= 0 ? rb->linearDamping : 0.f;
+    if (b->GetLinearDamping() != damping) b->SetLinearDamping(damping);
+    if (b->GetType() == b2_dynamicBody && b->GetMass() != SaneMass(*rb)) rb->massDirty_ = true;
+
+    // A transform moved by a script or an animation carries the body with it.
+    Transform& t = rb->transform();
+    const Affine world = t.localToWorld();
+    const Vec2 pos{world.tx, world.ty};
+    const float rot = t.rotation();
+    if ((pos != rb->syncedPosition_ || rot != rb->syncedRotation_) && Finite(pos) && Finite(rot)) {
+      b->SetTransform({pos.x, pos.y}, rot * mathf::kDeg2Rad);
+      b->SetAwake(true);
+      rb->syncedPosition_ = pos;
+      rb->syncedRotation_ = rot;
+      rb->bodyPose_[0] = pos.x, rb->bodyPose_[1] = pos.y;
+      rb->bodyPose_[2] = b->GetAngle();
+    }
+    ToArray(RigidInverse(rb->syncedPosition_, rb->syncedRotation_) * world, rb->frame_);
+
+    if (rb->pendingForce_ != Vec2{}) {
+      if (b->GetType() == b2_dynamicBody)
+        b->ApplyForceToCenter({rb->pendingForce_.x, rb->pendingForce_.y}, true);
+      rb->pendingForce_ = {};
+    }
+  }
+
+  // 2. Colliders: present exactly while active, enabled and on a simulated body (or static);
+  //    rebuilt when their outline in body space, material or layer changed.
+  for (Collider2D* c : m.colliders) {
+    bool want = c->isActiveAndEnabled();
+    Rigidbody2D* rb = nullptr;
+    Transform& ct = c->transform();
+    if (want) {
+      uint64_t key = 1469598103934665603ull;
+      for (const Transform* t = &ct; t; t = t->parent())
+        key = (key ^ reinterpret_cast<uintptr_t>(t)) * 1099511628211ull;
+      if (key != c->chainKey_ || c->bodyEpoch_ != m.bodyEpoch) {
+        c->cachedBody_ = c->attachedRigidbody();
+        c->chainKey_ = key;
+        c->bodyEpoch_ = m.bodyEpoch;
+      }
+      rb = c->cachedBody_;
+      if (rb && !(rb->body_ && rb->body_->IsEnabled())) want = false;
+    }
+    Outline local;
+    const char* problem = nullptr;
+    if (want && !(Finite(c->offset) && Finite(c->friction) && c->friction >= 0 &&
+                  Finite(c->bounciness) && c->bounciness >= 0)) {
+      want = false;
+      problem = "offset, friction and bounciness must be finite (friction and bounciness >= 0)";
+    }
+    if (want && !c->GetOutline(local, problem)) want = false;
+    if (problem && !c->reported_) {
+      ReportContentError(*c, std::string(problem) + "; the collider is left out of the simulation");
+      c->reported_ = true;
+    }
+    Outline shape;
+    if (want) {
+      Affine rel;
+      if (rb) {
+        Affine chain;
+        for (const Transform* t = &ct; t && t != &rb->transform(); t = t->parent())
+          chain = t->localMatrix() * chain;
+        rel = FromArray(rb->frame_) * chain;
+      } else {
+        rel = ct.localToWorld();
+      }
+      shape = local.Transformed(rel);
+      want = Buildable(shape);
+    }
+    if (!want) {
+      if (c->fixture_) {
+        c->fixture_->GetBody()->DestroyFixture(c->fixture_);
+        if (c->anchor_) c->anchor_->massDirty_ = true;
+        c->fixture_ = nullptr;
+        c->anchor_ = nullptr;
+      }
+      continue;
+    }
+    const int layer = c->gameObject().layer;
+    if (c->fixture_ && c->anchor_ == rb && !(rb && rb->refixture_) && c->layer_ == layer &&
+        c->builtTrigger_ == c->isTrigger && c->builtFriction_ == c->friction &&
+        c->builtBounciness_ == c->bounciness && SameOutline(c->built_, shape))
+      continue;
+
+    if (c->fixture_) {
+      c->fixture_->GetBody()->DestroyFixture(c->fixture_);
+      if (c->anchor_) c->anchor_->massDirty_ = true;
+      c->fixture_ = nullptr;
+    }
+    b2CircleShape circle;
+    b2PolygonShape polygon;
+    b2FixtureDef def;
+    if (shape.circle) {
+      circle.m_p.Set(shape.center.x, shape.center.y);
+      circle.m_radius = shape.radius;
+      def.shape = &circle;
+    } else {
+      b2Vec2 pts[b2_maxPolygonVertices];
+      for (int i = 0; i < shape.count; ++i) pts[i].Set(shape.points[i].x, shape.points[i].y);
+      polygon.Set(pts, shape.count);
+      def.shape = &polygon;
+    }
+    // Density 0 keeps Box2D from recomputing the mass on every fixture; ApplyMass sets it.
+    def.density = 0;
+    def.friction = c->friction;
+    def.restitution = c->bounciness;
+    def.isSensor = c->isTrigger;
+    def.filter.categoryBits = static_cast<uint16>(layer);
+    def.filter.maskBits = 0xffff;
+    def.filter.groupIndex = 0;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(c);
+    b2Body* anchor = rb ? rb->body_ : m.ground;
+    c->fixture_ = anchor->CreateFixture(&def);
+    c->anchor_ = rb;
+    c->built_ = shape;
+    c->builtTrigger_ = c->isTrigger;
+    c->builtFriction_ = c->friction;
+    c->builtBounciness_ = c->bounciness;
+    c->layer_ = layer;
+    if (rb) {
+      // A sleeping body would not update the new fixture's contacts: a moved limb wakes it.
+      rb->body_->SetAwake(true);
+      if (!c->isTrigger) rb->massDirty_ = true;
+    }
+  }
+
+  // 3. Masses of the bodies whose solid fixtures changed.
+  for (Rigidbody2D* rb : m.bodies) {
+    rb->refixture_ = false;
+    if (!rb->massDirty_ || !rb->body_ || !rb->body_->IsEnabled()) continue;
+    rb->massDirty_ = false;
+    if (rb->body_->GetType() == b2_dynamicBody) ApplyMass(rb->body_, SaneMass(*rb));
+  }
+
+  // 4. The world step.
+  m.recorder.began.clear();
+  m.b2.Step(dt, kVelocityIterations, kPositionIterations);
+
+  // 5. Moving bodies write their pose back.
+  for (Rigidbody2D* rb : m.bodies) {
+    b2Body* b = rb->body_;
+    if (!b || !b->IsEnabled()) continue;
+    const b2Vec2 p = b->GetPosition();
+    const float a = b->GetAngle();
+    if (p.x == rb->bodyPose_[0] && p.y == rb->bodyPose_[1] && a == rb->bodyPose_[2]) continue;
+    rb->bodyPose_[0] = p.x, rb->bodyPose_[1] = p.y, rb->bodyPose_[2] = a;
+    Transform& t = rb->transform();
+    t.SetPosition({p.x, p.y, t.position().z});
+    if (!rb->freezeRotation) t.SetRotation(a * mathf::kRad2Deg);
+    rb->syncedPosition_ = t.position().xy();
+    rb->syncedRotation_ = t.rotation();
+  }
+
+  // 6. Pairs touching now and not at the end of the previous step enter.
+  m.touchingNext.clear();
+  m.enters.clear();
+  for (b2Contact* k = m.b2.GetContactList(); k; k = k->GetNext()) {
+    if (!k->IsTouching()) continue;
+    Collider2D* a = ColliderOf(k->GetFixtureA());
+    Collider2D* b = ColliderOf(k->GetFixtureB());
+    const uint64_t key = PairKey(a->serial_, b->serial_);
+    m.touchingNext.push_back(key);
+    if (std::binary_search(m.touching.begin(), m.touching.end(), key)) continue;
+    Enter e{};
+    e.a = a->id();
+    e.b = b->id();
+    e.trigger = k->GetFixtureA()->IsSensor() || k->GetFixtureB()->IsSensor();
+    if (!e.trigger) {
+      b2WorldManifold wm;
+      k->GetWorldManifold(&wm);
+      e.normal = wm.normal;
+      e.count = std::min(k->GetManifold()->pointCount, 2);
+      for (int i = 0; i < e.count; ++i) {
+        e.points[i] = wm.points[i];
+        e.separations[i] = wm.separations[i];
+      }
+      e.relative = k->GetFixtureB()->GetBody()->GetLinearVelocity() -
+                   k->GetFixtureA()->GetBody()->GetLinearVelocity();
+      for (const auto& began : m.recorder.began)
+        if (began.contact == k) e.relative = began.relative;
+    }
+    m.enters.push_back(e);
+  }
+  std::sort(m.touchingNext.begin(), m.touchingNext.end());
+  m.touching.swap(m.touchingNext);
+
+  // 7. Notifications, outside the solver. Receivers may create and destroy freely: the
+  //    colliders are looked up again by handle for every entry.
+  for (size_t i = 0; i < m.enters.size(); ++i) {
+    const Enter e = m.enters[i];
+    auto* a = static_cast<Collider2D*>(Object::Resolve(e.a));
+    auto* b = static_cast<Collider2D*>(Object::Resolve(e.b));
+    if (!a || !b) continue;
+    if (e.trigger) {
+      DeliverTrigger(*a, *b);
+      if (Object::Resolve(e.a) && Object::Resolve(e.b)) DeliverTrigger(*b, *a);
+      continue;
+    }
+    Collision2D forA;
+    forA.collider = b;
+    forA.otherCollider = a;
+    forA.rigidbody = b->attachedRigidbody();
+    forA.otherRigidbody = a->attachedRigidbody();
+    forA.relativeVelocity = {e.relative.x, e.relative.y};
+    forA.normal = {-e.normal.x, -e.normal.y};
+    forA.contactCount = e.count;
+    for (int j = 0; j < e.count; ++j)
+      forA.contacts[j] = {{e.points[j].x, e.points[j].y}, forA.normal, e.separations[j]};
+    Collision2D forB = forA;
+    forB.collider = a;
+    forB.otherCollider = b;
+    std::swap(forB.rigidbody, forB.otherRigidbody);
+    forB.relativeVelocity = -forA.relativeVelocity;
+    forB.normal = {e.normal.x, e.normal.y};
+    for (int j = 0; j < e.count; ++j) forB.contacts[j].normal = forB.normal;
+    DeliverCollision(*a, forA);
+    if (Object::Resolve(e.a) && Object::Resolve(e.b)) DeliverCollision(*b, forB);
+  }
+}
+
+}  // namespace cc

@@ -1,0 +1,274 @@
+// Bodies: falling and resting, forces and impulses, pose write-back, kinematic following,
+// content validation, determinism.
+#include <cmath>
+
+#include "physics_fixture.h"
+#include "platform/log.h"
+
+namespace cc::test {
+namespace {
+
+struct RestCase {
+  const char* name;
+  int shape;  // 0 box 1x1, 1 circle r 0.5, 2 capsule 0.5 x 2, 3 triangle of height 1
+  float restY;
+};
+
+class RestTest : public PhysicsTest, public ::testing::WithParamInterface<RestCase> {};
+
+TEST_P(RestTest, BodyFallsAndRestsOnStaticFloor) {
+  const RestCase& tc = GetParam();
+  GameObject* floor = Floor();
+  auto* floorRec = floor->AddComponent<ContactRecorder>();
+  GameObject* g = Object("Faller", {0, 3});
+  auto* rec = g->AddComponent<ContactRecorder>();
+  Rigidbody2D* rb = Body(g);
+  rb->freezeRotation = true;
+  switch (tc.shape) {
+    case 0:
+      AddCollider<BoxCollider2D>(g, {1, 1});
+      break;
+    case 1:
+      AddCollider<CircleCollider2D>(g)->radius = 0.5f;
+      break;
+    case 2:
+      AddCollider<CapsuleCollider2D>(g, {0.5f, 2});
+      break;
+    case 3:
+      AddCollider<PolygonCollider2D>(g)->points = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}};
+      break;
+  }
+  Steps(150);  // 3 s
+  // Box2D keeps shapes a skin (polygon radius) apart and lets them sink by up to a slop.
+  EXPECT_NEAR(g->transform().position().y, tc.restY, 0.02f);
+  EXPECT_NEAR(rb->position().y, g->transform().position().y, 1e-5f);
+  EXPECT_NEAR(rb->velocity().Length(), 0, 0.05f);
+  EXPECT_EQ(rec->collisions, std::vector<std::string>{"Floor"});
+  EXPECT_EQ(floorRec->collisions, std::vector<std::string>{"Faller"});
+  // Seen from the faller: the floor pushes up and came at it from below.
+  EXPECT_NEAR(rec->last.normal.y, 1, 1e-4f);
+  EXPECT_GT(rec->last.relativeVelocity.y, 5);
+  EXPECT_EQ(rec->last.rigidbody, nullptr);
+  EXPECT_EQ(rec->last.otherRigidbody, rb);
+  EXPECT_GE(rec->last.contactCount, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RestTest,
+                         ::testing::Values(RestCase{"Box", 0, 0.5f}, RestCase{"Circle", 1, 0.5f},
+                                           RestCase{"Capsule", 2, 1.f},
+                                           RestCase{"Triangle", 3, 0.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, ForcesAddUpOverTheNextStepAndImpulsesActAtOnce) {
+  GameObject* g = Object("Puck", {0, 0});
+  Rigidbody2D* rb = Body(g, 0, 2);
+  AddCollider<CircleCollider2D>(g);
+  // Before the body was ever simulated an impulse already counts.
+  rb->AddImpulse({2, 0});
+  EXPECT_FLOAT_EQ(rb->velocity().x, 1);
+  Steps(1);
+  rb->SetVelocity({0, 0});
+
+  rb->AddForce({10, 0});
+  w->Frame(0.01f);  // no step due yet
+  EXPECT_FLOAT_EQ(rb->velocity().x, 0);
+  rb->AddForce({10, 0});
+  w->Frame(0.01f);  // one step: both frames' force over 0.02 s
+  EXPECT_NEAR(rb->velocity().x, 2 * 10 * 0.02f / 2, 1e-5f);
+
+  rb->AddImpulse({4, 0});
+  EXPECT_NEAR(rb->velocity().x, 0.2f + 4 / 2.f, 1e-5f);
+  Steps(3);  // the force was used up; nothing slows the puck
+  EXPECT_NEAR(rb->velocity().x, 2.2f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, DynamicBodyWritesBackAndIsTeleportedByItsTransform) {
+  GameObject* g = Object("Ball", {0, 10});
+  Rigidbody2D* rb = Body(g);
+  AddCollider<CircleCollider2D>(g);
+  Steps(10);
+  EXPECT_LT(g->transform().position().y, 10);
+  EXPECT_LT(rb->velocity().y, 0);
+
+  g->transform().SetPosition({5, 20, 0});
+  Steps(1);
+  EXPECT_NEAR(rb->position().x, 5, 1e-5f);
+  EXPECT_NEAR(rb->position().y, 20, 0.1f);
+  EXPECT_LT(rb->velocity().y, 0);  // a move keeps the velocity
+}
+
+TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndItsVelocity) {
+  Floor();
+  GameObject* g = Object("Lift", {0, 3});
+  Rigidbody2D* rb = Body(g);
+  rb->SetKinematic(true);
+  AddCollider<BoxCollider2D>(g);
+  Steps(20);
+  EXPECT_FLOAT_EQ(g->transform().position().y, 3);  // no gravity, nothing pushes it
+
+  g->transform().localPosition = {2, 4, 0};
+  Steps(1);
+  EXPECT_FLOAT_EQ(rb->position().x, 2);
+  EXPECT_FLOAT_EQ(rb->position().y, 4);
+
+  rb->SetVelocity({1, 0});
+  Steps(50);
+  EXPECT_NEAR(g->transform().position().x, 3, 1e-4f);
+
+  rb->AddImpulse({100, 0});  // nothing pushes a kinematic body
+  EXPECT_FLOAT_EQ(rb->velocity().x, 1);
+
+  // Turned dynamic it falls again and lands.
+  rb->SetKinematic(false);
+  Steps(150);
+  EXPECT_NEAR(g->transform().position().y, 0.5f, 0.02f);
+}
+
+TEST_F(PhysicsTest, ChildOfMovingParentIsPartOfItsBody) {
+  GameObject* root = Object("Fighter", {0, 3});
+  Rigidbody2D* rb = Body(root);
+  rb->freezeRotation = true;
+  GameObject* leg = Object("Leg", {0.5f, -1}, root);
+  AddCollider<BoxCollider2D>(leg, {0.5f, 1});
+  Floor();
+  Steps(150);
+  // The leg (bottom at 1.5 below the root) carries the body.
+  EXPECT_NEAR(root->transform().position().y, 1.5f, 0.02f);
+  EXPECT_EQ(leg->GetComponent<BoxCollider2D>()->attachedRigidbody(), rb);
+}
+
+TEST_F(PhysicsTest, DeactivatedOrDestroyedObjectsLeaveTheSimulation) {
+  GameObject* floor = Floor();
+  GameObject* a = Object("A", {-5, 0.5f});
+  Body(a);
+  AddCollider<BoxCollider2D>(a);
+  Steps(20);
+  const float restY = a->transform().position().y;
+
+  a->SetActive(false);
+  Steps(20);
+  EXPECT_FLOAT_EQ(a->transform().position().y, restY);  // frozen while out
+  a->SetActive(true);
+  w->Destroy(floor);
+  Steps(20);
+  EXPECT_LT(a->transform().position().y, restY - 0.5f);  // the floor is gone
+}
+
+TEST_F(PhysicsTest, NotSimulatedBodyStaysPutWithItsColliders) {
+  Floor();
+  GameObject* a = Object("A", {0, 3});
+  Rigidbody2D* rb = Body(a);
+  AddCollider<BoxCollider2D>(a);
+  rb->SetSimulated(false);
+  Steps(20);
+  EXPECT_FLOAT_EQ(a->transform().position().y, 3);
+  EXPECT_EQ(physics->OverlapCircle({0, 3}, 0.1f, LayerMask{~0u}), nullptr);
+  rb->SetSimulated(true);
+  Steps(20);
+  EXPECT_LT(a->transform().position().y, 3);
+}
+
+struct BadValueCase {
+  const char* name;
+  int kind;
+  const char* message;
+};
+
+class BadValueTest : public PhysicsTest, public ::testing::WithParamInterface<BadValueCase> {};
+
+TEST_P(BadValueTest, IsAContentErrorNamingTheObjectNotACrash) {
+  const BadValueCase& tc = GetParam();
+  LogCapture log;
+  Floor();
+  GameObject* root = Object("Root", {0, 3});
+  GameObject* part = Object("Part", {0, 0}, root);
+  Rigidbody2D* rb = Body(root);
+  switch (tc.kind) {
+    case 0:
+      AddCollider<BoxCollider2D>(part, {0, 1});
+      break;
+    case 1:
+      AddCollider<BoxCollider2D>(part, {NAN, 1});
+      break;
+    case 2:
+      AddCollider<CircleCollider2D>(part)->radius = -1;
+      break;
+    case 3:
+      AddCollider<CapsuleCollider2D>(part, {INFINITY, 1});
+      break;
+    case 4:
+      AddCollider<PolygonCollider2D>(part)->points = {{0, 0}, {1, 0}};
+      break;
+    case 5:
+      AddCollider<BoxCollider2D>(part)->offset = {0, NAN};
+      break;
+    case 6:
+      AddCollider<BoxCollider2D>(part)->friction = -1;
+      break;
+  }
+  Steps(60);
+  EXPECT_EQ(log.Count("content error"), 1) << ::testing::PrintToString(log.lines());
+  EXPECT_TRUE(log.Contains("Root/Part")) << ::testing::PrintToString(log.lines());
+  EXPECT_TRUE(log.Contains(tc.message)) << ::testing::PrintToString(log.lines());
+  // Without its collider the body falls through the floor.
+  EXPECT_LT(rb->position().y, -0.5f);
+  EXPECT_TRUE(std::isfinite(rb->position().y));
+}
+
+INSTANTIATE_TEST_SUITE_P(Colliders, BadValueTest,
+                         ::testing::Values(BadValueCase{"ZeroBoxSize", 0, "size"},
+                                           BadValueCase{"NanBoxSize", 1, "size"},
+                                           BadValueCase{"NegativeRadius", 2, "radius"},
+                                           BadValueCase{"InfiniteCapsule", 3, "size"},
+                                           BadValueCase{"TwoPointPolygon", 4, "points"},
+                                           BadValueCase{"NanOffset", 5, "offset"},
+                                           BadValueCase{"NegativeFriction", 6, "friction"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, BadBodyValuesFallBackAndAreReported) {
+  LogCapture log;
+  GameObject* g = w->CreateObject("Heavy");
+  g->SetActive(false);  // as the loader does: fields first, then creation
+  auto* rb = g->AddComponent<Rigidbody2D>();
+  rb->mass = -3;
+  rb->gravityScale = NAN;
+  g->SetActive(true);
+  AddCollider<BoxCollider2D>(g);
+  EXPECT_TRUE(log.Contains("content error: Rigidbody2D on Heavy: mass"));
+  EXPECT_TRUE(log.Contains("gravityScale"));
+  EXPECT_FLOAT_EQ(rb->mass, 1);
+  rb->AddForce({NAN, 0});
+  rb->SetVelocity({INFINITY, 0});
+  Steps(5);
+  EXPECT_TRUE(std::isfinite(rb->position().x));
+  EXPECT_FLOAT_EQ(rb->velocity().x, 0);
+}
+
+// Same scene, same steps: bit-identical poses.
+TEST_F(PhysicsTest, SimulationIsDeterministic) {
+  auto run = [](PhysicsTest& t) {
+    t.Floor();
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 12; ++i) {
+      GameObject* g = t.Object("B" + std::to_string(i), {0.3f * (i % 3), 1.f + 1.1f * i});
+      t.Body(g);
+      t.AddCollider<BoxCollider2D>(g, {0.8f, 0.8f});
+      boxes.push_back(g);
+    }
+    t.Steps(200);
+    std::vector<float> poses;
+    for (GameObject* g : boxes) {
+      poses.push_back(g->transform().position().x);
+      poses.push_back(g->transform().position().y);
+      poses.push_back(g->transform().rotation());
+    }
+    return poses;
+  };
+  struct Other : PhysicsTest {
+    void TestBody() override {}
+  } other;
+  EXPECT_EQ(run(*this), run(other));
+}
+
+}  // namespace
+}  // namespace cc::test
