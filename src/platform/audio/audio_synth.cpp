@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -398,6 +399,10 @@ void RenderVoice(const Layer& l, double noteFreq, double gateIfNoDuration, doubl
   if (l.filter != FilterType::None) filter.Set(l.filter, l.cutoff, l.q);
   double phase = 0.0, held = noise.Next();
 
+  // Pitch, cutoff and tremolo move slowly next to the audio, so they are updated at a control
+  // rate of one in kControlStep samples; that keeps pow/sin out of the per-sample path.
+  constexpr int kControlStep = 16;
+  double dt = 0.0, tremolo = 1.0;
   for (int64_t i = 0; i < count; ++i) {
     int64_t at = start + i;
     if (at >= size) {
@@ -405,25 +410,35 @@ void RenderVoice(const Layer& l, double noteFreq, double gateIfNoDuration, doubl
       at %= size;
     }
     double t = i / kRate;
-    double f = base;
-    if (sweepRatio != 1.0) {
-      double x = std::min(t / sweepTime, 1.0);
-      f *= l.sweepExp ? std::pow(sweepRatio, x) : 1.0 + (sweepRatio - 1.0) * x;
+    if (i % kControlStep == 0) {
+      double f = base;
+      if (sweepRatio != 1.0) {
+        double x = std::min(t / sweepTime, 1.0);
+        f *= l.sweepExp ? std::pow(sweepRatio, x) : 1.0 + (sweepRatio - 1.0) * x;
+      }
+      if (l.vibratoDepth > 0.0) {
+        f *= std::exp2(l.vibratoDepth / 12.0 * std::sin(2.0 * kPi * l.vibratoRate * t));
+      }
+      dt = std::clamp(f, 1.0, 20000.0) / kRate;
+      if (l.filter != FilterType::None && cutoffRatio != 1.0) {
+        filter.Set(l.filter, l.cutoff * std::pow(cutoffRatio, std::min(t / filterTime, 1.0)), l.q);
+      }
+      if (l.tremoloDepth > 0.0) {
+        tremolo = 1.0 - l.tremoloDepth * (0.5 + 0.5 * std::sin(2.0 * kPi * l.tremoloRate * t));
+      }
     }
-    if (l.vibratoDepth > 0.0) {
-      f *= std::pow(2.0, l.vibratoDepth / 12.0 * std::sin(2.0 * kPi * l.vibratoRate * t));
-    }
-    double dt = std::clamp(f, 1.0, 20000.0) / kRate;
 
     double s = 0.0;
     switch (l.wave) {
       case Wave::Sine:
         s = std::sin(2.0 * kPi * phase);
         break;
-      case Wave::Square:
-        s = (phase < l.duty ? 1.0 : -1.0) + PolyBlep(phase, dt) -
-            PolyBlep(std::fmod(phase + 1.0 - l.duty, 1.0), dt);
+      case Wave::Square: {
+        double falling = phase + 1.0 - l.duty;
+        if (falling >= 1.0) falling -= 1.0;
+        s = (phase < l.duty ? 1.0 : -1.0) + PolyBlep(phase, dt) - PolyBlep(falling, dt);
         break;
+      }
       case Wave::Saw:
         s = 2.0 * phase - 1.0 - PolyBlep(phase, dt);
         break;
@@ -442,16 +457,8 @@ void RenderVoice(const Layer& l, double noteFreq, double gateIfNoDuration, doubl
     }
 
     if (l.drive > 0.0) s = std::tanh(l.drive * s) * driveNorm;
-    if (l.filter != FilterType::None) {
-      if (cutoffRatio != 1.0 && (i & 15) == 0) {
-        filter.Set(l.filter, l.cutoff * std::pow(cutoffRatio, std::min(t / filterTime, 1.0)), l.q);
-      }
-      s = filter.Process(s);
-    }
-    double level = EnvelopeLevel(l.env, t, gate);
-    if (l.tremoloDepth > 0.0) {
-      level *= 1.0 - l.tremoloDepth * (0.5 + 0.5 * std::sin(2.0 * kPi * l.tremoloRate * t));
-    }
+    if (l.filter != FilterType::None) s = filter.Process(s);
+    double level = EnvelopeLevel(l.env, t, gate) * tremolo;
     out[at] += static_cast<float>(s * level * amp);
   }
 }
@@ -730,9 +737,15 @@ AudioSynth::Result RenderMusic(const json& d) {
   r.isMusic = true;
   r.samples.assign(static_cast<size_t>(std::llround(seconds * kRate)), 0.0f);
   std::vector<float> trackBuf(r.samples.size());
+  const int64_t loopSize = static_cast<int64_t>(trackBuf.size());
+  // A loop repeats the same few notes and hits many times; each distinct voice is rendered
+  // once and then added wherever it sounds.
+  using VoiceKey = std::tuple<size_t, double, int, bool>;  // layer, pitch, steps, accent
+  std::map<VoiceKey, std::vector<float>> voices;
   for (size_t ti = 0; ti < tracks.size(); ++ti) {
     const Track& t = tracks[ti];
     std::fill(trackBuf.begin(), trackBuf.end(), 0.0f);
+    voices.clear();
     double shift = std::pow(2.0, t.transpose / 12.0);
     for (size_t ei = 0; ei < t.events.size(); ++ei) {
       const Event& e = t.events[ei];
@@ -745,9 +758,19 @@ AudioSynth::Result RenderMusic(const json& d) {
         int64_t start =
             static_cast<int64_t>(std::llround((e.step * stepSeconds + l.offset) * kRate));
         for (size_t fi = 0; fi < freqs.size(); ++fi) {
-          uint64_t seed = MixSeed(MixSeed(MixSeed(master.seed, ti), ei), li * 16 + fi);
-          RenderVoice(l, freqs[fi] * shift, gate, velocity * t.instrument->gain, seed, start, true,
-                      trackBuf);
+          auto [it, fresh] = voices.try_emplace(VoiceKey{li, freqs[fi], e.steps, e.what->accent});
+          std::vector<float>& voice = it->second;
+          if (fresh) {
+            voice.assign(static_cast<size_t>(std::ceil(VoiceSeconds(l, gate) * kRate)), 0.0f);
+            uint64_t seed = MixSeed(MixSeed(MixSeed(master.seed, ti), ei), li * 16 + fi);
+            RenderVoice(l, freqs[fi] * shift, gate, velocity * t.instrument->gain, seed, 0, false,
+                        voice);
+          }
+          int64_t at = start % loopSize;
+          for (float v : voice) {
+            trackBuf[at] += v;
+            if (++at == loopSize) at = 0;
+          }
         }
       }
     }
