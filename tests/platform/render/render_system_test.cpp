@@ -1,0 +1,242 @@
+#include "platform/render/render_system.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/render/camera_effect.h"
+#include "platform/render/sprite.h"
+#include "platform/type_registry.h"
+#include "render_fixture.h"
+
+namespace cc {
+
+// Turns every pixel into its complement: easy to recognise in a test.
+class InvertEffect : public CameraEffect {
+ public:
+  void Apply(PixelBuffer& image, double time) override {
+    lastTime = time;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) image.at(x, y) ^= 0x00ffffffu;
+  }
+  double lastTime = -1;
+};
+
+CC_COMPONENT(InvertEffect) {
+  r.Base<CameraEffect>();
+}
+
+namespace test {
+namespace {
+
+const Color kBackground{0x20 / 255.f, 0x20 / 255.f, 0x20 / 255.f, 1};
+const Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
+
+// Pixel (x, y), y up, of a PNG file.
+Color PngPixel(SDL_Surface* s, int x, int y) {
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  const auto* row = static_cast<const uint8_t*>(argb->pixels) + (argb->h - 1 - y) * argb->pitch;
+  const Color c = PixelBuffer::Unpack(reinterpret_cast<const uint32_t*>(row)[x]);
+  SDL_FreeSurface(argb);
+  return c;
+}
+
+class ScreenshotTest : public RenderFixture {
+ protected:
+  void SetUp() override {
+    // A plain headless run: nothing rasterised until the screenshot asks for it.
+    TestWorldOptions o;
+    o.contentRoot = kRenderData;
+    world = MakeWorld(o);
+    RenderOptions ro;
+    ro.width = kWidth;
+    ro.height = kHeight;
+    render = &RenderSystem::Install(*world, ro);
+  }
+};
+
+// The scene: red square at x -1..0 under a blue-tinted white square at -0.5..0.5 (higher
+// order), a half-transparent white square around (1.2, 0.8), and a 4×2 PNG scaled up at the
+// bottom-left.
+TEST_F(ScreenshotTest, SceneScreenshotHasTheExpectedColoursAtKnownPixels) {
+  ASSERT_TRUE(world->LoadSceneNow("Screenshot"));
+  Frame();
+  EXPECT_EQ(render->pixels().width(), 0) << "a headless run rasterises only on demand";
+
+  const std::string file = ::testing::TempDir() + "render_screenshot_test.png";
+  std::remove(file.c_str());
+  ASSERT_TRUE(render->SaveScreenshot(file));
+  SDL_Surface* png = IMG_Load(file.c_str());
+  ASSERT_NE(png, nullptr) << IMG_GetError();
+  EXPECT_EQ(png->w, kWidth);
+  EXPECT_EQ(png->h, kHeight);
+  struct Probe {
+    int x, y;
+    Color expected;
+    const char* what;
+  };
+  const Color glass{(0x20 + 0xff) / 510.f, (0x20 + 0xff) / 510.f, (0x20 + 0xff) / 510.f, 1};
+  for (const Probe& p : {Probe{300, 50, kBackground, "background"},
+                         Probe{125, 150, kRed, "red square, uncovered part"},
+                         Probe{175, 150, kBlue, "overlap: the higher order is on top"},
+                         Probe{225, 190, kBlue, "tinted square"},
+                         Probe{320, 230, glass, "half-transparent square over the background"},
+                         Probe{75, 62, kGreen, "PNG scaled up with its own pixels per unit"},
+                         Probe{75, 80, kBackground, "above the PNG"}}) {
+    EXPECT_TRUE(ColorNear(PngPixel(png, p.x, p.y), p.expected, 0.03f)) << p.what;
+    EXPECT_TRUE(ColorNear(PixelAt(p.x, p.y), p.expected, 0.03f)) << p.what << " (frame)";
+  }
+  SDL_FreeSurface(png);
+  std::remove(file.c_str());
+}
+
+TEST_F(ScreenshotTest, FailsCleanlyWhenTheFileCannotBeWritten) {
+  AddCamera();
+  LogCapture log;
+  EXPECT_FALSE(render->SaveScreenshot("/nonexistent-folder/shot.png"));
+  EXPECT_TRUE(log.Contains("/nonexistent-folder/shot.png"));
+}
+
+TEST_F(RenderFixture, DrawsByOrderThenCreationWithTheCameraBackgroundFirst) {
+  AddCamera(kGreen);
+  AddSprite("A", "red.svg", {0, 0}, 5);
+  AddSprite("B", "red.svg", {0, 0}, -1);
+  AddSprite("C", "red.svg", {0, 0}, 5);
+  AddSprite("D", "red.svg", {0, 0}, 0);
+  SpriteRenderer* hidden = AddSprite("Hidden", "red.svg", {0, 0}, 0);
+  hidden->gameObject().SetActive(false);
+  SpriteRenderer* off = AddSprite("Off", "red.svg", {0, 0}, 0);
+  off->enabled = false;
+  Frame();
+  const auto& drawn = render->drawn();
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn[0].kind, DrawRecord::Kind::Background);
+  EXPECT_EQ(drawn[0].color, kGreen);
+  std::vector<int> orders;
+  for (const DrawRecord& r : drawn)
+    if (r.kind == DrawRecord::Kind::Sprite) orders.push_back(r.sortingOrder);
+  EXPECT_EQ(orders, (std::vector<int>{-1, 0, 5, 5}));
+  // Creation order among equal orders: A before C.
+  std::vector<uint32_t> fives;
+  for (const DrawRecord& r : drawn)
+    if (r.kind == DrawRecord::Kind::Sprite && r.sortingOrder == 5) fives.push_back(r.objectIndex);
+  ASSERT_EQ(fives.size(), 2u);
+  EXPECT_EQ(fives[0], world->Find("A")->id().index);
+  EXPECT_EQ(fives[1], world->Find("C")->id().index);
+}
+
+TEST_F(RenderFixture, MainCameraIsTheTaggedOneElseTheFirstEnabled) {
+  GameObject* a = world->CreateObject("A");
+  auto* first = a->AddComponent<Camera>();
+  GameObject* b = world->CreateObject("B");
+  auto* second = b->AddComponent<Camera>();
+  EXPECT_EQ(Camera::main(*world), first);
+  b->tag = "MainCamera";
+  EXPECT_EQ(Camera::main(*world), second);
+  second->enabled = false;
+  EXPECT_EQ(Camera::main(*world), first);
+  first->enabled = false;
+  EXPECT_EQ(Camera::main(*world), nullptr);
+  Frame();  // no camera: the screen is cleared, nothing else
+  EXPECT_TRUE(ColorNear(PixelAt(10, 10), Color::Black()));
+}
+
+TEST_F(RenderFixture, CameraEffectsRunAfterTheWorldAndBeforeTheInterface) {
+  Camera* cam = AddCamera(kRed);
+  auto* effect = cam->gameObject().AddComponent<InvertEffect>();
+  // An effect on another object is not the camera's and does nothing.
+  auto* stray = world->CreateObject("Stray")->AddComponent<InvertEffect>();
+  render->AddHook(0, [](RenderSystem& r) { r.FillRect({0, 0, 20, 20}, Color{0, 0, 1, 1}); });
+  world->RunFor(0.5);
+  EXPECT_TRUE(ColorNear(PixelAt(200, 150), Color{0, 1, 1, 1})) << "world inverted";
+  EXPECT_TRUE(ColorNear(PixelAt(10, 10), kBlue)) << "interface drawn after the effect";
+  EXPECT_NEAR(effect->lastTime, world->time(), 1e-9);
+  EXPECT_EQ(stray->lastTime, -1);
+  effect->enabled = false;
+  Frame();
+  EXPECT_TRUE(ColorNear(PixelAt(200, 150), kRed));
+}
+
+TEST_F(RenderFixture, HooksDrawByOrderThenAdditionAndCanBeRemoved) {
+  AddCamera();
+  std::vector<int> calls;
+  const Rect box{100, 100, 50, 50};
+  render->AddHook(2, [&](RenderSystem& r) {
+    calls.push_back(2);
+    r.FillRect(box, kGreen);
+  });
+  const int red = render->AddHook(1, [&](RenderSystem& r) {
+    calls.push_back(1);
+    r.FillRect(box, kRed);
+  });
+  render->AddHook(2, [&](RenderSystem& r) {
+    calls.push_back(3);
+    r.FillRect({0, 0, 10, 10}, kBlue);
+  });
+  Frame();
+  EXPECT_EQ(calls, (std::vector<int>{1, 2, 3}));
+  EXPECT_TRUE(ColorNear(PixelAt(120, 120), kGreen));
+  EXPECT_TRUE(ColorNear(PixelAt(5, 5), kBlue));
+  calls.clear();
+  render->RemoveHook(red);
+  Frame();
+  EXPECT_EQ(calls, (std::vector<int>{2, 3}));
+  // Outside a frame the draw API draws nothing and does not crash.
+  render->FillRect(box, kRed);
+}
+
+TEST_F(RenderFixture, ClipKeepsDrawingInsideTheRectAndUnwindsAtTheEndOfTheFrame) {
+  AddCamera(Color::Black());
+  render->AddHook(0, [](RenderSystem& r) {
+    r.PushClip({50, 50, 100, 100});
+    r.FillRect({0, 0, 400, 300}, kRed);  // no PopClip: the system unwinds it
+  });
+  Frame();
+  EXPECT_TRUE(ColorNear(PixelAt(100, 100), kRed));
+  EXPECT_TRUE(ColorNear(PixelAt(160, 100), Color::Black()));
+  EXPECT_TRUE(ColorNear(PixelAt(100, 40), Color::Black()));
+}
+
+TEST_F(RenderFixture, InterfaceSpritesRotateTintAndNineSlice) {
+  AddCamera(Color::Black());
+  const Sprite* arrow = Sprite::Load(kRenderData, "arrow.svg");
+  const Sprite* white = Sprite::Load(kRenderData, "white.svg");
+  ASSERT_TRUE(arrow && white);
+  render->AddHook(0, [&](RenderSystem& r) {
+    SpriteDrawOptions turned;
+    turned.rotation = 90;  // counter-clockwise: the red (left) half ends at the bottom
+    r.DrawSprite(arrow, {20, 20, 100, 50}, turned);
+    SpriteDrawOptions tinted;
+    tinted.tint = kBlue;
+    r.DrawSprite(white, {200, 200, 50, 50}, tinted);
+    SpriteDrawOptions sliced;
+    sliced.borderLeft = sliced.borderRight = sliced.borderTop = sliced.borderBottom = 10;
+    sliced.tint = kGreen;
+    r.DrawSprite(white, {250, 20, 140, 60}, sliced);
+  });
+  Frame();
+  EXPECT_TRUE(ColorNear(PixelAt(70, 20), kRed));
+  EXPECT_TRUE(ColorNear(PixelAt(70, 70), kGreen));
+  EXPECT_TRUE(ColorNear(PixelAt(225, 225), kBlue));
+  EXPECT_TRUE(ColorNear(PixelAt(252, 22), kGreen));
+  EXPECT_TRUE(ColorNear(PixelAt(320, 50), kGreen));
+  EXPECT_TRUE(ColorNear(PixelAt(388, 78), kGreen));
+  EXPECT_TRUE(ColorNear(PixelAt(392, 50), Color::Black()));
+  const auto& drawn = render->drawn();
+  ASSERT_EQ(std::count_if(drawn.begin(), drawn.end(),
+                          [](const DrawRecord& d) { return d.kind == DrawRecord::Kind::Image; }),
+            3);
+}
+
+TEST_F(RenderFixture, ScaleFactorFitsTheReferenceLayout) {
+  EXPECT_FLOAT_EQ(render->scaleFactor(), 400.f / 1920.f);  // 4:3 is narrower than 16:9
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace cc

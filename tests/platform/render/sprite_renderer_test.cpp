@@ -1,0 +1,259 @@
+#include "platform/render/sprite_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/log.h"
+#include "platform/render/sprite.h"
+#include "platform/transform.h"
+#include "render_fixture.h"
+
+namespace cc::test {
+namespace {
+
+struct SizeCase {
+  const char* file;
+  float width, height;
+  Sprite::Format format;
+};
+
+class SpriteSizeTest : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(SpriteSizeTest, ReadsThePixelSizeFromTheFile) {
+  const SizeCase& c = GetParam();
+  const Sprite* s = Sprite::Load(kRenderData, c.file);
+  ASSERT_NE(s, nullptr);
+  EXPECT_NEAR(s->size().x, c.width, 1e-3f);
+  EXPECT_NEAR(s->size().y, c.height, 1e-3f);
+  EXPECT_EQ(s->format(), c.format);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SpriteSizeTest,
+    ::testing::Values(SizeCase{"red.svg", 100, 100, Sprite::Format::Svg},
+                      SizeCase{"arrow.svg", 100, 50, Sprite::Format::Svg},  // width beats viewBox
+                      SizeCase{"blue_wide.svg", 200, 100, Sprite::Format::Svg},  // viewBox only
+                      SizeCase{"millimetres.svg", 10 * 96 / 25.4f, 5 * 96 / 25.4f,
+                               Sprite::Format::Svg},
+                      SizeCase{"green_4x2.png", 4, 2, Sprite::Format::Png}));
+
+TEST(SpriteLoadTest, UnreadableFilesLogOnceAndGiveNoSprite) {
+  for (const char* file : {"no_size.svg", "not_an_image.svg", "missing.svg"}) {
+    LogCapture log;
+    EXPECT_EQ(Sprite::Load(kRenderData, file), nullptr) << file;
+    EXPECT_EQ(Sprite::Load(kRenderData, file), nullptr) << file;
+    EXPECT_EQ(log.Count(file), 1) << file;
+  }
+}
+
+// Transform cases for the arrow (100×50 px, so 1 × 0.5 units at 100 pixels per unit).
+struct PoseCase {
+  const char* name;
+  Vec2 position;
+  float rotation;
+  Vec2 scale;
+  Vec2 pivot;
+  bool flipX;
+  // Parent pose (identity when scale is 1 and the rest 0).
+  Vec2 parentPosition;
+  float parentRotation;
+  Vec2 parentScale;
+  Bounds expected;  // extents 0: not given by hand, only compared with the drawn pixels
+};
+
+const PoseCase kPoses[] = {
+    {"Identity", {0, 0}, 0, {1, 1}, {0.5f, 0.5f}, false, {}, 0, {1, 1}, {{0, 0}, {0.5f, 0.25f}}},
+    {"Moved",
+     {0.4f, -0.3f},
+     0,
+     {1, 1},
+     {0.5f, 0.5f},
+     false,
+     {},
+     0,
+     {1, 1},
+     {{0.4f, -0.3f}, {0.5f, 0.25f}}},
+    {"QuarterTurn",
+     {0, 0},
+     90,
+     {1, 1},
+     {0.5f, 0.5f},
+     false,
+     {},
+     0,
+     {1, 1},
+     {{0, 0}, {0.25f, 0.5f}}},
+    {"Turned30",
+     {0, 0},
+     30,
+     {1, 1},
+     {0.5f, 0.5f},
+     false,
+     {},
+     0,
+     {1, 1},
+     {{0, 0}, {0.5f * 0.8660254f + 0.25f * 0.5f, 0.5f * 0.5f + 0.25f * 0.8660254f}}},
+    {"PivotBottomLeft",
+     {0, 0},
+     0,
+     {1, 1},
+     {0, 0},
+     false,
+     {},
+     0,
+     {1, 1},
+     {{0.5f, 0.25f}, {0.5f, 0.25f}}},
+    {"MirroredByScale",
+     {0, 0},
+     0,
+     {-1, 1},
+     {0, 0.5f},
+     false,
+     {},
+     0,
+     {1, 1},
+     {{-0.5f, 0}, {0.5f, 0.25f}}},
+    {"FlipX", {0, 0}, 0, {1, 1}, {0, 0.5f}, true, {}, 0, {1, 1}, {{-0.5f, 0}, {0.5f, 0.25f}}},
+    {"ScaledUp", {0, 0}, 0, {2, 1.5f}, {0.5f, 0.5f}, false, {}, 0, {1, 1}, {{0, 0}, {1, 0.375f}}},
+    {"MirroredAndTurnedParent",
+     {0.2f, 0.1f},
+     20,
+     {-0.8f, 1.2f},
+     {0.3f, 0.6f},
+     false,
+     {-0.3f, 0.2f},
+     -35,
+     {1.1f, 1.1f},
+     {}},
+    {"NonUniformParentShears",
+     {0.1f, 0},
+     40,
+     {1, 1},
+     {0.5f, 0.5f},
+     false,
+     {0, 0},
+     0,
+     {1.6f, 0.7f},
+     {}},
+};
+
+class SpriteBoundsTest : public RenderFixture, public ::testing::WithParamInterface<PoseCase> {
+ protected:
+  SpriteRenderer* Pose(const PoseCase& c) {
+    GameObject* parent = world->CreateObject("Parent");
+    parent->transform().localPosition = c.parentPosition;
+    parent->transform().localRotation = c.parentRotation;
+    parent->transform().localScale = {c.parentScale.x, c.parentScale.y, 1};
+    GameObject* g = world->CreateObject("Arrow", parent);
+    g->transform().localPosition = c.position;
+    g->transform().localRotation = c.rotation;
+    g->transform().localScale = {c.scale.x, c.scale.y, 1};
+    auto* sr = g->AddComponent<SpriteRenderer>();
+    sr->sprite.path = "arrow.svg";
+    sr->pivot = c.pivot;
+    sr->flipX = c.flipX;
+    return sr;
+  }
+};
+
+TEST_P(SpriteBoundsTest, BoundsMatchTheHandValueTheRecordAndThePixels) {
+  const PoseCase& c = GetParam();
+  AddCamera(Color::Black());
+  SpriteRenderer* sr = Pose(c);
+  const Bounds b = sr->bounds();
+  if (c.expected.extents.x > 0) {
+    EXPECT_NEAR(b.center.x, c.expected.center.x, 1e-4f);
+    EXPECT_NEAR(b.center.y, c.expected.center.y, 1e-4f);
+    EXPECT_NEAR(b.extents.x, c.expected.extents.x, 1e-4f);
+    EXPECT_NEAR(b.extents.y, c.expected.extents.y, 1e-4f);
+  }
+
+  Frame();
+  const auto& drawn = render->drawn();
+  auto it = std::find_if(drawn.begin(), drawn.end(),
+                         [](const DrawRecord& r) { return r.kind == DrawRecord::Kind::Sprite; });
+  ASSERT_NE(it, drawn.end());
+  EXPECT_NEAR(it->worldBounds.center.x, b.center.x, 1e-5f);
+  EXPECT_NEAR(it->worldBounds.center.y, b.center.y, 1e-5f);
+  EXPECT_NEAR(it->worldBounds.extents.x, b.extents.x, 1e-5f);
+  EXPECT_NEAR(it->worldBounds.extents.y, b.extents.y, 1e-5f);
+
+  // The box around every lit pixel, back in world units: within two pixels of the bounds.
+  int minX = kWidth, minY = kHeight, maxX = -1, maxY = -1;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const Color p = PixelAt(x, y);
+      if (p.r + p.g > 0.5f) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x + 1);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y + 1);
+      }
+    }
+  ASSERT_GE(maxX, 0) << "nothing drawn";
+  const float px = 0.01f;  // one pixel in world units
+  EXPECT_NEAR(b.min().x, (minX - 200) * px, 2 * px);
+  EXPECT_NEAR(b.max().x, (maxX - 200) * px, 2 * px);
+  EXPECT_NEAR(b.min().y, (minY - 150) * px, 2 * px);
+  EXPECT_NEAR(b.max().y, (maxY - 150) * px, 2 * px);
+}
+
+INSTANTIATE_TEST_SUITE_P(Poses, SpriteBoundsTest, ::testing::ValuesIn(kPoses),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderFixture, BoundsNeedNoRenderSystem) {
+  TestWorldOptions o;
+  o.contentRoot = kRenderData;
+  auto bare = MakeWorld(o);
+  for (World* w : {world.get(), bare.get()}) {
+    GameObject* g = w->CreateObject("Arrow");
+    g->transform().localRotation = 30;
+    g->transform().localScale = {-2, 1, 1};
+    auto* sr = g->AddComponent<SpriteRenderer>();
+    sr->sprite.path = "arrow.svg";
+  }
+  const Bounds a = world->FindObjectOfType<SpriteRenderer>()->bounds();
+  const Bounds b = bare->FindObjectOfType<SpriteRenderer>()->bounds();
+  EXPECT_EQ(a.center, b.center);
+  EXPECT_EQ(a.extents, b.extents);
+  EXPECT_GT(a.extents.x, 0.9f);
+}
+
+TEST_F(RenderFixture, MirroringShowsTheArtTheOtherWayRound) {
+  AddCamera(Color::Black());
+  AddSprite("Plain", "arrow.svg", {0, 0.5f});
+  SpriteRenderer* scaled = AddSprite("Scaled", "arrow.svg", {0, -0.5f});
+  scaled->transform().localScale = {-1, 1, 1};
+  SpriteRenderer* flipped = AddSprite("Flipped", "arrow.svg", {-1.2f, 0});
+  flipped->flipX = true;
+  SpriteRenderer* turned = AddSprite("Turned", "arrow.svg", {1.4f, 0});
+  turned->transform().localRotation = 90;  // red half at the bottom
+  Frame();
+  const Color red{1, 0, 0, 1}, green{0, 1, 0, 1};
+  // Screen point of world (x, y).
+  auto at = [&](float x, float y) { return PixelAt(200 + int(x * 100), 150 + int(y * 100)); };
+  EXPECT_TRUE(ColorNear(at(-0.25f, 0.5f), red));
+  EXPECT_TRUE(ColorNear(at(0.25f, 0.5f), green));
+  EXPECT_TRUE(ColorNear(at(-0.25f, -0.5f), green));
+  EXPECT_TRUE(ColorNear(at(0.25f, -0.5f), red));
+  EXPECT_TRUE(ColorNear(at(-1.45f, 0), green));
+  EXPECT_TRUE(ColorNear(at(-0.95f, 0), red));
+  EXPECT_TRUE(ColorNear(at(1.4f, -0.25f), red));
+  EXPECT_TRUE(ColorNear(at(1.4f, 0.25f), green));
+}
+
+TEST_F(RenderFixture, SpriteWithoutArtDrawsNothingAndKeepsRunning) {
+  AddCamera();
+  LogCapture log;
+  SpriteRenderer* sr = AddSprite("Ghost", "missing_art.svg", {0.5f, 0.5f});
+  Frame();
+  Frame();
+  EXPECT_EQ(log.Count("missing_art.svg"), 1);
+  EXPECT_EQ(sr->bounds().center, Vec2(0.5f, 0.5f));
+  EXPECT_EQ(sr->bounds().extents, Vec2());
+  for (const DrawRecord& r : render->drawn()) EXPECT_NE(r.kind, DrawRecord::Kind::Sprite);
+}
+
+}  // namespace
+}  // namespace cc::test
