@@ -1,5 +1,8 @@
 #include "platform/audio/audio_system.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_clip_library.h"
 #include "platform/audio/audio_source.h"
@@ -11,6 +14,9 @@
 
 namespace cc {
 namespace {
+
+// A long headless run keeps its memory bounded; tests look at far fewer.
+constexpr size_t kMaxRecordedPlays = 100000;
 
 AudioMixer::Params ParamsOf(const AudioSource& s) {
   return {s.volume, s.pitch, s.loop};
@@ -56,7 +62,7 @@ void AudioSystem::Play(const AudioSource& source, const AudioClip* clip, float v
   } else {
     mixer_.PlayMain(source.id(), clip, ParamsOf(source));
   }
-  if (!hasDevice()) {
+  if (!hasDevice() && plays_.size() < kMaxRecordedPlays) {
     plays_.push_back({world_.time(), source.gameObject().name, clip->path(),
                       source.volume * (oneShot ? volumeScale : 1.0f), source.pitch, oneShot});
   }
@@ -80,6 +86,26 @@ int AudioSystem::VoiceCount(const AudioSource& source) const {
 
 float AudioSystem::lastFramePeak() const {
   return headless_ ? headless_->lastPeak() : 0.0f;
+}
+
+void AudioSystem::Preload(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::path(world_.options().contentRoot) / folder;
+  std::vector<std::string> paths;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+    std::string ext = e.path().extension().string();
+    if (e.is_regular_file() && (ext == ".json" || ext == ".wav")) {
+      paths.push_back(folder + "/" + e.path().filename().string());
+    }
+  }
+  std::sort(paths.begin(), paths.end());  // errors in a stable order
+  for (const std::string& p : paths) AudioClipLibrary::Instance().Get(p);
+}
+
+void AudioSystem::OnSceneLoaded(World&) {
+  if (preloaded_) return;
+  preloaded_ = true;
+  Preload("sounds");
 }
 
 void AudioSystem::OnRender(World& world) {

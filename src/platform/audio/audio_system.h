@@ -50,6 +50,12 @@ class AudioSystem : public EngineSystem {
   // Headless: the loudest sample of the last frame's mix (0 with a device).
   float lastFramePeak() const;
 
+  // Loads every .json and .wav clip under `folder` (relative to the content root) now, so
+  // their errors show at load and no sound is synthesised in the middle of a fight.
+  void Preload(const std::string& folder);
+
+  // The first scene load preloads "sounds".
+  void OnSceneLoaded(World& world) override;
   // Fields written directly reach playing voices here; voices of destroyed sources stop.
   void OnRender(World& world) override;
 
@@ -59,6 +65,7 @@ class AudioSystem : public EngineSystem {
   std::unique_ptr<AudioBackend> backend_;
   HeadlessAudioBackend* headless_ = nullptr;
   std::vector<AudioPlayRecord> plays_;
+  bool preloaded_ = false;
 };
 
 }  // namespace cc

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -198,7 +199,7 @@ TEST_F(ClipFileTest, UnloadableClipsAreOneContentErrorAndPlayNothing) {
     const char* fragment;  // in the error line
   } cases[] = {
       {"sounds/missing.json", "content error: sounds/missing.json: /: missing file"},
-      {"sounds/bad_wave.json", "content error: sounds/bad_wave.json: /layers/0/wave:"},
+      {"broken/bad_wave.json", "content error: broken/bad_wave.json: /layers/0/wave:"},
       {"sounds/readme.txt", "content error: sounds/readme.txt: /: not an audio clip"},
   };
   for (const Case& c : cases) {
@@ -212,6 +213,25 @@ TEST_F(ClipFileTest, UnloadableClipsAreOneContentErrorAndPlayNothing) {
   }
   EXPECT_TRUE(audio->plays().empty());
   EXPECT_EQ(world->content().errors().size(), 3u);
+}
+
+TEST_F(ClipFileTest, FirstSceneLoadPreloadsSoundsAndReportsTheirErrors) {
+  auto root = Temp("preload_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "sounds");
+  std::filesystem::create_directories(root / "scenes");
+  std::filesystem::copy_file(kData + "/project.json", root / "project.json");
+  std::ofstream(root / "scenes/Jukebox.json") << R"({"objects": []})";
+  std::ofstream(root / "sounds/fine.json") << R"({"layers": [{"duration": 0.1}]})";
+  std::ofstream(root / "sounds/typo.json") << R"({"layers": [{"duration": 0.1, "gian": 2}]})";
+  auto w = test::MakeWorld({root.string()});
+  AudioSystem::Install(*w);
+  log.Clear();
+  ASSERT_TRUE(w->LoadSceneNow("Jukebox"));
+  ASSERT_EQ(w->content().errors().size(), 1u);
+  EXPECT_NE(w->content().errors()[0].find("sounds/typo.json: /layers/0/gian: unknown key"),
+            std::string::npos)
+      << w->content().errors()[0];
+  std::filesystem::remove_all(root);
 }
 
 TEST_F(ClipFileTest, OggWithoutADeviceIsASilentClip) {
