@@ -21,23 +21,17 @@ struct PropertyName {
   ClipProperty property;
 };
 constexpr PropertyName kProperties[] = {
-    {"x", ClipProperty::X},           {"y", ClipProperty::Y},
-    {"rotation", ClipProperty::Rotation}, {"scaleX", ClipProperty::ScaleX},
-    {"scaleY", ClipProperty::ScaleY}, {"active", ClipProperty::Active},
+    {"x", ClipProperty::X},
+    {"y", ClipProperty::Y},
+    {"rotation", ClipProperty::Rotation},
+    {"scaleX", ClipProperty::ScaleX},
+    {"scaleY", ClipProperty::ScaleY},
+    {"active", ClipProperty::Active},
     {"color", ClipProperty::Color},
 };
 
-bool FiniteNumber(const json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
-
-// JSON pointers escape '/' inside keys; paths like "Body/Neck" are keys here.
-std::string Escape(const std::string& key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
-  }
-  return out;
+bool FiniteNumber(const json& j) {
+  return j.is_number() && std::isfinite(j.get<double>());
 }
 
 class ClipParser {
@@ -53,7 +47,7 @@ class ClipParser {
     for (auto it = doc.begin(); it != doc.end(); ++it) {
       const std::string& k = it.key();
       if (k != "length" && k != "loop" && k != "curves" && k != "events")
-        Error("/" + Escape(k), "unknown key (expected length, loop, curves or events)");
+        Error("/" + k, "unknown key (expected length, loop, curves or events)");
     }
     bool hasLength = false;
     if (doc.contains("length")) {
@@ -66,8 +60,10 @@ class ClipParser {
       }
     }
     if (doc.contains("loop")) {
-      if (doc["loop"].is_boolean()) clip_.loop = doc["loop"].get<bool>();
-      else Error("/loop", "expected true or false");
+      if (doc["loop"].is_boolean())
+        clip_.loop = doc["loop"].get<bool>();
+      else
+        Error("/loop", "expected true or false");
     }
     if (doc.contains("curves")) Curves(doc["curves"]);
     if (doc.contains("events")) Events(doc["events"]);
@@ -100,20 +96,22 @@ class ClipParser {
       return;
     }
     for (auto it = curves.begin(); it != curves.end(); ++it) {
-      const std::string at = "/curves/" + Escape(it.key());
+      const std::string at = "/curves/" + it.key();
       if (!it.value().is_object()) {
-        Error(at, "expected an object of properties (x, y, rotation, scaleX, scaleY, active, "
-                  "color)");
+        Error(at,
+              "expected an object of properties (x, y, rotation, scaleX, scaleY, active, "
+              "color)");
         continue;
       }
       for (auto p = it.value().begin(); p != it.value().end(); ++p) {
-        const std::string pat = at + "/" + Escape(p.key());
+        const std::string pat = at + "/" + p.key();
         const PropertyName* prop = nullptr;
         for (const PropertyName& n : kProperties)
           if (p.key() == n.name) prop = &n;
         if (!prop) {
-          Error(pat, "unknown property (expected x, y, rotation, scaleX, scaleY, active or "
-                     "color)");
+          Error(pat,
+                "unknown property (expected x, y, rotation, scaleX, scaleY, active or "
+                "color)");
           continue;
         }
         ClipCurve curve;
@@ -165,10 +163,12 @@ class ClipParser {
   bool Value(const json& v, ClipProperty property, float* out, const std::string& at) {
     switch (property) {
       case ClipProperty::Active:
-        if (v.is_boolean()) out[0] = v.get<bool>() ? 1.f : 0.f;
+        if (v.is_boolean())
+          out[0] = v.get<bool>() ? 1.f : 0.f;
         else if (v.is_number_integer() && (v.get<int64_t>() == 0 || v.get<int64_t>() == 1))
           out[0] = static_cast<float>(v.get<int64_t>());
-        else return Error(at, "expected true or false"), false;
+        else
+          return Error(at, "expected true or false"), false;
         return true;
       case ClipProperty::Color: {
         Color c;
@@ -200,7 +200,7 @@ class ClipParser {
       }
       for (auto it = e.begin(); it != e.end(); ++it)
         if (it.key() != "time" && it.key() != "op" && it.key() != "arg")
-          Error(at + "/" + Escape(it.key()), "unknown key (expected time, op or arg)");
+          Error(at + "/" + it.key(), "unknown key (expected time, op or arg)");
       ClipEvent ev;
       if (!e.contains("time") || !FiniteNumber(e["time"]) || e["time"].get<double>() < 0 ||
           e["time"].get<double>() > 1e6) {
@@ -215,12 +215,15 @@ class ClipParser {
       ev.op = e["op"].get<std::string>();
       if (e.contains("arg")) {
         const json& a = e["arg"];
-        if (a.is_boolean()) ev.arg = a.get<bool>();
+        if (a.is_boolean())
+          ev.arg = a.get<bool>();
         else if (a.is_number_integer() && a.get<int64_t>() >= INT32_MIN &&
                  a.get<int64_t>() <= INT32_MAX)
           ev.arg = static_cast<int>(a.get<int64_t>());
-        else if (FiniteNumber(a) && std::fabs(a.get<double>()) < 3e38) ev.arg = a.get<float>();
-        else if (a.is_string()) ev.arg = a.get<std::string>();
+        else if (FiniteNumber(a) && std::fabs(a.get<double>()) < 3e38)
+          ev.arg = a.get<float>();
+        else if (a.is_string())
+          ev.arg = a.get<std::string>();
         else if (!a.is_null()) {
           Error(at + "/arg", "expected a number, a string or true/false");
           continue;
@@ -277,8 +280,8 @@ Color AnimationClip::SampleColor(const ClipCurve& curve, float time) const {
   return Color::Lerp(at(lo), at(hi), span > 0 ? (time - t[lo]) / span : 1.f);
 }
 
-std::unique_ptr<AnimationClip> AnimationClip::Parse(ContentLoader& loader,
-                                                    const std::string& path, const json& doc) {
+std::unique_ptr<AnimationClip> AnimationClip::Parse(ContentLoader& loader, const std::string& path,
+                                                    const json& doc) {
   auto clip = std::make_unique<AnimationClip>();
   clip->path = path;
   ClipParser(loader, path, *clip).Run(doc);
@@ -293,8 +296,10 @@ const AnimationClip* AnimationClip::Load(ContentLoader& loader, const std::strin
   std::unique_ptr<AnimationClip> clip;
   json doc;
   if (loader.ReadJson(path, doc)) {
-    if (doc.is_object()) clip = Parse(loader, path, doc);
-    else loader.ReportError(path, "", "expected a clip object");
+    if (doc.is_object())
+      clip = Parse(loader, path, doc);
+    else
+      loader.ReportError(path, "", "expected a clip object");
   }
   return cache.emplace(key, std::move(clip)).first->second.get();
 }

@@ -26,15 +26,15 @@ struct ClipCurve {
 };
 
 struct ClipEvent {
-  float time = 0;   // seconds from the clip's start
-  std::string op;   // a registered operation name
-  OpArg arg;        // its one optional argument
+  float time = 0;  // seconds from the clip's start
+  std::string op;  // a registered operation name
+  OpArg arg;       // its one optional argument
 };
 
 class AnimationClip {
  public:
-  std::string path;    // relative to the content folder
-  float length = 1;    // seconds, > 0
+  std::string path;  // relative to the content folder
+  float length = 1;  // seconds, > 0
   bool loop = false;
   std::vector<ClipCurve> curves;
   std::vector<ClipEvent> events;  // sorted by time (stable for equal times)

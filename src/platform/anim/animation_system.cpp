@@ -14,7 +14,8 @@ ContentLoader* gAssetLoader = nullptr;
 
 AnimationSystem& AnimationSystem::Install(World& world) {
   if (AnimationSystem* s = world.findSystem<AnimationSystem>()) return *s;
-  AnimationSystem& s = world.AddSystem(std::unique_ptr<AnimationSystem>(new AnimationSystem(world)));
+  AnimationSystem& s =
+      world.AddSystem(std::unique_ptr<AnimationSystem>(new AnimationSystem(world)));
   // Animators created before the service existed join now, in creation order.
   for (Component* c : world.liveComponents())
     if (auto* a = dynamic_cast<Animator*>(c)) s.Register(a);
@@ -29,7 +30,9 @@ AnimationSystem::~AnimationSystem() {
   if (gAssetLoader == &world_.content()) gAssetLoader = nullptr;
 }
 
-ContentLoader* AnimationSystem::assetLoader() { return gAssetLoader; }
+ContentLoader* AnimationSystem::assetLoader() {
+  return gAssetLoader;
+}
 
 void AnimationSystem::Register(Animator* animator) {
   if (std::find(animators_.begin(), animators_.end(), animator) == animators_.end())

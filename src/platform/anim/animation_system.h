@@ -1,6 +1,7 @@
 #pragma once
 // Advances every enabled Animator of active objects once a frame, after the frame ticks and
 // routines, and tells the animation assets which content folder to read.
+#include <cstddef>
 #include <vector>
 
 #include "platform/engine_system.h"

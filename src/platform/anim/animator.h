@@ -65,8 +65,8 @@ class Animator : public Component {
   struct Binding {
     std::string path;  // only while binding
     ClipProperty property = ClipProperty::X;
-    ObjectId target;   // the Transform; the GameObject for Active and Color
-    ObjectId sprite;   // Color: the SpriteRenderer whose colour is driven
+    ObjectId target;  // the Transform; the GameObject for Active and Color
+    ObjectId sprite;  // Color: the SpriteRenderer whose colour is driven
     Color* color = nullptr;
     float base[4] = {0, 0, 0, 0};  // the pose at binding time
     bool hasBase = false;
@@ -87,7 +87,6 @@ class Animator : public Component {
   };
 
   bool EnsureBound();
-  const AnimatorController* LookUpController() const;
   void Bind(const AnimatorController* c);
   void ResolveTargets();
   bool ResolveSprite(Binding& b);
@@ -119,8 +118,8 @@ class Animator : public Component {
   std::vector<OpTargets> ops_;
   size_t opsComponentCount_ = 0;
   bool opsResolved_ = false;
-  std::vector<float> acc_;      // 4 per binding, per-frame scratch
-  std::vector<float> weight_;   // 1 per binding
+  std::vector<float> acc_;     // 4 per binding, per-frame scratch
+  std::vector<float> weight_;  // 1 per binding
   std::vector<float> motionWeight_;
   int dominant_ = 0;
   int state_ = 0;

@@ -16,16 +16,8 @@ namespace {
 
 using json = nlohmann::json;
 
-bool FiniteNumber(const json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
-
-std::string Escape(const std::string& key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
-  }
-  return out;
+bool FiniteNumber(const json& j) {
+  return j.is_number() && std::isfinite(j.get<double>());
 }
 
 std::string_view Trim(std::string_view s) {
@@ -36,9 +28,12 @@ std::string_view Trim(std::string_view s) {
 
 const char* KindName(AnimParamKind k) {
   switch (k) {
-    case AnimParamKind::Bool: return "bool";
-    case AnimParamKind::Float: return "float";
-    default: return "trigger";
+    case AnimParamKind::Bool:
+      return "bool";
+    case AnimParamKind::Float:
+      return "float";
+    default:
+      return "trigger";
   }
 }
 
@@ -51,8 +46,7 @@ class ControllerParser {
     for (auto it = doc.begin(); it != doc.end(); ++it) {
       const std::string& k = it.key();
       if (k != "parameters" && k != "states" && k != "transitions" && k != "defaultState")
-        Error("/" + Escape(k),
-              "unknown key (expected parameters, states, transitions or defaultState)");
+        Error("/" + k, "unknown key (expected parameters, states, transitions or defaultState)");
     }
     if (doc.contains("parameters")) Parameters(doc["parameters"]);
     if (!doc.contains("states") || !doc["states"].is_object() || doc["states"].empty()) {
@@ -62,7 +56,7 @@ class ControllerParser {
     // Names first, so transitions and the default may name any state.
     for (auto it = doc["states"].begin(); it != doc["states"].end(); ++it) {
       if (it.key().empty() || it.key() == "any") {
-        Error("/states/" + Escape(it.key()), "a state may not be called \"" + it.key() + "\"");
+        Error("/states/" + it.key(), "a state may not be called \"" + it.key() + "\"");
         continue;
       }
       AnimState s;
@@ -72,12 +66,14 @@ class ControllerParser {
     }
     if (c_.states.empty()) return;
     for (size_t i = 0; i < c_.states.size(); ++i)
-      State(*stateJson_[i], c_.states[i], "/states/" + Escape(c_.states[i].name));
+      State(*stateJson_[i], c_.states[i], "/states/" + c_.states[i].name);
     if (doc.contains("defaultState")) {
       const json& d = doc["defaultState"];
       int s = d.is_string() ? c_.FindState(d.get<std::string>()) : -1;
-      if (s < 0) Error("/defaultState", "names no state; using " + c_.states[0].name);
-      else c_.defaultState = s;
+      if (s < 0)
+        Error("/defaultState", "names no state; using " + c_.states[0].name);
+      else
+        c_.defaultState = s;
     } else {
       Error("/defaultState", "missing; using " + c_.states[0].name);
     }
@@ -95,7 +91,7 @@ class ControllerParser {
       return;
     }
     for (auto it = params.begin(); it != params.end(); ++it) {
-      const std::string at = "/parameters/" + Escape(it.key());
+      const std::string at = "/parameters/" + it.key();
       const json& v = it.value();
       AnimParameter p;
       p.name = it.key();
@@ -112,8 +108,9 @@ class ControllerParser {
       } else if (v == "trigger") {
         p.kind = AnimParamKind::Trigger;
       } else {
-        Error(at, "expected a default (true/false or a number) or \"bool\", \"float\", "
-                  "\"trigger\"");
+        Error(at,
+              "expected a default (true/false or a number) or \"bool\", \"float\", "
+              "\"trigger\"");
         continue;
       }
       if (p.name.empty()) {
@@ -146,17 +143,20 @@ class ControllerParser {
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& k = it.key();
       if (k != "clip" && k != "blend" && k != "clips" && k != "speed" && k != "loop")
-        Error(at + "/" + Escape(k), "unknown key (expected clip, blend, clips, speed or loop)");
+        Error(at + "/" + k, "unknown key (expected clip, blend, clips, speed or loop)");
     }
     if (j.contains("speed")) {
       const json& v = j["speed"];
       if (FiniteNumber(v) && v.get<double>() >= 0 && v.get<double>() < 1e6)
         s.speed = v.get<float>();
-      else Error(at + "/speed", "expected a number of 0 or more");
+      else
+        Error(at + "/speed", "expected a number of 0 or more");
     }
     if (j.contains("loop")) {
-      if (j["loop"].is_boolean()) s.loop = j["loop"].get<bool>() ? 1 : 0;
-      else Error(at + "/loop", "expected true or false");
+      if (j["loop"].is_boolean())
+        s.loop = j["loop"].get<bool>() ? 1 : 0;
+      else
+        Error(at + "/loop", "expected true or false");
     }
     if (j.contains("blend")) {
       Blend(j, s, at);
@@ -173,7 +173,8 @@ class ControllerParser {
     int p = b.is_string() ? c_.FindParameter(b.get<std::string>()) : -1;
     if (p < 0 || c_.parameters[p].kind != AnimParamKind::Float)
       Error(at + "/blend", "expected the name of a float parameter");
-    else s.blendParameter = p;
+    else
+      s.blendParameter = p;
     if (!j.contains("clips") || !j["clips"].is_array() || j["clips"].empty()) {
       Error(at + "/clips", "expected [{\"clip\": path, \"threshold\": value}, ...]");
       return;
@@ -189,8 +190,9 @@ class ControllerParser {
       }
       s.motions.push_back({Clip(m["clip"], cat + "/clip"), m["threshold"].get<float>()});
     }
-    std::stable_sort(s.motions.begin(), s.motions.end(),
-                     [](const AnimMotion& a, const AnimMotion& b) { return a.threshold < b.threshold; });
+    std::stable_sort(
+        s.motions.begin(), s.motions.end(),
+        [](const AnimMotion& a, const AnimMotion& b) { return a.threshold < b.threshold; });
   }
 
   int StateRef(const json& j, const std::string& at, bool allowAny) {
@@ -236,9 +238,15 @@ class ControllerParser {
     AnimParamKind kind = c_.parameters[out.parameter].kind;
     bool fits = false;
     switch (out.test) {
-      case AnimCondition::Test::IsSet: fits = kind != AnimParamKind::Float; break;
-      case AnimCondition::Test::IsNotSet: fits = kind == AnimParamKind::Bool; break;
-      default: fits = kind == AnimParamKind::Float; break;
+      case AnimCondition::Test::IsSet:
+        fits = kind != AnimParamKind::Float;
+        break;
+      case AnimCondition::Test::IsNotSet:
+        fits = kind == AnimParamKind::Bool;
+        break;
+      default:
+        fits = kind == AnimParamKind::Float;
+        break;
     }
     if (!fits) {
       Error(at, "\"" + text + "\" does not fit the " + KindName(kind) + " parameter " +
@@ -266,7 +274,7 @@ class ControllerParser {
         const std::string& k = it.key();
         if (k != "from" && k != "to" && k != "when" && k != "exitTime" &&
             k != "canTransitionToSelf")
-          Error(at + "/" + Escape(k),
+          Error(at + "/" + k,
                 "unknown key (expected from, to, when, exitTime or canTransitionToSelf)");
       }
       AnimTransition t;
@@ -281,13 +289,17 @@ class ControllerParser {
         if (w.is_array()) {
           for (size_t k = 0; k < w.size(); ++k) {
             AnimCondition c;
-            if (Condition(w[k], c, at + "/when/" + std::to_string(k))) t.conditions.push_back(c);
-            else ok = false;
+            if (Condition(w[k], c, at + "/when/" + std::to_string(k)))
+              t.conditions.push_back(c);
+            else
+              ok = false;
           }
         } else {
           AnimCondition c;
-          if (Condition(w, c, at + "/when")) t.conditions.push_back(c);
-          else ok = false;
+          if (Condition(w, c, at + "/when"))
+            t.conditions.push_back(c);
+          else
+            ok = false;
         }
       }
       if (j.contains("exitTime")) {
@@ -303,7 +315,8 @@ class ControllerParser {
       if (j.contains("canTransitionToSelf")) {
         if (j["canTransitionToSelf"].is_boolean())
           t.canTransitionToSelf = j["canTransitionToSelf"].get<bool>();
-        else Error(at + "/canTransitionToSelf", "expected true or false");
+        else
+          Error(at + "/canTransitionToSelf", "expected true or false");
       }
       if (ok && t.conditions.empty() && !t.hasExitTime) {
         // It would fire on every frame.
@@ -315,8 +328,10 @@ class ControllerParser {
         continue;
       }
       int index = static_cast<int>(c_.transitions.size());
-      if (t.from < 0) c_.anyStateTransitions.push_back(index);
-      else c_.states[t.from].transitions.push_back(index);
+      if (t.from < 0)
+        c_.anyStateTransitions.push_back(index);
+      else
+        c_.states[t.from].transitions.push_back(index);
       c_.transitions.push_back(std::move(t));
     }
   }
@@ -366,8 +381,7 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(ContentLoader& loa
   return c;
 }
 
-const AnimatorController* AnimatorController::Load(ContentLoader& loader,
-                                                   const std::string& path) {
+const AnimatorController* AnimatorController::Load(ContentLoader& loader, const std::string& path) {
   auto& cache = Cache();
   const std::string key = loader.PathOf(path);
   auto it = cache.find(key);
