@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +56,8 @@ bool DecodeWav(const std::string& fullPath, std::vector<float>& mono, int& rate,
   }
   mono.resize(bytes / sizeof(float));
   std::memcpy(mono.data(), work.data(), mono.size() * sizeof(float));
+  // A float WAV may hold anything; the mixer must only ever see finite samples in range.
+  for (float& v : mono) v = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
   rate = spec.freq;
   return true;
 }

@@ -35,6 +35,15 @@ bool DecodeWithMixer(const std::string& fullPath, std::vector<float>& mono, int&
   return true;
 }
 
+// Several loud sounds at once can sum past full scale; bend the top 20% instead of clipping.
+float SoftLimit(float s) {
+  constexpr float kKnee = 0.8f;
+  float a = std::abs(s);
+  if (a <= kKnee) return s;
+  float bent = kKnee + (1.0f - kKnee) * std::tanh((a - kKnee) / (1.0f - kKnee));
+  return std::copysign(bent, s);
+}
+
 }  // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(AudioMixer& mixer, std::string& why) {
@@ -76,7 +85,7 @@ void SdlAudioBackend::Fill(void* self, unsigned char* stream, int bytes) {
     int n = std::min(frames, static_cast<int>(b->scratch_.size()));
     b->mixer_.Mix(b->scratch_.data(), n);
     for (int i = 0; i < n; ++i) {
-      float s = std::clamp(b->scratch_[i], -1.0f, 1.0f);
+      float s = SoftLimit(b->scratch_[i]);
       auto v = static_cast<int16_t>(std::lrint(s * 32767.0f));
       for (int c = 0; c < b->channels_; ++c) *out++ = v;
     }
