@@ -8,6 +8,7 @@
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/transform.h"
 
 class b2Fixture;
 

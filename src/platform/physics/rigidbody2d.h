@@ -1,7 +1,9 @@
 #pragma once
 // A 2D rigid body: the simulated part of an object. Colliders on this object and on its
 // descendants (down to the next Rigidbody2D) become fixtures of the body; the body writes its
-// pose back to the object's transform after every physics step.
+// pose back to the object's transform after every physics step, and a transform moved by a
+// script or an animation carries the body along at the next step. Like `simulated` false, a
+// disabled component or an inactive object takes the body and its colliders out.
 #include "platform/component.h"
 #include "platform/math.h"
 
@@ -13,10 +15,12 @@ class Physics2D;
 
 class Rigidbody2D final : public Component {
  public:
-  float mass = 1;            // kg; must be positive
-  float gravityScale = 1;    // multiplies the world's gravity; 0 floats, negative rises
-  bool isKinematic = false;  // moved by its transform and velocity only, pushes but is never pushed
-  bool simulated = true;     // false: the body and its colliders leave the simulation
+  float mass = 1;          // kg; must be positive
+  float gravityScale = 1;  // multiplies the world's gravity; 0 floats, negative rises
+  // Moved by its transform and velocity only; pushes dynamic bodies, is never pushed, and
+  // (as in Box2D) has no contacts with static colliders or other kinematic bodies.
+  bool isKinematic = false;
+  bool simulated = true;        // false: the body and its colliders leave the simulation
   bool freezeRotation = false;  // the body never turns
   float linearDamping = 0;      // 1/s; slows the body down like air drag
 
