@@ -34,6 +34,11 @@ bool DecodeWav(const std::string& fullPath, std::vector<float>& mono, int& rate,
     why = SDL_GetError();
     return false;
   }
+  if (spec.freq < 1000 || spec.freq > 384000) {
+    why = "sample rate " + std::to_string(spec.freq) + " Hz";
+    SDL_FreeWAV(buffer);
+    return false;
+  }
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq) <
       0) {
