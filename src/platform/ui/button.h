@@ -5,6 +5,7 @@
 // paused). States, in priority order: disabled (not interactable), pressed (a pointer pressed
 // on it and is over it), selected (the last widget pressed), highlighted (the mouse hovers),
 // normal.
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -47,16 +48,13 @@ class Button : public Component {
   void OnUpdate() override;
 
  private:
-  friend class UiSystem;
   void ApplyTint(float realDelta, bool instant);
 
   UiCallbacks<> listeners_;
-  int pressing_ = 0;  // pointers pressed on it and over it
-  bool hovered_ = false;
-  bool selected_ = false;
   Color fadeFrom_, fadeTo_, shown_;
   float fadeElapsed_ = 0;
   bool hasTint_ = false;
+  int64_t lastFrame_ = 0;
 };
 
 }  // namespace cc

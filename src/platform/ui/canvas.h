@@ -20,7 +20,7 @@ class Canvas : public Component {
   // The canvas rect in reference pixels (the screen divided by the scale).
   Vec2 size() const;
   Vec2 screenSize() const;
-  // A canvas inside another canvas only sorts; the root one sets the scale.
+  // A canvas inside another one is laid out and drawn as part of it; the root sets the scale.
   bool isRootCanvas() const;
   Canvas* rootCanvas();
 

@@ -28,6 +28,9 @@ class Graphic : public Component {
   friend class UiSystem;
   // Draws into the frame; `canvas` is the root canvas (for the scale).
   virtual void Draw(RenderSystem& render, const Canvas& canvas) const = 0;
+  // The rect to draw into, in screen pixels, before rotation: its size scaled by the Transform
+  // chain and placed by the pivot; rotation (degrees) and mirroring come out separately.
+  Rect DrawRect(float& rotation, bool& flipX) const;
 
  private:
   Color tint_ = Color::White();

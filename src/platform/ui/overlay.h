@@ -18,6 +18,7 @@ class Overlay : public Graphic {
   void SetOpacity(float o) { opacity = o; }
 
   bool Raycast(Vec2 screenPoint) const override;
+  void OnCreate() override;
 
  protected:
   void Draw(RenderSystem& render, const Canvas& canvas) const override;

@@ -50,6 +50,7 @@ class RectTransform : public Component {
   // The parent's rect in the parent's local space; zero size when the parent is no widget.
   Rect ParentRect() const;
   void ApplyLayoutIn(const Rect& parentRect);
+  Rect RectIn(const Rect& parentRect) const;
 
   Vec2 writtenLocal_;     // localPosition as the last layout left it
   Vec2 writtenAnchored_;  // anchoredPosition then

@@ -51,7 +51,6 @@ class ScrollView : public Component {
   void RemoveListener(int id) { listeners_.Remove(id); }
 
   void OnLateUpdate() override;
-  void OnDestroy() override;
 
  private:
   friend class UiSystem;

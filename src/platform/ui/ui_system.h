@@ -29,6 +29,10 @@ class Graphic;
 class GameObject;
 class RenderSystem;
 class ScrollView;
+class Overlay;
+class Input;
+class Transform;
+class Component;
 
 class UiSystem : public EngineSystem {
  public:
@@ -54,6 +58,10 @@ class UiSystem : public EngineSystem {
   // The last pressed button or slider (its "selected" colour).
   GameObject* selected() const;
   void SetSelected(GameObject* object);
+  // The object the mouse hovers over (a desktop pointer; touches never hover).
+  GameObject* hovered() const;
+  // Whether a pointer that pressed this object is over it now (a button's pressed state).
+  bool IsPressing(const GameObject& object) const;
 
   // Lays out every canvas now (also done at the start of every frame and before drawing).
   void ApplyLayout();
@@ -66,6 +74,7 @@ class UiSystem : public EngineSystem {
 
  private:
   friend class Canvas;
+  friend class Overlay;
   struct Pointer {
     int fingerId;
     Ref<GameObject> pressed;
@@ -73,25 +82,37 @@ class UiSystem : public EngineSystem {
     Vec2 start;
     bool dragging = false;
     bool slider = false;
+    bool inside = true;
   };
   struct Item {
     Graphic* graphic;
     const Canvas* root;
+    Rect clip;
+    bool clipped;
   };
 
   void Register(Canvas& c);
   void Unregister(Canvas& c);
+  void RegisterLoose(Overlay& o);
   void EnsureHook();
   void SortCanvases();
   void CollectItems();  // the draw list of every active canvas, bottom first
+  void Collect(Transform& t, const Canvas& root, Rect clip, bool clipped,
+               const GameObject* viewport);
+  void LayoutTree(Transform& t, const Rect& rectOfT);
+  Graphic* RaycastItems(Vec2 p) const;
+  GameObject* TargetOf(Graphic* hit) const;
+  void Dispatch(GameObject& object, Vec2 p, bool down, int fingerId);
   void Press(int fingerId, Vec2 p);
   void Move(Pointer& ptr, Vec2 p);
   void Release(Pointer& ptr, Vec2 p, bool canceled);
-  void UpdateHover();
-  void LayoutCanvas(Canvas& c);
+  void UpdateHover(Input& input);
 
   World& world_;
   std::vector<Ref<Canvas>> canvases_;
+  std::vector<Canvas*> sorted_;  // active root canvases, by sortingOrder
+  std::vector<Ref<Overlay>> looseOverlays_;
+  std::vector<Ref<Component>> dispatch_;
   std::vector<Item> items_;  // reused every frame
   std::vector<Pointer> pointers_;
   Ref<GameObject> selected_;

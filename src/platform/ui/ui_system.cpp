@@ -1,0 +1,399 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "platform/game_object.h"
+#include "platform/input/input.h"
+#include "platform/render/render_system.h"
+#include "platform/transform.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/outline.h"
+#include "platform/ui/overlay.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/shadow.h"
+#include "platform/ui/slider.h"
+#include "platform/world.h"
+
+namespace cc {
+
+namespace {
+
+bool Interactive(const GameObject& g) {
+  for (const auto& c : g.components()) {
+    if (!c->enabled) continue;
+    if (dynamic_cast<const Button*>(c.get()) || dynamic_cast<const Slider*>(c.get()) ||
+        dynamic_cast<const ScrollView*>(c.get()))
+      return true;
+  }
+  return false;
+}
+
+// Layout and drawing components never handle a press; anything else might.
+bool Behaviour(const GameObject& g) {
+  for (const auto& c : g.components()) {
+    const Component* p = c.get();
+    if (dynamic_cast<const Transform*>(p) || dynamic_cast<const RectTransform*>(p) ||
+        dynamic_cast<const Canvas*>(p) || dynamic_cast<const Graphic*>(p) ||
+        dynamic_cast<const Outline*>(p) || dynamic_cast<const Shadow*>(p))
+      continue;
+    return true;
+  }
+  return false;
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.width, b.x + b.width);
+  const float y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+}  // namespace
+
+UiSystem& UiSystem::Install(World& world) {
+  if (UiSystem* existing = world.findSystem<UiSystem>()) return *existing;
+  Input::Install(world);
+  UiSystem& ui = world.AddSystem(std::make_unique<UiSystem>(world));
+  for (Canvas* c : world.FindObjectsOfType<Canvas>()) ui.Register(*c);
+  ui.EnsureHook();
+  return ui;
+}
+
+UiSystem::UiSystem(World& world) : world_(world) {
+  items_.reserve(256);
+  pointers_.reserve(8);
+}
+
+// The render hook is not removed here: the render service may already be gone when the world
+// shuts its services down, and no frame is drawn after that.
+UiSystem::~UiSystem() = default;
+
+Vec2 UiSystem::screenSize() const {
+  if (const RenderSystem* r = world_.findSystem<RenderSystem>()) return r->screenSize();
+  if (screen_.x > 0 && screen_.y > 0) return screen_;
+  return {1920, 1080};
+}
+
+void UiSystem::SetScreenSize(Vec2 pixels) {
+  screen_ = pixels;
+}
+
+void UiSystem::Register(Canvas& c) {
+  for (const auto& r : canvases_)
+    if (r.get() == &c) return;
+  canvases_.emplace_back(&c);
+}
+
+void UiSystem::Unregister(Canvas& c) {
+  std::erase_if(canvases_, [&](const Ref<Canvas>& r) { return !r || r.get() == &c; });
+}
+
+void UiSystem::RegisterLoose(Overlay& o) {
+  looseOverlays_.emplace_back(&o);
+}
+
+void UiSystem::EnsureHook() {
+  if (hookId_ != 0) return;
+  if (RenderSystem* r = world_.findSystem<RenderSystem>())
+    hookId_ = r->AddHook(0, [this](RenderSystem& render) { Draw(render); });
+}
+
+void UiSystem::SortCanvases() {
+  std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
+  sorted_.clear();
+  for (const auto& r : canvases_) {
+    Canvas* c = r.get();
+    if (c->isActiveAndEnabled() && c->isRootCanvas()) sorted_.push_back(c);
+  }
+  std::stable_sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
+}
+
+// --- layout ---
+
+void UiSystem::ApplyLayout() {
+  SortCanvases();
+  for (Canvas* c : sorted_) {
+    c->Fit();
+    const Vec2 s = c->size();
+    LayoutTree(c->transform(), {-s.x / 2, -s.y / 2, s.x, s.y});
+  }
+}
+
+void UiSystem::LayoutTree(Transform& t, const Rect& rectOfT) {
+  for (Transform* child : t.children()) {
+    GameObject& g = child->gameObject();
+    if (!g.activeSelf()) continue;
+    if (Slider* s = g.GetComponent<Slider>()) s->UpdateVisuals();
+    Rect r{};
+    if (RectTransform* rt = g.GetComponent<RectTransform>()) {
+      rt->ApplyLayoutIn(rectOfT);
+      r = rt->RectIn(rectOfT);
+    }
+    LayoutTree(*child, r);
+  }
+}
+
+// --- the draw list and hit tests ---
+
+void UiSystem::CollectItems() {
+  items_.clear();
+  for (Canvas* c : sorted_) Collect(c->transform(), *c, {}, false, nullptr);
+}
+
+void UiSystem::Collect(Transform& t, const Canvas& root, Rect clip, bool clipped,
+                       const GameObject* viewport) {
+  GameObject& g = t.gameObject();
+  if (!g.activeInHierarchy()) return;
+  for (const auto& c : g.components())
+    if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->isActiveAndEnabled())
+      items_.push_back({gr, &root, clip, clipped});
+  // A scroll view shows its content only inside its viewport.
+  if (const ScrollView* sv = g.GetComponent<ScrollView>(); sv && sv->isActiveAndEnabled())
+    viewport = sv->viewport ? &sv->viewport->gameObject() : &g;
+  if (viewport == &g) {
+    if (const auto* rt = g.GetComponent<RectTransform>()) {
+      const Rect r = rt->screenRect();
+      clip = clipped ? Intersect(clip, r) : r;
+      clipped = true;
+    }
+    viewport = nullptr;
+  }
+  for (Transform* child : t.children()) Collect(*child, root, clip, clipped, viewport);
+}
+
+Graphic* UiSystem::RaycastItems(Vec2 p) const {
+  for (const Ref<Overlay>& o : looseOverlays_)
+    if (Overlay* ov = o.get(); ov && ov->isActiveAndEnabled() && ov->raycastTarget) return ov;
+  for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+    Graphic* g = it->graphic;
+    if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
+    if (it->clipped && !it->clip.Contains(p)) continue;
+    if (g->Raycast(p)) return g;
+  }
+  return nullptr;
+}
+
+GameObject* UiSystem::TargetOf(Graphic* hit) const {
+  if (!hit) return nullptr;
+  GameObject* start = &hit->gameObject();
+  for (Transform* t = &start->transform(); t; t = t->parent())
+    if (Interactive(t->gameObject())) return &t->gameObject();
+  for (Transform* t = &start->transform(); t; t = t->parent())
+    if (Behaviour(t->gameObject())) return &t->gameObject();
+  return start;
+}
+
+Graphic* UiSystem::Raycast(Vec2 screenPoint) const {
+  // Objects may have come and gone since the last frame's list.
+  auto* self = const_cast<UiSystem*>(this);
+  self->ApplyLayout();
+  self->CollectItems();
+  return RaycastItems(screenPoint);
+}
+
+GameObject* UiSystem::PressTarget(Vec2 screenPoint) const {
+  return TargetOf(Raycast(screenPoint));
+}
+
+GameObject* UiSystem::PressedBy(int fingerId) const {
+  for (const Pointer& p : pointers_)
+    if (p.fingerId == fingerId) return p.pressed.get();
+  return nullptr;
+}
+
+bool UiSystem::IsPressing(const GameObject& object) const {
+  for (const Pointer& p : pointers_)
+    if (p.inside && p.pressed.get() == &object) return true;
+  return false;
+}
+
+GameObject* UiSystem::selected() const {
+  return selected_.get();
+}
+void UiSystem::SetSelected(GameObject* object) {
+  selected_ = object;
+}
+GameObject* UiSystem::hovered() const {
+  return hovered_.get();
+}
+
+// --- pointer routing ---
+
+void UiSystem::Dispatch(GameObject& object, Vec2 p, bool down, int fingerId) {
+  dispatch_.clear();
+  for (const auto& c : object.components()) dispatch_.emplace_back(c.get());
+  const PointerEvent e{fingerId, p};
+  // A handler may switch objects off or add components; each one is checked as it comes.
+  for (size_t i = 0; i < dispatch_.size(); ++i) {
+    Component* c = dispatch_[i].get();
+    if (!c || !c->isActiveAndEnabled()) continue;
+    if (down)
+      c->OnPointerDown(e);
+    else
+      c->OnPointerUp(e);
+  }
+}
+
+void UiSystem::Press(int fingerId, Vec2 p) {
+  GameObject* target = TargetOf(RaycastItems(p));
+  Pointer ptr{fingerId, target, nullptr, p};
+  if (target) {
+    const bool selectable = target->GetComponent<Button>() || target->GetComponent<Slider>();
+    SetSelected(selectable ? target : nullptr);
+    Dispatch(*target, p, true, fingerId);
+    if (Slider* s = target->GetComponent<Slider>();
+        s && s->isActiveAndEnabled() && s->interactable) {
+      ptr.slider = true;
+      s->DragTo(p);
+    } else if (ScrollView* sv = target->GetComponentInParent<ScrollView>();
+               sv && sv->isActiveAndEnabled()) {
+      ptr.scroll = sv;
+    }
+  } else {
+    SetSelected(nullptr);
+  }
+  pointers_.push_back(ptr);
+}
+
+void UiSystem::Move(Pointer& ptr, Vec2 p) {
+  GameObject* pressed = ptr.pressed.get();
+  ptr.inside = pressed && TargetOf(RaycastItems(p)) == pressed;
+  if (ptr.dragging) {
+    if (ScrollView* sv = ptr.scroll.get()) sv->Drag(p);
+    return;
+  }
+  if (ptr.slider) {
+    if (Slider* s = pressed ? pressed->GetComponent<Slider>() : nullptr;
+        s && s->isActiveAndEnabled())
+      s->DragTo(p);
+    return;
+  }
+  ScrollView* sv = ptr.scroll.get();
+  if (!sv || !sv->isActiveAndEnabled() || Vec2::Distance(p, ptr.start) <= dragThreshold) return;
+  ptr.dragging = true;
+  // The view takes the touch over: whatever was pressed inside it lets go without a click.
+  if (pressed && pressed != &sv->gameObject()) {
+    Dispatch(*pressed, p, false, ptr.fingerId);
+    ptr.pressed.reset();
+    ptr.inside = false;
+  }
+  sv->BeginDrag(ptr.start);
+  sv->Drag(p);
+}
+
+void UiSystem::Release(Pointer& ptr, Vec2 p, bool canceled) {
+  if (ptr.dragging)
+    if (ScrollView* sv = ptr.scroll.get()) sv->EndDrag();
+  GameObject* pressed = ptr.pressed.get();
+  ptr.pressed.reset();
+  ptr.inside = false;
+  if (!pressed) return;
+  Dispatch(*pressed, p, false, ptr.fingerId);
+  if (canceled || ptr.dragging || TargetOf(RaycastItems(p)) != pressed) return;
+  if (Button* b = pressed->GetComponent<Button>(); b && b->isActiveAndEnabled()) b->Click();
+}
+
+void UiSystem::UpdateHover(Input& input) {
+  bool fingers = false;
+  for (const Touch& t : input.touches()) fingers |= t.fingerId != Input::kMouseFingerId;
+  if (!input.mousePresent() || fingers) {
+    hovered_.reset();
+    return;
+  }
+  const Vec2 m = input.mousePosition();
+  GameObject* over = TargetOf(RaycastItems(m));
+  hovered_ = over;
+  const Vec2 wheel = input.mouseScrollDelta();
+  if (over && (wheel.x != 0 || wheel.y != 0))
+    if (ScrollView* sv = over->GetComponentInParent<ScrollView>(); sv && sv->isActiveAndEnabled())
+      sv->Scroll(wheel);
+}
+
+void UiSystem::OnInput(World& world) {
+  EnsureHook();
+  Input* input = world.findSystem<Input>();
+  ApplyLayout();
+  if (!input) return;
+  input->SetScreenSize(screenSize());
+  CollectItems();
+
+  for (const Touch& t : input->touches()) {
+    auto it = std::find_if(pointers_.begin(), pointers_.end(),
+                           [&](const Pointer& p) { return p.fingerId == t.fingerId; });
+    switch (t.phase) {
+      case TouchPhase::Began:
+        if (it != pointers_.end()) {
+          Release(*it, t.position, true);
+          pointers_.erase(it);
+        }
+        Press(t.fingerId, t.position);
+        break;
+      case TouchPhase::Moved:
+        if (it != pointers_.end()) Move(*it, t.position);
+        break;
+      case TouchPhase::Stationary:
+        if (it != pointers_.end())
+          it->inside = it->pressed && TargetOf(RaycastItems(t.position)) == it->pressed.get();
+        break;
+      case TouchPhase::Ended:
+      case TouchPhase::Canceled:
+        if (it != pointers_.end()) {
+          Pointer ptr = *it;
+          pointers_.erase(it);
+          Release(ptr, t.position, t.phase == TouchPhase::Canceled);
+        }
+        break;
+    }
+  }
+  // A finger the input service no longer knows (it never said Ended) lets go quietly.
+  for (size_t i = 0; i < pointers_.size();) {
+    if (!input->FindTouch(pointers_[i].fingerId)) {
+      Pointer ptr = pointers_[i];
+      pointers_.erase(pointers_.begin() + static_cast<ptrdiff_t>(i));
+      Release(ptr, ptr.start, true);
+    } else {
+      ++i;
+    }
+  }
+  UpdateHover(*input);
+}
+
+void UiSystem::OnSceneUnloading(World& /*world*/) {
+  pointers_.clear();
+  selected_.reset();
+  hovered_.reset();
+}
+
+// --- drawing ---
+
+void UiSystem::Draw(RenderSystem& render) {
+  ApplyLayout();
+  CollectItems();
+  graphicsDrawn_ = 0;
+  for (const Item& item : items_) {
+    if (item.clipped) {
+      if (item.clip.width <= 0 || item.clip.height <= 0) continue;
+      render.PushClip(item.clip);
+    }
+    item.graphic->Draw(render, *item.root);
+    if (item.clipped) render.PopClip();
+    ++graphicsDrawn_;
+  }
+  std::erase_if(looseOverlays_, [](const Ref<Overlay>& o) { return !o; });
+  for (const Ref<Overlay>& o : looseOverlays_) {
+    const Overlay* ov = o.get();
+    if (!ov->isActiveAndEnabled()) continue;
+    Color c = ov->drawColor();
+    c.a *= mathf::Clamp01(ov->opacity);
+    const Vec2 s = screenSize();
+    if (c.a > 0) render.FillRect({0, 0, s.x, s.y}, c);
+    ++graphicsDrawn_;
+  }
+}
+
+}  // namespace cc
