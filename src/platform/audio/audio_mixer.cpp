@@ -41,7 +41,11 @@ void AudioMixer::Start(Voice& v, ObjectId owner, const AudioClip* clip, const Pa
   v.scale = std::isfinite(scale) ? std::max(scale, 0.0f) : 0.0f;
   v.pitch = ClampPitch(p.pitch);
   v.position = v.pitch < 0 && clip->frames() > 0 ? static_cast<double>(clip->frames() - 1) : 0.0;
-  v.gain = v.volume * v.scale;  // a hit must start at full level, not fade in
+  // A hit starts at full level so it keeps its punch; a clip that opens mid-wave (a loop whose
+  // tail wraps round to its start) fades in over a few ms instead of clicking.
+  const float first = clip->frames() > 0 ? clip->samples()[static_cast<size_t>(v.position)] : 0.f;
+  v.fadeInLeft = std::abs(first) > 0.05f ? kFadeFrames : 0;
+  v.gain = v.volume * v.scale;
   v.fadeLeft = -1;
   v.loop = !oneShot && p.loop;
   v.oneShot = oneShot;
@@ -137,6 +141,7 @@ void AudioMixer::Mix(float* out, int frames) {
       v.gain += (target - v.gain) * kSmoothing;
       float g = v.gain;
       if (v.fadeLeft > 0) g *= static_cast<float>(v.fadeLeft--) / kFadeFrames;
+      if (v.fadeInLeft > 0) g *= 1.0f - static_cast<float>(v.fadeInLeft--) / kFadeFrames;
       out[i] += sample * g;
 
       v.position += step;

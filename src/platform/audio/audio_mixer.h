@@ -51,7 +51,8 @@ class AudioMixer {
     double position = 0;  // in clip frames
     float volume = 1, scale = 1, pitch = 1;
     float gain = 0;     // smoothed towards volume x scale, so changes do not click
-    int fadeLeft = -1;  // > = 0: stopping, frames of fade left
+    int fadeLeft = -1;  // >= 0: stopping, frames of fade left
+    int fadeInLeft = 0;
     bool loop = false, oneShot = false;
     uint64_t order = 0;
   };

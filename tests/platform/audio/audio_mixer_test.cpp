@@ -44,12 +44,13 @@ TEST_F(AudioMixerTest, PitchAndClipRateSetTheReadStep) {
 }
 
 TEST_F(AudioMixerTest, NegativePitchPlaysBackwardsFromTheEnd) {
-  AudioClip clip = Ramp(100);
+  AudioClip clip = Ramp(1000);
   mixer.PlayMain(owner, &clip, {1, -1, false});
-  auto out = Mix(120);
-  EXPECT_NEAR(out[0], 0.99f, 1e-4);
-  EXPECT_NEAR(out[9], 0.90f, 1e-4);
-  EXPECT_EQ(out[110], 0.0f) << "ends at the start";
+  auto out = Mix(1010);
+  EXPECT_LT(out[0], 0.1f) << "opening mid-wave, it fades in rather than click";
+  EXPECT_NEAR(out[300], 0.699f, 1e-4);
+  EXPECT_NEAR(out[309], 0.690f, 1e-4);
+  EXPECT_EQ(out[1005], 0.0f) << "ends at the start";
   EXPECT_FALSE(mixer.IsMainPlaying(owner));
 }
 
@@ -69,8 +70,8 @@ TEST_F(AudioMixerTest, OneShotScaleAndSourceVolumeMultiply) {
   AudioClip clip("ones", ones, AudioMixer::kOutputRate);
   mixer.PlayOneShot(owner, &clip, {0.5f, 1, true}, 0.5f);
   mixer.PlayOneShot(owner, &clip, {0.5f, 1, true}, 1.0f);
-  auto out = Mix(10);
-  EXPECT_NEAR(out[0], 0.75f, 1e-5) << "both one-shots sound together";
+  auto out = Mix(300);
+  EXPECT_NEAR(out[299], 0.75f, 1e-5) << "both one-shots sound together";
   EXPECT_EQ(mixer.VoiceCount(owner), 2);
   Mix(1000);
   EXPECT_EQ(mixer.VoiceCount(owner), 0) << "one-shots never loop";
@@ -80,7 +81,7 @@ TEST_F(AudioMixerTest, StopFadesInsteadOfClicking) {
   std::vector<float> ones(44100, 1.0f);
   AudioClip clip("ones", ones, AudioMixer::kOutputRate);
   mixer.PlayMain(owner, &clip, {1, 1, false});
-  Mix(10);
+  Mix(300);
   mixer.StopAll(owner);
   EXPECT_FALSE(mixer.IsMainPlaying(owner));
   auto out = Mix(400);
