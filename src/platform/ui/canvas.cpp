@@ -17,6 +17,8 @@ CC_COMPONENT(Canvas) {
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
 }
 
+Canvas::~Canvas() = default;
+
 Vec2 Canvas::screenSize() const {
   if (const UiSystem* ui = world().findSystem<UiSystem>()) return ui->screenSize();
   return {1920, 1080};

@@ -11,6 +11,9 @@ namespace cc {
 
 class Canvas : public Component {
  public:
+  Canvas() = default;
+  ~Canvas() override;
+
   int sortingOrder = 0;
   Vec2 referenceResolution{1920, 1080};
   float matchWidthOrHeight = 0.5f;
