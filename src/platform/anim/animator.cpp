@@ -209,6 +209,12 @@ void Animator::CaptureBase(Binding& b) {
 
 namespace {
 void WriteValue(Object* o, ClipProperty p, const float* v) {
+  if (p == ClipProperty::Active) {
+    auto* g = static_cast<GameObject*>(o);
+    const bool on = v[0] >= 0.5f;
+    if (g->activeSelf() != on) g->SetActive(on);
+    return;
+  }
   auto* t = static_cast<Transform*>(o);
   switch (p) {
     case ClipProperty::X:
@@ -226,14 +232,8 @@ void WriteValue(Object* o, ClipProperty p, const float* v) {
     case ClipProperty::ScaleY:
       t->localScale.y = v[0];
       break;
-    case ClipProperty::Active: {
-      auto* g = static_cast<GameObject*>(o);
-      bool on = v[0] >= 0.5f;
-      if (g->activeSelf() != on) g->SetActive(on);
-      break;
-    }
-    case ClipProperty::Color:
-      break;  // through the sprite binding
+    default:
+      break;  // colour goes through the sprite binding
   }
 }
 }  // namespace
