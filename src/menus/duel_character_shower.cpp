@@ -1,0 +1,65 @@
+#include "menus/duel_character_shower.h"
+
+#include "fighters/dino_stats.h"
+#include "menus/duel_character_displayer.h"
+#include "platform/pref_store.h"
+#include "platform/type_registry.h"
+#include "platform/ui/outline.h"
+#include "platform/ui/text.h"
+#include "platform/world.h"
+#include "progression/pref_keys.h"
+
+namespace cc {
+
+namespace {
+// Name colours brighter than this get a black outline, darker ones a white one.
+constexpr double kLightNameValue = 0.6;
+}  // namespace
+
+void DuelCharacterShower::OnStart() {
+  Show();
+}
+
+void DuelCharacterShower::Show() {
+  DuelCharacterDisplayer* d = displayer.get();
+  if (!d) return;
+  d->Display(GetSelectedId(), GetSelectedType());
+  Text* t = nameTxt.get();
+  const DinoStats* stats = d->GetStats();
+  if (!t || !stats) return;
+  t->text = stats->fighterName;
+  t->color = stats->colorTheme;
+  float h = 0, s = 0, v = 0;
+  Color::RGBToHSV(t->color, h, s, v);
+  // Widened before the comparison: a stored 0.6f is slightly above 0.6 and counts as light.
+  if (Outline* o = t->GetComponent<Outline>())
+    o->effectColor =
+        static_cast<double>(v) > kLightNameValue ? Color(0, 0, 0, 1) : Color(1, 1, 1, 1);
+}
+
+int DuelCharacterShower::GetSelectedId() const {
+  return world().prefs().GetInt(prefkeys::IdKey(selectionTitle));
+}
+
+int DuelCharacterShower::GetSelectedType() const {
+  return world().prefs().GetInt(prefkeys::TypeKey(selectionTitle, GetSelectedId()));
+}
+
+Asset<Sprite> DuelCharacterShower::GetCharacterAvatar(int id, int type) const {
+  const DuelCharacterDisplayer* d = displayer.get();
+  const DinoStats* stats = d ? d->GetStats(id, type) : nullptr;
+  return stats ? stats->dinoHead : Asset<Sprite>{};
+}
+
+Asset<Sprite> DuelCharacterShower::GetCurrentCharacterAvatar() const {
+  return GetCharacterAvatar(GetSelectedId(), GetSelectedType());
+}
+
+CC_COMPONENT(DuelCharacterShower) {
+  r.Field("displayer", &DuelCharacterShower::displayer)
+      .Field("nameTxt", &DuelCharacterShower::nameTxt)
+      .Field("selectionTitle", &DuelCharacterShower::selectionTitle)
+      .Op("Show", &DuelCharacterShower::Show);
+}
+
+}  // namespace cc
