@@ -37,13 +37,20 @@ Bounds Collider2D::bounds() const {
   Outline local;
   const char* problem = nullptr;
   if (!GetOutline(local, problem)) return {transform().position().xy(), {}};
-  Outline w = local.Transformed(transform().localToWorld());
-  if (w.circle) return {w.center, {w.radius, w.radius}};
-  Vec2 lo = w.points[0], hi = w.points[0];
-  for (int i = 1; i < w.count; ++i) {
-    lo = {std::min(lo.x, w.points[i].x), std::min(lo.y, w.points[i].y)};
-    hi = {std::max(hi.x, w.points[i].x), std::max(hi.y, w.points[i].y)};
+  const Transform::Affine m = transform().localToWorld();
+  if (local.circle) {
+    Outline w = local.Transformed(m);
+    return {w.center, {w.radius, w.radius}};
   }
+  Vec2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
+  auto grow = [&](Vec2 p) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  };
+  if (local.many)
+    for (Vec2 p : *local.many) grow(m.Apply(p + local.center));
+  else
+    for (int i = 0; i < local.count; ++i) grow(m.Apply(local.points[i]));
   return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
 }
 

@@ -5,6 +5,7 @@
 // mirroring included.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/math.h"
@@ -32,14 +33,16 @@ class Collider2D : public Component {
   void OnCreate() override;
   void OnDestroy() override;
 
-  // The shape in the object's local space (offset applied): a circle, or a convex polygon of
-  // at most 8 points.
+  // The shape in the object's local space (offset applied): a circle, a convex polygon of at
+  // most 8 points, or (`many` set) any simple polygon, its points shifted by `center`, which
+  // the service splits into convex pieces.
   struct Outline {
     bool circle = false;
     Vec2 center;
     float radius = 0;
     std::array<Vec2, 8> points{};
     int count = 0;
+    const std::vector<Vec2>* many = nullptr;
     // The outline mapped through m; a circle's radius follows m's larger axis scale.
     Outline Transformed(const Transform::Affine& m) const;
   };
@@ -49,13 +52,14 @@ class Collider2D : public Component {
  private:
   friend class Physics2D;
   Physics2D* physics_ = nullptr;
-  uint32_t serial_ = 0;  // stable identity for contact pairs; never reused
-  b2Fixture* fixture_ = nullptr;
-  Rigidbody2D* anchor_ = nullptr;  // body of fixture_ (nullptr: the static ground body)
+  uint32_t serial_ = 0;               // stable identity for contact pairs; never reused
+  std::vector<b2Fixture*> fixtures_;  // one, or the pieces of a split polygon
+  Rigidbody2D* anchor_ = nullptr;     // body of the fixtures (nullptr: the static ground body)
   Rigidbody2D* cachedBody_ = nullptr;
   uint64_t chainKey_ = 0;  // the parent chain cachedBody_ was found on
   uint32_t bodyEpoch_ = 0;
-  Outline built_;  // outline of fixture_ in its body's space
+  Outline built_;                  // outline of the fixtures in their body's space
+  std::vector<Vec2> builtPoints_;  // the same for a split polygon (built_.many set)
   bool builtTrigger_ = false;
   float builtFriction_ = 0, builtBounciness_ = 0;
   int layer_ = 0;  // the layer the contact filter uses

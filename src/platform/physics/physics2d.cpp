@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -94,6 +95,94 @@ bool Buildable(const Outline& o) {
   return std::fabs(area2) > 1e-6f;
 }
 
+float Cross(Vec2 o, Vec2 a, Vec2 b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+float SignedArea2(const std::vector<Vec2>& p) {
+  float a = 0;
+  for (size_t i = 0; i < p.size(); ++i) {
+    Vec2 u = p[i], v = p[(i + 1) % p.size()];
+    a += u.x * v.y - u.y * v.x;
+  }
+  return a;
+}
+
+bool BuildableMany(const std::vector<Vec2>& p) {
+  for (Vec2 v : p)
+    if (!Finite(v)) return false;
+  return p.size() >= 3 && std::fabs(SignedArea2(p)) > 1e-6f;
+}
+
+bool SamePoints(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!Near(a[i], b[i])) return false;
+  return true;
+}
+
+bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+  return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
+}
+
+bool SegmentsCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
+  const float d1 = Cross(a, b, c), d2 = Cross(a, b, d), d3 = Cross(c, d, a), d4 = Cross(c, d, b);
+  return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+bool Simple(const std::vector<Vec2>& p) {
+  const size_t n = p.size();
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1) continue;  // neighbours through the closing edge
+      if (SegmentsCross(p[i], p[(i + 1) % n], p[j], p[(j + 1) % n])) return false;
+    }
+  return true;
+}
+
+// Ear clipping of a simple polygon of either winding into counter-clockwise triangles. False
+// (and no triangles) when it is not simple.
+bool Triangulate(const std::vector<Vec2>& p, std::vector<int>& ring,
+                 std::vector<std::array<Vec2, 3>>& out) {
+  out.clear();
+  ring.clear();
+  if (!Simple(p)) return false;
+  const int n = static_cast<int>(p.size());
+  const bool ccw = SignedArea2(p) > 0;
+  for (int i = 0; i < n; ++i) ring.push_back(ccw ? i : n - 1 - i);
+  while (ring.size() > 3) {
+    const int m = static_cast<int>(ring.size());
+    bool clipped = false;
+    for (int i = 0; i < m && !clipped; ++i) {
+      const Vec2 a = p[ring[(i + m - 1) % m]], b = p[ring[i]], c = p[ring[(i + 1) % m]];
+      if (Cross(a, b, c) <= 0) continue;  // reflex or flat corner
+      bool empty = true;
+      for (int j = 0; j < m && empty; ++j) {
+        const int k = ring[j];
+        if (j == i || j == (i + 1) % m || j == (i + m - 1) % m) continue;
+        empty = !InTriangle(p[k], a, b, c);
+      }
+      if (!empty) continue;
+      out.push_back({a, b, c});
+      ring.erase(ring.begin() + i);
+      clipped = true;
+    }
+    if (clipped) continue;
+    // No ear: drop one flat corner (collinear points) if there is one, else give up.
+    for (int i = 0; i < m && !clipped; ++i) {
+      const Vec2 a = p[ring[(i + m - 1) % m]], b = p[ring[i]], c = p[ring[(i + 1) % m]];
+      if (std::fabs(Cross(a, b, c)) <= 1e-9f) {
+        ring.erase(ring.begin() + i);
+        clipped = true;
+      }
+    }
+    if (!clipped) return out.clear(), false;
+  }
+  const Vec2 a = p[ring[0]], b = p[ring[1]], c = p[ring[2]];
+  if (Cross(a, b, c) > 0) out.push_back({a, b, c});
+  return true;
+}
+
 std::string ObjectPath(const GameObject& g) {
   std::string path = g.name;
   for (Transform* t = g.transform().parent(); t; t = t->parent())
@@ -131,6 +220,7 @@ class BeginRecorder final : public b2ContactListener {
 
 // One contact that began touching in the last step, seen from A (fixture A of the contact).
 struct Enter {
+  uint64_t key;
   ObjectId a, b;
   bool trigger;
   b2Vec2 normal;  // from A towards B
@@ -157,7 +247,7 @@ class OverlapQuery final : public b2QueryCallback {
       first = c;
       return false;
     }
-    all->push_back(c);
+    if (std::find(all->begin(), all->end(), c) == all->end()) all->push_back(c);
     return true;
   }
 };
@@ -221,6 +311,9 @@ struct Physics2D::Impl {
   uint32_t bodyEpoch = 1;  // bumped when a body comes or goes; colliders then look again
   std::vector<uint64_t> touching, touchingNext;  // sorted pair keys at the end of a step
   std::vector<Enter> enters;
+  std::vector<Vec2> scratch;  // reused buffers of polygon splitting
+  std::vector<int> ring;
+  std::vector<std::array<Vec2, 3>> triangles;
 };
 
 Physics2D::Physics2D(World& world) : impl_(std::make_unique<Impl>(world)) {}
@@ -233,7 +326,7 @@ Physics2D::~Physics2D() {
   }
   for (Collider2D* c : impl_->colliders) {
     c->physics_ = nullptr;
-    c->fixture_ = nullptr;
+    c->fixtures_.clear();
     c->anchor_ = nullptr;
   }
 }
@@ -284,7 +377,7 @@ void Physics2D::RemoveBody(Rigidbody2D& rb) {
   ++impl_->bodyEpoch;
   for (Collider2D* c : impl_->colliders) {
     if (c->anchor_ == &rb) {
-      c->fixture_ = nullptr;  // destroyed with the body below
+      c->fixtures_.clear();  // destroyed with the body below
       c->anchor_ = nullptr;
     }
     if (c->cachedBody_ == &rb) c->cachedBody_ = nullptr;
@@ -309,12 +402,7 @@ void Physics2D::AddCollider(Collider2D& c) {
 }
 
 void Physics2D::RemoveCollider(Collider2D& c) {
-  if (c.fixture_) {
-    c.fixture_->GetBody()->DestroyFixture(c.fixture_);
-    if (c.anchor_) c.anchor_->massDirty_ = true;
-  }
-  c.fixture_ = nullptr;
-  c.anchor_ = nullptr;
+  DropFixtures(c);
   auto& v = impl_->colliders;
   v.erase(std::remove(v.begin(), v.end(), &c), v.end());
 }
@@ -412,6 +500,134 @@ void ApplyMass(b2Body* body, float mass) {
 
 }  // namespace
 
+void Physics2D::DropFixtures(Collider2D& c) {
+  if (c.fixtures_.empty()) return;
+  for (b2Fixture* f : c.fixtures_) f->GetBody()->DestroyFixture(f);
+  c.fixtures_.clear();
+  if (c.anchor_) c.anchor_->massDirty_ = true;
+  c.anchor_ = nullptr;
+}
+
+void Physics2D::SyncCollider(Collider2D& c) {
+  Impl& m = *impl_;
+  bool want = c.isActiveAndEnabled();
+  Rigidbody2D* rb = nullptr;
+  Transform& ct = c.transform();
+  if (want) {
+    uint64_t key = 1469598103934665603ull;
+    for (const Transform* t = &ct; t; t = t->parent())
+      key = (key ^ reinterpret_cast<uintptr_t>(t)) * 1099511628211ull;
+    if (key != c.chainKey_ || c.bodyEpoch_ != m.bodyEpoch) {
+      c.cachedBody_ = c.attachedRigidbody();
+      c.chainKey_ = key;
+      c.bodyEpoch_ = m.bodyEpoch;
+    }
+    rb = c.cachedBody_;
+    if (rb && !(rb->body_ && rb->body_->IsEnabled())) want = false;
+  }
+  Outline local;
+  const char* problem = nullptr;
+  if (want && !(Finite(c.offset) && Finite(c.friction) && c.friction >= 0 && Finite(c.bounciness) &&
+                c.bounciness >= 0)) {
+    want = false;
+    problem = "offset, friction and bounciness must be finite (friction and bounciness >= 0)";
+  }
+  if (want && !c.GetOutline(local, problem)) want = false;
+  if (problem && !c.reported_) {
+    ReportContentError(c, std::string(problem) + "; the collider is left out of the simulation");
+    c.reported_ = true;
+  }
+  Outline shape;
+  std::vector<Vec2>& many = m.scratch;
+  if (want) {
+    Affine rel;
+    if (rb) {
+      Affine chain;
+      for (const Transform* t = &ct; t && t != &rb->transform(); t = t->parent())
+        chain = t->localMatrix() * chain;
+      rel = FromArray(rb->frame_) * chain;
+    } else {
+      rel = ct.localToWorld();
+    }
+    if (local.many) {
+      shape.many = local.many;
+      many.clear();
+      for (Vec2 p : *local.many) many.push_back(rel.Apply(p + local.center));
+      want = BuildableMany(many);
+    } else {
+      shape = local.Transformed(rel);
+      want = Buildable(shape);
+    }
+  }
+  if (!want) return DropFixtures(c);
+
+  const int layer = c.gameObject().layer;
+  const bool sameShape =
+      (shape.many != nullptr) == (c.built_.many != nullptr) &&
+      (shape.many ? SamePoints(c.builtPoints_, many) : SameOutline(c.built_, shape));
+  if (!c.fixtures_.empty() && c.anchor_ == rb && !(rb && rb->refixture_) && c.layer_ == layer &&
+      c.builtTrigger_ == c.isTrigger && c.builtFriction_ == c.friction &&
+      c.builtBounciness_ == c.bounciness && sameShape)
+    return;
+
+  DropFixtures(c);
+  b2FixtureDef def;
+  // Density 0 keeps Box2D from recomputing the mass on every fixture; ApplyMass sets it.
+  def.density = 0;
+  def.friction = c.friction;
+  def.restitution = c.bounciness;
+  def.isSensor = c.isTrigger;
+  def.filter.categoryBits = static_cast<uint16>(layer);
+  def.filter.maskBits = 0xffff;
+  def.filter.groupIndex = 0;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+  b2Body* anchor = rb ? rb->body_ : m.ground;
+  if (shape.circle) {
+    b2CircleShape circle;
+    circle.m_p.Set(shape.center.x, shape.center.y);
+    circle.m_radius = shape.radius;
+    def.shape = &circle;
+    c.fixtures_.push_back(anchor->CreateFixture(&def));
+  } else if (!shape.many) {
+    b2PolygonShape polygon;
+    b2Vec2 pts[b2_maxPolygonVertices];
+    for (int i = 0; i < shape.count; ++i) pts[i].Set(shape.points[i].x, shape.points[i].y);
+    polygon.Set(pts, shape.count);
+    def.shape = &polygon;
+    c.fixtures_.push_back(anchor->CreateFixture(&def));
+  } else {
+    if (!Triangulate(many, m.ring, m.triangles) && !c.reported_) {
+      ReportContentError(c,
+                         "points must form a simple polygon (no crossing edges); the collider is "
+                         "left out of the simulation");
+      c.reported_ = true;
+    }
+    for (const auto& tri : m.triangles) {
+      Outline piece;
+      piece.count = 3;
+      for (int i = 0; i < 3; ++i) piece.points[i] = tri[i];
+      if (!Buildable(piece)) continue;
+      b2PolygonShape polygon;
+      b2Vec2 pts[3] = {{tri[0].x, tri[0].y}, {tri[1].x, tri[1].y}, {tri[2].x, tri[2].y}};
+      polygon.Set(pts, 3);
+      def.shape = &polygon;
+      c.fixtures_.push_back(anchor->CreateFixture(&def));
+    }
+    c.builtPoints_.assign(many.begin(), many.end());
+  }
+  c.anchor_ = rb;
+  c.built_ = shape;
+  c.builtTrigger_ = c.isTrigger;
+  c.builtFriction_ = c.friction;
+  c.builtBounciness_ = c.bounciness;
+  c.layer_ = layer;
+  if (rb) {
+    // A sleeping body would not update the new fixture's contacts: a moved limb wakes it.
+    rb->body_->SetAwake(true);
+    if (!c.isTrigger) rb->massDirty_ = true;
+  }
+}
+
 void Physics2D::OnPhysicsStep(World&, float dt) {
   Impl& m = *impl_;
 
@@ -478,104 +694,7 @@ void Physics2D::OnPhysicsStep(World&, float dt) {
 
   // 2. Colliders: present exactly while active, enabled and on a simulated body (or static);
   //    rebuilt when their outline in body space, material or layer changed.
-  for (Collider2D* c : m.colliders) {
-    bool want = c->isActiveAndEnabled();
-    Rigidbody2D* rb = nullptr;
-    Transform& ct = c->transform();
-    if (want) {
-      uint64_t key = 1469598103934665603ull;
-      for (const Transform* t = &ct; t; t = t->parent())
-        key = (key ^ reinterpret_cast<uintptr_t>(t)) * 1099511628211ull;
-      if (key != c->chainKey_ || c->bodyEpoch_ != m.bodyEpoch) {
-        c->cachedBody_ = c->attachedRigidbody();
-        c->chainKey_ = key;
-        c->bodyEpoch_ = m.bodyEpoch;
-      }
-      rb = c->cachedBody_;
-      if (rb && !(rb->body_ && rb->body_->IsEnabled())) want = false;
-    }
-    Outline local;
-    const char* problem = nullptr;
-    if (want && !(Finite(c->offset) && Finite(c->friction) && c->friction >= 0 &&
-                  Finite(c->bounciness) && c->bounciness >= 0)) {
-      want = false;
-      problem = "offset, friction and bounciness must be finite (friction and bounciness >= 0)";
-    }
-    if (want && !c->GetOutline(local, problem)) want = false;
-    if (problem && !c->reported_) {
-      ReportContentError(*c, std::string(problem) + "; the collider is left out of the simulation");
-      c->reported_ = true;
-    }
-    Outline shape;
-    if (want) {
-      Affine rel;
-      if (rb) {
-        Affine chain;
-        for (const Transform* t = &ct; t && t != &rb->transform(); t = t->parent())
-          chain = t->localMatrix() * chain;
-        rel = FromArray(rb->frame_) * chain;
-      } else {
-        rel = ct.localToWorld();
-      }
-      shape = local.Transformed(rel);
-      want = Buildable(shape);
-    }
-    if (!want) {
-      if (c->fixture_) {
-        c->fixture_->GetBody()->DestroyFixture(c->fixture_);
-        if (c->anchor_) c->anchor_->massDirty_ = true;
-        c->fixture_ = nullptr;
-        c->anchor_ = nullptr;
-      }
-      continue;
-    }
-    const int layer = c->gameObject().layer;
-    if (c->fixture_ && c->anchor_ == rb && !(rb && rb->refixture_) && c->layer_ == layer &&
-        c->builtTrigger_ == c->isTrigger && c->builtFriction_ == c->friction &&
-        c->builtBounciness_ == c->bounciness && SameOutline(c->built_, shape))
-      continue;
-
-    if (c->fixture_) {
-      c->fixture_->GetBody()->DestroyFixture(c->fixture_);
-      if (c->anchor_) c->anchor_->massDirty_ = true;
-      c->fixture_ = nullptr;
-    }
-    b2CircleShape circle;
-    b2PolygonShape polygon;
-    b2FixtureDef def;
-    if (shape.circle) {
-      circle.m_p.Set(shape.center.x, shape.center.y);
-      circle.m_radius = shape.radius;
-      def.shape = &circle;
-    } else {
-      b2Vec2 pts[b2_maxPolygonVertices];
-      for (int i = 0; i < shape.count; ++i) pts[i].Set(shape.points[i].x, shape.points[i].y);
-      polygon.Set(pts, shape.count);
-      def.shape = &polygon;
-    }
-    // Density 0 keeps Box2D from recomputing the mass on every fixture; ApplyMass sets it.
-    def.density = 0;
-    def.friction = c->friction;
-    def.restitution = c->bounciness;
-    def.isSensor = c->isTrigger;
-    def.filter.categoryBits = static_cast<uint16>(layer);
-    def.filter.maskBits = 0xffff;
-    def.filter.groupIndex = 0;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(c);
-    b2Body* anchor = rb ? rb->body_ : m.ground;
-    c->fixture_ = anchor->CreateFixture(&def);
-    c->anchor_ = rb;
-    c->built_ = shape;
-    c->builtTrigger_ = c->isTrigger;
-    c->builtFriction_ = c->friction;
-    c->builtBounciness_ = c->bounciness;
-    c->layer_ = layer;
-    if (rb) {
-      // A sleeping body would not update the new fixture's contacts: a moved limb wakes it.
-      rb->body_->SetAwake(true);
-      if (!c->isTrigger) rb->massDirty_ = true;
-    }
-  }
+  for (Collider2D* c : m.colliders) SyncCollider(*c);
 
   // 3. Masses of the bodies whose solid fixtures changed.
   for (Rigidbody2D* rb : m.bodies) {
@@ -614,7 +733,12 @@ void Physics2D::OnPhysicsStep(World&, float dt) {
     const uint64_t key = PairKey(a->serial_, b->serial_);
     m.touchingNext.push_back(key);
     if (std::binary_search(m.touching.begin(), m.touching.end(), key)) continue;
+    // A split polygon touches with several pieces: one enter for the pair.
+    bool seen = false;
+    for (const Enter& other : m.enters) seen |= other.key == key;
+    if (seen) continue;
     Enter e{};
+    e.key = key;
     e.a = a->id();
     e.b = b->id();
     e.trigger = k->GetFixtureA()->IsSensor() || k->GetFixtureB()->IsSensor();
@@ -635,6 +759,8 @@ void Physics2D::OnPhysicsStep(World&, float dt) {
     m.enters.push_back(e);
   }
   std::sort(m.touchingNext.begin(), m.touchingNext.end());
+  m.touchingNext.erase(std::unique(m.touchingNext.begin(), m.touchingNext.end()),
+                       m.touchingNext.end());
   m.touching.swap(m.touchingNext);
 
   // 7. Notifications, outside the solver. Receivers may create and destroy freely: the

@@ -48,6 +48,8 @@ class Physics2D final : public EngineSystem {
   static void ReportContentError(const Component& c, std::string_view message);
 
  private:
+  void SyncCollider(Collider2D& c);
+  void DropFixtures(Collider2D& c);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// A convex polygon of 3 to 8 points in the object's local space, shifted by the offset.
-// Concave point lists are simulated as their convex hull.
+// A simple polygon (no crossing edges; convex or not, any number of points, either winding) in
+// the object's local space, shifted by the offset. Up to 8 points of a convex one make one
+// fixture; others are split into triangles.
 #include <vector>
 
 #include "platform/physics/collider2d.h"

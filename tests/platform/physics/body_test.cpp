@@ -10,7 +10,9 @@ namespace {
 
 struct RestCase {
   const char* name;
-  int shape;  // 0 box 1x1, 1 circle r 0.5, 2 capsule 0.5 x 2, 3 triangle of height 1
+  // 0 box 1x1, 1 circle r 0.5, 2 capsule 0.5 x 2, 3 triangle of height 1, 4 an L (concave,
+  // two pieces on the floor), 5 a 12-gon of radius 0.5 (more points than one Box2D polygon)
+  int shape;
   float restY;
 };
 
@@ -37,6 +39,19 @@ TEST_P(RestTest, BodyFallsAndRestsOnStaticFloor) {
     case 3:
       AddCollider<PolygonCollider2D>(g)->points = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}};
       break;
+    case 4:
+      AddCollider<PolygonCollider2D>(g)->points = {{-0.5f, -0.5f}, {1, -0.5f}, {1, 0},
+                                                   {0, 0},         {0, 1},     {-0.5f, 1}};
+      break;
+    case 5: {
+      auto* poly = AddCollider<PolygonCollider2D>(g);
+      poly->points.clear();
+      for (int i = 0; i < 12; ++i) {
+        float a = (-90 + 30 * i) * mathf::kDeg2Rad;
+        poly->points.push_back({0.5f * std::cos(a), 0.5f * std::sin(a)});
+      }
+      break;
+    }
   }
   Steps(150);  // 3 s
   // Box2D keeps shapes a skin (polygon radius) apart and lets them sink by up to a slop.
@@ -56,7 +71,9 @@ TEST_P(RestTest, BodyFallsAndRestsOnStaticFloor) {
 INSTANTIATE_TEST_SUITE_P(Shapes, RestTest,
                          ::testing::Values(RestCase{"Box", 0, 0.5f}, RestCase{"Circle", 1, 0.5f},
                                            RestCase{"Capsule", 2, 1.f},
-                                           RestCase{"Triangle", 3, 0.5f}),
+                                           RestCase{"Triangle", 3, 0.5f},
+                                           RestCase{"ConcaveL", 4, 0.5f},
+                                           RestCase{"TwelveGon", 5, 0.5f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, ForcesAddUpOverTheNextStepAndImpulsesActAtOnce) {
@@ -205,6 +222,9 @@ TEST_P(BadValueTest, IsAContentErrorNamingTheObjectNotACrash) {
     case 6:
       AddCollider<BoxCollider2D>(part)->friction = -1;
       break;
+    case 7:
+      AddCollider<PolygonCollider2D>(part)->points = {{0, 0}, {2, 2}, {2, 0}, {0, 1}};
+      break;
   }
   Steps(60);
   EXPECT_EQ(log.Count("content error"), 1) << ::testing::PrintToString(log.lines());
@@ -222,7 +242,8 @@ INSTANTIATE_TEST_SUITE_P(Colliders, BadValueTest,
                                            BadValueCase{"InfiniteCapsule", 3, "size"},
                                            BadValueCase{"TwoPointPolygon", 4, "points"},
                                            BadValueCase{"NanOffset", 5, "offset"},
-                                           BadValueCase{"NegativeFriction", 6, "friction"}),
+                                           BadValueCase{"NegativeFriction", 6, "friction"},
+                                           BadValueCase{"CrossedPolygon", 7, "simple polygon"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, BadBodyValuesFallBackAndAreReported) {
