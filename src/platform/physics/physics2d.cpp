@@ -286,7 +286,7 @@ void DeliverCollision(Collider2D& self, Collision2D& info) {
 }  // namespace
 
 struct Physics2D::Impl {
-  explicit Impl(World& w) : world(w), b2(b2Vec2(0, -9.81f)), filter(w.project()) {
+  explicit Impl(World& w) : b2(b2Vec2(0, -9.81f)), filter(w.project()) {
     Vec2 g = w.project().gravity;
     if (!Finite(g)) {
       Log::Error("content error: project.json: gravity is not finite; using (0, -9.81)");
@@ -300,7 +300,6 @@ struct Physics2D::Impl {
     ground = b2.CreateBody(&def);
   }
 
-  World& world;
   b2World b2;
   LayerFilter filter;
   BeginRecorder recorder;

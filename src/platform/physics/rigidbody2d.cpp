@@ -74,17 +74,16 @@ void Rigidbody2D::AddForce(Vec2 force) {
 void Rigidbody2D::AddImpulse(Vec2 impulse) {
   if (!Finite(impulse)) return ReportBadValue(*this, "impulse");
   if (isKinematic) return;  // nothing pushes a kinematic body
-  if (body_ && body_->IsEnabled() && body_->GetType() == b2_dynamicBody) {
-    body_->ApplyLinearImpulseToCenter({impulse.x, impulse.y}, true);
-  } else if (!body_) {
-    const float m = std::isfinite(mass) && mass > 0 ? mass : 1.f;
+  const float m = std::isfinite(mass) && mass > 0 ? mass : 1.f;
+  if (!body_) {
     velocity_ += impulse / m;
-  } else {
-    // Disabled for now: the velocity waits in the body until it is simulated again.
-    const float m = std::isfinite(mass) && mass > 0 ? mass : 1.f;
-    b2Vec2 v = body_->GetLinearVelocity();
-    body_->SetLinearVelocity(v + (1.f / m) * b2Vec2(impulse.x, impulse.y));
+    return;
   }
+  if (physics_) physics_->ApplyKinematic(*this);  // the field may have been written directly
+  // Also while not simulated: the velocity then waits in the body.
+  const b2Vec2 v = body_->GetLinearVelocity();
+  body_->SetLinearVelocity(v + (1.f / m) * b2Vec2(impulse.x, impulse.y));
+  body_->SetAwake(true);
 }
 
 void Rigidbody2D::SetKinematic(bool kinematic) {
