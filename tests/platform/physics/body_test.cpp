@@ -99,6 +99,19 @@ TEST_F(PhysicsTest, ForcesAddUpOverTheNextStepAndImpulsesActAtOnce) {
   EXPECT_NEAR(rb->velocity().x, 2.2f, 1e-5f);
 }
 
+TEST_F(PhysicsTest, SteppingFollowsGameTime) {
+  GameObject* g = Object("Ball", {0, 100});
+  Rigidbody2D* rb = Body(g);
+  AddCollider<CircleCollider2D>(g);
+  w->SetTimeScale(0);
+  for (int i = 0; i < 60; ++i) w->Frame(1 / 60.f);
+  EXPECT_FLOAT_EQ(g->transform().position().y, 100);
+  // A quarter of a real second at time scale 0.25: about 1/16 s of fall (3 steps of 0.02 s).
+  w->SetTimeScale(0.25f);
+  for (int i = 0; i < 15; ++i) w->Frame(1 / 60.f);
+  EXPECT_NEAR(rb->velocity().y, -9.81f * 0.06f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, DynamicBodyWritesBackAndIsTeleportedByItsTransform) {
   GameObject* g = Object("Ball", {0, 10});
   Rigidbody2D* rb = Body(g);
