@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/log.h"
 #include "platform/render/font_library.h"
@@ -17,28 +18,271 @@ namespace {
 
 constexpr int kMaxTextureSide = 4096;
 // A shown SVG is rasterised again only when it grows past or shrinks below these factors of
-// the size it was last rasterised at; in between the texture is scaled (a zooming camera would
+// the size it was last rasterised at; in between the image is filtered (a zooming camera would
 // otherwise rasterise every frame).
 constexpr float kGrowFactor = 1.25f, kShrinkFactor = 0.5f;
 constexpr int64_t kTextIdleFrames = 120;
+constexpr size_t kSizesPerSprite = 4;
 
-Uint8 Channel(float v) {
-  return static_cast<Uint8>(mathf::Clamp01(v) * 255.f + 0.5f);
-}
-SDL_Color ToSdl(const Color& c) {
-  return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+// --- pixel arithmetic on 0xAARRGGBB words; sources are premultiplied ---
+
+// Multipliers 0..256 for a tint; colour channels already carry the tint's alpha.
+struct Tint {
+  uint32_t r = 256, g = 256, b = 256, a = 256;
+  bool identity = true;
+};
+
+Tint MakeTint(const Color& c) {
+  auto k = [](float v) { return static_cast<uint32_t>(mathf::Clamp01(v) * 256.f + 0.5f); };
+  Tint t;
+  t.a = k(c.a);
+  t.r = k(c.r * c.a);
+  t.g = k(c.g * c.a);
+  t.b = k(c.b * c.a);
+  t.identity = t.a == 256 && t.r == 256 && t.g == 256 && t.b == 256;
+  return t;
 }
 
-void Modulate(SDL_Texture* t, const Color& c) {
-  SDL_SetTextureColorMod(t, Channel(c.r), Channel(c.g), Channel(c.b));
-  SDL_SetTextureAlphaMod(t, Channel(c.a));
+inline uint32_t Apply(uint32_t s, const Tint& t) {
+  return ((((s >> 24) * t.a) >> 8) << 24) | (((((s >> 16) & 255) * t.r) >> 8) << 16) |
+         (((((s >> 8) & 255) * t.g) >> 8) << 8) | (((s & 255) * t.b) >> 8);
+}
+
+// Premultiplied source over an opaque destination.
+inline uint32_t Over(uint32_t d, uint32_t s) {
+  const uint32_t a = s >> 24;
+  if (a == 0) return d;
+  if (a == 255) return s;
+  const uint32_t ia = 255 - a;
+  uint32_t rb = (d & 0xff00ff) * ia + 0x800080;
+  rb = ((rb + ((rb >> 8) & 0xff00ff)) >> 8) & 0xff00ff;
+  uint32_t g = ((d >> 8) & 0xff) * ia + 0x80;
+  g = ((g + (g >> 8)) >> 8) & 0xff;
+  return 0xff000000u | ((s & 0xffffff) + rb + (g << 8));
+}
+
+// f: 0..256 weight of b.
+inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t f) {
+  const uint32_t nf = 256 - f;
+  const uint32_t rb = (((a & 0xff00ff) * nf + (b & 0xff00ff) * f) >> 8) & 0xff00ff;
+  const uint32_t ag = (((a >> 8) & 0xff00ff) * nf + ((b >> 8) & 0xff00ff) * f) & 0xff00ff00;
+  return rb | ag;
+}
+
+uint32_t Premultiplied(const Color& c) {
+  const float a = mathf::Clamp01(c.a);
+  auto ch = [a](float v) { return static_cast<uint32_t>(mathf::Clamp01(v) * a * 255.f + 0.5f); };
+  return (static_cast<uint32_t>(a * 255.f + 0.5f) << 24) | (ch(c.r) << 16) | (ch(c.g) << 8) |
+         ch(c.b);
+}
+
+// A window of an image to sample: texels [x0, x1) × [y0, y1). Outside it a sprite fades to
+// transparent (smooth edges); a 9-slice piece clamps instead, so pieces meet without seams.
+struct Source {
+  const uint32_t* px;
+  int stride;
+  int x0, y0, x1, y1;
+  bool clamp;
+
+  uint32_t At(int x, int y) const {
+    if (clamp) {
+      x = std::clamp(x, x0, x1 - 1);
+      y = std::clamp(y, y0, y1 - 1);
+    } else if (x < x0 || y < y0 || x >= x1 || y >= y1) {
+      return 0;
+    }
+    return px[y * stride + x];
+  }
+};
+
+// Narrows [lo, hi) to the x where lo < u0 + x·du < hi holds for the pixel-centre coordinate.
+void Narrow(float u0, float du, float lo, float hi, float& xLo, float& xHi) {
+  if (std::fabs(du) < 1e-9f) {
+    if (u0 <= lo || u0 >= hi) xHi = xLo - 1;
+    return;
+  }
+  float a = (lo - u0) / du, b = (hi - u0) / du;
+  if (a > b) std::swap(a, b);
+  xLo = std::max(xLo, a);
+  xHi = std::min(xHi, b);
+}
+
+// Draws the source window mapped so that its texel-space point (u, v) lands at
+// origin + u·ex + v·ey (frame pixels, y down), bilinearly filtered.
+void BlitAffine(uint32_t* frame, int stride, const Canvas::Clip& clip, const Source& src,
+                Vec2 origin, Vec2 ex, Vec2 ey, const Tint& tint) {
+  const float det = ex.x * ey.y - ex.y * ey.x;
+  if (std::fabs(det) < 1e-8f) return;
+  const float w = static_cast<float>(src.x1 - src.x0), h = static_cast<float>(src.y1 - src.y0);
+  const Vec2 corners[4] = {origin, origin + ex * w, origin + ex * w + ey * h, origin + ey * h};
+  float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+  for (const Vec2& c : corners) {
+    minX = std::min(minX, c.x);
+    maxX = std::max(maxX, c.x);
+    minY = std::min(minY, c.y);
+    maxY = std::max(maxY, c.y);
+  }
+  const int y0 = std::max(clip.y0, static_cast<int>(std::floor(minY)));
+  const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY)));
+  const int cx0 = std::max(clip.x0, static_cast<int>(std::floor(minX)));
+  const int cx1 = std::min(clip.x1, static_cast<int>(std::ceil(maxX)));
+  if (y0 >= y1 || cx0 >= cx1) return;
+  const float dudx = ey.y / det, dudy = -ey.x / det;
+  const float dvdx = -ex.y / det, dvdy = ex.x / det;
+  // Half a texel of fade outside the window gives smooth, unjagged sprite edges.
+  const float margin = src.clamp ? 0.f : 0.5f;
+  for (int y = y0; y < y1; ++y) {
+    const float py = y + 0.5f - origin.y;
+    const float px0 = -origin.x + 0.5f;  // pixel x = 0
+    const float u0 = px0 * dudx + py * dudy;
+    const float v0 = px0 * dvdx + py * dvdy;
+    float xLo = static_cast<float>(cx0), xHi = static_cast<float>(cx1);
+    Narrow(u0, dudx, -margin, w + margin, xLo, xHi);
+    Narrow(v0, dvdx, -margin, h + margin, xLo, xHi);
+    const int xa = std::max(cx0, static_cast<int>(std::floor(xLo)));
+    const int xb = std::min(cx1, static_cast<int>(std::ceil(xHi)));
+    if (xa >= xb) continue;
+    // 16.16 fixed point, sampling at texel centres.
+    const float su = u0 + xa * dudx - 0.5f + src.x0, sv = v0 + xa * dvdx - 0.5f + src.y0;
+    int32_t fu = static_cast<int32_t>(std::lround(su * 65536.f));
+    int32_t fv = static_cast<int32_t>(std::lround(sv * 65536.f));
+    const int32_t du = static_cast<int32_t>(std::lround(dudx * 65536.f));
+    const int32_t dv =
+        std::fabs(dvdx) < 1e-6f ? 0 : static_cast<int32_t>(std::lround(dvdx * 65536.f));
+    uint32_t* row = frame + static_cast<ptrdiff_t>(y) * stride;
+    if (dv == 0) {
+      // Upright (scaled only): both source rows are fixed for the whole span.
+      const int iy = fv >> 16;
+      const uint32_t fy = (static_cast<uint32_t>(fv) >> 8) & 0xff;
+      const int ry0 = src.clamp ? std::clamp(iy, src.y0, src.y1 - 1) : iy;
+      const int ry1 = src.clamp ? std::clamp(iy + 1, src.y0, src.y1 - 1) : iy + 1;
+      const bool has0 = ry0 >= src.y0 && ry0 < src.y1, has1 = ry1 >= src.y0 && ry1 < src.y1;
+      const uint32_t* r0 = has0 ? src.px + ry0 * src.stride : nullptr;
+      const uint32_t* r1 = has1 ? src.px + ry1 * src.stride : nullptr;
+      for (int x = xa; x < xb; ++x, fu += du) {
+        const int ix = fu >> 16;
+        const uint32_t fx = (static_cast<uint32_t>(fu) >> 8) & 0xff;
+        int xl = ix, xr = ix + 1;
+        bool inL = true, inR = true;
+        if (src.clamp) {
+          xl = std::clamp(xl, src.x0, src.x1 - 1);
+          xr = std::clamp(xr, src.x0, src.x1 - 1);
+        } else {
+          inL = xl >= src.x0 && xl < src.x1;
+          inR = xr >= src.x0 && xr < src.x1;
+        }
+        const uint32_t t00 = r0 && inL ? r0[xl] : 0, t10 = r0 && inR ? r0[xr] : 0;
+        const uint32_t t01 = r1 && inL ? r1[xl] : 0, t11 = r1 && inR ? r1[xr] : 0;
+        if ((t00 | t10 | t01 | t11) == 0) continue;
+        uint32_t s = Mix(Mix(t00, t10, fx), Mix(t01, t11, fx), fy);
+        if (!tint.identity) s = Apply(s, tint);
+        row[x] = Over(row[x], s);
+      }
+      continue;
+    }
+    for (int x = xa; x < xb; ++x, fu += du, fv += dv) {
+      const int ix = fu >> 16, iy = fv >> 16;
+      const uint32_t fx = (static_cast<uint32_t>(fu) >> 8) & 0xff;
+      const uint32_t fy = (static_cast<uint32_t>(fv) >> 8) & 0xff;
+      uint32_t t00, t10, t01, t11;
+      if (ix >= src.x0 && iy >= src.y0 && ix + 1 < src.x1 && iy + 1 < src.y1) {
+        const uint32_t* p = src.px + iy * src.stride + ix;
+        t00 = p[0];
+        t10 = p[1];
+        t01 = p[src.stride];
+        t11 = p[src.stride + 1];
+      } else {
+        t00 = src.At(ix, iy);
+        t10 = src.At(ix + 1, iy);
+        t01 = src.At(ix, iy + 1);
+        t11 = src.At(ix + 1, iy + 1);
+      }
+      if ((t00 | t10 | t01 | t11) == 0) continue;
+      uint32_t s = Mix(Mix(t00, t10, fx), Mix(t01, t11, fx), fy);
+      if (!tint.identity) s = Apply(s, tint);
+      row[x] = Over(row[x], s);
+    }
+  }
+}
+
+// Unscaled copy of a whole image with its top-left at (ox, oy).
+void BlitImage(uint32_t* frame, int stride, const Canvas::Clip& clip, const Canvas::Image& img,
+               int ox, int oy, const Tint& tint) {
+  const int x0 = std::max(clip.x0, ox), x1 = std::min(clip.x1, ox + img.w);
+  const int y0 = std::max(clip.y0, oy), y1 = std::min(clip.y1, oy + img.h);
+  for (int y = y0; y < y1; ++y) {
+    uint32_t* d = frame + static_cast<ptrdiff_t>(y) * stride;
+    const uint32_t* s = img.px.data() + static_cast<ptrdiff_t>(y - oy) * img.w - ox;
+    const int a = std::max(x0, ox + img.spans[2 * (y - oy)]);
+    const int b = std::min(x1, ox + img.spans[2 * (y - oy) + 1]);
+    if (tint.identity) {
+      for (int x = a; x < b; ++x) d[x] = Over(d[x], s[x]);
+    } else {
+      for (int x = a; x < b; ++x)
+        if (s[x]) d[x] = Over(d[x], Apply(s[x], tint));
+    }
+  }
+}
+
+// A coverage mask in one colour with its top-left at (ox, oy).
+void BlitMask(uint32_t* frame, int stride, const Canvas::Clip& clip, const Canvas::Mask& m, int ox,
+              int oy, const Color& c) {
+  if (c.a <= 0 || m.w == 0) return;
+  uint32_t lut[256];
+  for (int i = 0; i < 256; ++i) lut[i] = Premultiplied({c.r, c.g, c.b, c.a * (i / 255.f)});
+  const int x0 = std::max(clip.x0, ox), x1 = std::min(clip.x1, ox + m.w);
+  const int y0 = std::max(clip.y0, oy), y1 = std::min(clip.y1, oy + m.h);
+  for (int y = y0; y < y1; ++y) {
+    uint32_t* d = frame + static_cast<ptrdiff_t>(y) * stride;
+    const uint8_t* s = m.px.data() + static_cast<ptrdiff_t>(y - oy) * m.w - ox;
+    const int a = std::max(x0, ox + m.spans[2 * (y - oy)]);
+    const int b = std::min(x1, ox + m.spans[2 * (y - oy) + 1]);
+    for (int x = a; x < b; ++x)
+      if (s[x]) d[x] = Over(d[x], lut[s[x]]);
+  }
+}
+
+template <class T>
+void ComputeSpans(const std::vector<T>& px, int w, int h, std::vector<int>& spans) {
+  spans.assign(static_cast<size_t>(h) * 2, 0);
+  for (int y = 0; y < h; ++y) {
+    const T* row = px.data() + static_cast<size_t>(y) * w;
+    int first = 0, end = w;
+    while (first < w && row[first] == 0) ++first;
+    while (end > first && row[end - 1] == 0) --end;
+    spans[2 * y] = first;
+    spans[2 * y + 1] = end;
+  }
+}
+
+bool ToImage(SDL_Surface* surface, Canvas::Image& out) {
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!s) return false;
+  out.w = s->w;
+  out.h = s->h;
+  out.px.resize(static_cast<size_t>(s->w) * s->h);
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      const uint32_t p = row[x], a = p >> 24;
+      auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
+      out.px[static_cast<size_t>(y) * s->w + x] =
+          a == 0
+              ? 0
+              : (a << 24) | (pm((p >> 16) & 255) << 16) | (pm((p >> 8) & 255) << 8) | pm(p & 255);
+    }
+  }
+  SDL_FreeSurface(s);
+  ComputeSpans(out.px, out.w, out.h, out.spans);
+  return true;
 }
 
 uint64_t Hash(std::string_view s, uint64_t h = 1469598103934665603ull) {
   for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
   return h;
 }
-uint64_t Mix(uint64_t h, uint64_t v) {
+uint64_t MixHash(uint64_t h, uint64_t v) {
   return (h ^ (v + 0x9e3779b97f4a7c15ull)) * 1099511628211ull;
 }
 
@@ -53,11 +297,6 @@ int WrapAlign(TextAlign a) {
   }
 }
 
-std::vector<SDL_Vertex>& VertexScratch() {
-  static std::vector<SDL_Vertex> v;
-  return v;
-}
-
 }  // namespace
 
 Canvas::Canvas(FontLibrary& fonts) : fonts_(fonts) {
@@ -66,88 +305,60 @@ Canvas::Canvas(FontLibrary& fonts) : fonts_(fonts) {
     Log::Warning(std::string("render: PNG support failed to start: ") + IMG_GetError());
 }
 
-Canvas::~Canvas() {
-  for (auto& [s, t] : sprites_)
-    if (t.texture) SDL_DestroyTexture(t.texture);
-  for (auto& [k, t] : texts_) {
-    if (t.texture) SDL_DestroyTexture(t.texture);
-    if (t.outline) SDL_DestroyTexture(t.outline);
-  }
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (surface_) SDL_FreeSurface(surface_);
-}
+Canvas::~Canvas() = default;
 
 bool Canvas::Begin(int w, int h) {
   w = std::max(1, w);
   h = std::max(1, h);
-  if (!renderer_ || w != width_ || h != height_) {
-    // Textures belong to the renderer, so a new frame size starts the caches afresh.
-    for (auto& [s, t] : sprites_)
-      if (t.texture) SDL_DestroyTexture(t.texture);
-    sprites_.clear();
-    for (auto& [k, t] : texts_) {
-      if (t.texture) SDL_DestroyTexture(t.texture);
-      if (t.outline) SDL_DestroyTexture(t.outline);
-    }
-    texts_.clear();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
-    renderer_ = nullptr;
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (!renderer_) {
-      Log::Error(std::string("render: cannot make a ") + std::to_string(w) + "x" +
-                 std::to_string(h) + " frame (" + SDL_GetError() + "); nothing is drawn");
-      if (surface_) SDL_FreeSurface(surface_);
-      surface_ = nullptr;
-      width_ = height_ = 0;
-      return false;
-    }
+  if (w != width_ || h != height_) {
+    frame_.assign(static_cast<size_t>(w) * h, 0xff000000u);
     width_ = w;
     height_ = h;
   }
   clips_.clear();
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  clips_.push_back({0, 0, width_, height_});
   return true;
 }
 
 void Canvas::End() {
-  ++frame_;
-  if (frame_ % kTextIdleFrames != 0) return;
-  for (auto it = texts_.begin(); it != texts_.end();) {
-    if (it->second.lastUsed + kTextIdleFrames < frame_) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      if (it->second.outline) SDL_DestroyTexture(it->second.outline);
-      it = texts_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  ++frameCount_;
+  if (frameCount_ % kTextIdleFrames != 0) return;
+  std::erase_if(texts_,
+                [&](const auto& kv) { return kv.second.lastUsed + kTextIdleFrames < frameCount_; });
 }
 
 void Canvas::Clear(const Color& c) {
-  if (!renderer_) return;
-  const SDL_Color s = ToSdl(c);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
-  SDL_RenderClear(renderer_);
+  std::fill(frame_.begin(), frame_.end(), Premultiplied({c.r, c.g, c.b, 1}));
 }
 
 Canvas::SpriteTexture* Canvas::TextureFor(const Sprite& sprite, float scale) {
-  SpriteTexture& t = sprites_[&sprite];
-  if (t.serial != sprite.serial()) {
-    if (t.texture) SDL_DestroyTexture(t.texture);
-    t = {};
-    t.serial = sprite.serial();
+  SpriteTextures& all = sprites_[&sprite];
+  if (all.serial != sprite.serial()) {
+    all = {};
+    all.serial = sprite.serial();
   }
-  if (t.failed) return nullptr;
+  if (all.failed) return nullptr;
   const bool svg = sprite.format() == Sprite::Format::Svg;
   if (svg) {
     const float side = std::max(sprite.size().x, sprite.size().y);
     scale = std::clamp(scale, 1.f / side, kMaxTextureSide / side);
-    if (t.texture && scale <= t.scale * kGrowFactor && scale >= t.scale * kShrinkFactor) return &t;
-  } else if (t.texture) {
-    return &t;
+  } else {
+    scale = 1;  // a PNG has one size; it is filtered to the others
+  }
+  // The closest rasterised size within the tolerance, else a new one.
+  SpriteTexture* best = nullptr;
+  float bestOff = 1e30f;
+  for (SpriteTexture& t : all.sizes) {
+    if (scale > t.scale * kGrowFactor || scale < t.scale * kShrinkFactor) continue;
+    const float off = std::fabs(std::log(scale / t.scale));
+    if (off < bestOff) {
+      bestOff = off;
+      best = &t;
+    }
+  }
+  if (best) {
+    best->lastUsed = frameCount_;
+    return best;
   }
 
   SDL_RWops* rw =
@@ -160,32 +371,34 @@ Canvas::SpriteTexture* Canvas::TextureFor(const Sprite& sprite, float scale) {
     SDL_RWclose(rw);
   } else {
     img = IMG_Load_RW(rw, 1);
-    scale = 1;
   }
-  SDL_Texture* tex = img ? SDL_CreateTextureFromSurface(renderer_, img) : nullptr;
-  if (!tex) {
+  Image image;
+  if (!img || !ToImage(img, image) || image.w == 0 || image.h == 0) {
     Log::Error("sprite " + sprite.filePath() + ": cannot be drawn (" + IMG_GetError() +
                "); it is left out");
     if (img) SDL_FreeSurface(img);
-    if (t.texture) SDL_DestroyTexture(t.texture);
-    t.texture = nullptr;
-    t.failed = true;
+    all.sizes.clear();
+    all.failed = true;
     return nullptr;
   }
-  if (t.texture) SDL_DestroyTexture(t.texture);
-  t.texture = tex;
-  t.w = img->w;
-  t.h = img->h;
-  t.scale = svg ? static_cast<float>(img->w) / sprite.size().x : 1.f;
   SDL_FreeSurface(img);
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-  return &t;
+  if (all.sizes.size() >= kSizesPerSprite) {
+    // Drop the size shown least recently.
+    all.sizes.erase(std::min_element(
+        all.sizes.begin(), all.sizes.end(),
+        [](const SpriteTexture& a, const SpriteTexture& b) { return a.lastUsed < b.lastUsed; }));
+  }
+  SpriteTexture t;
+  t.image = std::move(image);
+  t.scale = static_cast<float>(t.image.w) / sprite.size().x;
+  t.lastUsed = frameCount_;
+  all.sizes.push_back(std::move(t));
+  return &all.sizes.back();
 }
 
 void Canvas::DrawQuad(const Sprite& sprite, const Vec2 corners[4], const Color& tint) {
-  if (!renderer_ || tint.a <= 0) return;
-  SDL_FPoint p[4];
+  if (width_ == 0 || tint.a <= 0) return;
+  Vec2 p[4];
   float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
   for (int i = 0; i < 4; ++i) {
     p[i] = {corners[i].x, FlipY(corners[i].y)};
@@ -195,50 +408,30 @@ void Canvas::DrawQuad(const Sprite& sprite, const Vec2 corners[4], const Color& 
     maxY = std::max(maxY, p[i].y);
   }
   if (maxX < 0 || maxY < 0 || minX > width_ || minY > height_) return;
-  const Vec2 ex{p[1].x - p[0].x, p[1].y - p[0].y};  // the image's x axis on screen
-  const Vec2 ey{p[0].x - p[3].x, p[0].y - p[3].y};  // its y axis, top to bottom
+  const Vec2 ex = p[2] - p[3];  // the image's top edge, left to right
+  const Vec2 ey = p[0] - p[3];  // its left edge, top to bottom
   const float w = ex.Length(), h = ey.Length();
   if (w < 0.01f || h < 0.01f) return;
   SpriteTexture* t = TextureFor(sprite, std::max(w / sprite.size().x, h / sprite.size().y));
   if (!t) return;
-  Modulate(t->texture, tint);
-
-  const float cross = ex.x * ey.y - ex.y * ey.x;
-  const float dot = Vec2::Dot(ex, ey) / (w * h);
-  if (std::fabs(dot) < 1e-3f) {
-    const bool mirrored = cross < 0;
-    const Vec2 axis = mirrored ? -ex : ex;
-    const double angle = std::atan2(axis.y, axis.x) * mathf::kRad2Deg;
+  const Image& img = t->image;
+  const Tint k = MakeTint(tint);
+  // Upright, unmirrored and within a pixel of the image's own size: a plain copy, which is
+  // both much faster than filtering and sharper.
+  if (std::fabs(ex.y) < 1e-3f && std::fabs(ey.x) < 1e-3f && ex.x > 0 && ey.y > 0 &&
+      std::fabs(w - img.w) < 1.5f && std::fabs(h - img.h) < 1.5f) {
     const float cx = (p[0].x + p[2].x) * 0.5f, cy = (p[0].y + p[2].y) * 0.5f;
-    float dw = w, dh = h;
-    // Within a pixel of the texture's own size: draw it unscaled (a plain blit is much faster
-    // than a filtered stretch, and sharper).
-    if (std::fabs(dw - t->w) < 1 && std::fabs(dh - t->h) < 1) {
-      dw = static_cast<float>(t->w);
-      dh = static_cast<float>(t->h);
-    }
-    if (!mirrored && std::fabs(angle) < 0.01) {
-      const SDL_Rect dst{static_cast<int>(std::lround(cx - dw * 0.5f)),
-                         static_cast<int>(std::lround(cy - dh * 0.5f)),
-                         static_cast<int>(std::lround(dw)), static_cast<int>(std::lround(dh))};
-      SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
-    } else {
-      const SDL_FRect dst{cx - dw * 0.5f, cy - dh * 0.5f, dw, dh};
-      SDL_RenderCopyExF(renderer_, t->texture, nullptr, &dst, angle, nullptr,
-                        mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-    }
+    BlitImage(frame_.data(), width_, clip(), img, static_cast<int>(std::lround(cx - img.w * 0.5f)),
+              static_cast<int>(std::lround(cy - img.h * 0.5f)), k);
     return;
   }
-  // Sheared by a non-uniform scale above a rotation: map the texture onto two triangles.
-  const SDL_Color c = ToSdl(tint);
-  const SDL_Vertex v[4] = {
-      {p[0], c, {0, 1}}, {p[1], c, {1, 1}}, {p[2], c, {1, 0}}, {p[3], c, {0, 0}}};
-  static const int kIdx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, t->texture, v, 4, kIdx, 6);
+  const Source src{img.px.data(), img.w, 0, 0, img.w, img.h, false};
+  BlitAffine(frame_.data(), width_, clip(), src, p[3], ex / static_cast<float>(img.w),
+             ey / static_cast<float>(img.h), k);
 }
 
 void Canvas::DrawSprite(const Sprite& sprite, const Rect& r, const SpriteDrawOptions& o) {
-  if (!renderer_ || o.tint.a <= 0 || r.width <= 0 || r.height <= 0) return;
+  if (width_ == 0 || o.tint.a <= 0 || r.width <= 0 || r.height <= 0) return;
   Rect box = r;
   const Vec2 natural = sprite.size();
   if (o.preserveAspect && natural.x > 0 && natural.y > 0) {
@@ -250,23 +443,31 @@ void Canvas::DrawSprite(const Sprite& sprite, const Rect& r, const SpriteDrawOpt
   }
   const bool sliced =
       o.borderLeft > 0 || o.borderRight > 0 || o.borderTop > 0 || o.borderBottom > 0;
-  const float wanted =
-      sliced ? o.borderScale : std::max(box.width / natural.x, box.height / natural.y);
-  SpriteTexture* t = TextureFor(sprite, wanted);
-  if (!t) return;
-  Modulate(t->texture, o.tint);
-  const float top = FlipY(box.y + box.height);
   if (!sliced) {
-    const SDL_FRect dst{box.x, top, box.width, box.height};
-    const SDL_FPoint centre{o.pivot.x * box.width, (1 - o.pivot.y) * box.height};
-    SDL_RenderCopyExF(renderer_, t->texture, nullptr, &dst, -o.rotation, &centre,
-                      o.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    const Vec2 pivot{box.x + o.pivot.x * box.width, box.y + o.pivot.y * box.height};
+    const float rad = o.rotation * mathf::kDeg2Rad, cs = std::cos(rad), sn = std::sin(rad);
+    auto turn = [&](Vec2 q) {
+      const Vec2 d = q - pivot;
+      return Vec2{pivot.x + d.x * cs - d.y * sn, pivot.y + d.x * sn + d.y * cs};
+    };
+    const float x0 = box.x, x1 = box.x + box.width, y0 = box.y, y1 = box.y + box.height;
+    Vec2 c[4] = {turn({x0, y0}), turn({x1, y0}), turn({x1, y1}), turn({x0, y1})};
+    if (o.flipX) {
+      std::swap(c[0], c[1]);
+      std::swap(c[2], c[3]);
+    }
+    DrawQuad(sprite, c, o.tint);
     return;
   }
   // 9-slice: corners keep their size, edges stretch one way, the middle both.
-  const float ts = static_cast<float>(t->w) / natural.x;  // texture pixels per sprite pixel
-  const float sx[4] = {0, o.borderLeft * ts, t->w - o.borderRight * ts, static_cast<float>(t->w)};
-  const float sy[4] = {0, o.borderTop * ts, t->h - o.borderBottom * ts, static_cast<float>(t->h)};
+  SpriteTexture* t = TextureFor(sprite, o.borderScale);
+  if (!t) return;
+  const Image& img = t->image;
+  const float ts = static_cast<float>(img.w) / natural.x;  // image pixels per sprite pixel
+  const int sx[4] = {0, static_cast<int>(std::lround(o.borderLeft * ts)),
+                     img.w - static_cast<int>(std::lround(o.borderRight * ts)), img.w};
+  const int sy[4] = {0, static_cast<int>(std::lround(o.borderTop * ts)),
+                     img.h - static_cast<int>(std::lround(o.borderBottom * ts)), img.h};
   float l = o.borderLeft * o.borderScale, rr = o.borderRight * o.borderScale;
   float tp = o.borderTop * o.borderScale, bt = o.borderBottom * o.borderScale;
   if (l + rr > box.width) {
@@ -279,51 +480,108 @@ void Canvas::DrawSprite(const Sprite& sprite, const Rect& r, const SpriteDrawOpt
     tp *= k;
     bt *= k;
   }
+  const float top = FlipY(box.y + box.height);
   const float dx[4] = {box.x, box.x + l, box.x + box.width - rr, box.x + box.width};
   const float dy[4] = {top, top + tp, top + box.height - bt, top + box.height};
+  const Tint k = MakeTint(o.tint);
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
-      const SDL_Rect src{static_cast<int>(sx[i]), static_cast<int>(sy[j]),
-                         static_cast<int>(sx[i + 1] - sx[i]), static_cast<int>(sy[j + 1] - sy[j])};
-      const SDL_FRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
-      if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
-      SDL_RenderCopyF(renderer_, t->texture, &src, &dst);
+      const int sw = sx[i + 1] - sx[i], sh = sy[j + 1] - sy[j];
+      const float dw = dx[i + 1] - dx[i], dh = dy[j + 1] - dy[j];
+      if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
+      const Source src{img.px.data(), img.w, sx[i], sy[j], sx[i + 1], sy[j + 1], true};
+      // Snap each piece to whole pixels so neighbours share their edges exactly.
+      const float ax = std::round(dx[i]), bx = std::round(dx[i + 1]);
+      const float ay = std::round(dy[j]), by = std::round(dy[j + 1]);
+      if (bx <= ax || by <= ay) continue;
+      BlitAffine(frame_.data(), width_, clip(), src, {ax, ay}, {(bx - ax) / sw, 0},
+                 {0, (by - ay) / sh}, k);
     }
 }
 
 void Canvas::FillRect(const Rect& r, const Color& c) {
-  if (!renderer_ || c.a <= 0) return;
-  const SDL_Color s = ToSdl(c);
-  SDL_SetRenderDrawBlendMode(renderer_, s.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
-  const SDL_FRect dst{r.x, FlipY(r.y + r.height), r.width, r.height};
-  SDL_RenderFillRectF(renderer_, &dst);
+  if (width_ == 0 || c.a <= 0) return;
+  const Clip& cl = clip();
+  const int x0 = std::max(cl.x0, static_cast<int>(std::lround(r.x)));
+  const int x1 = std::min(cl.x1, static_cast<int>(std::lround(r.x + r.width)));
+  const int y0 = std::max(cl.y0, static_cast<int>(std::lround(FlipY(r.y + r.height))));
+  const int y1 = std::min(cl.y1, static_cast<int>(std::lround(FlipY(r.y))));
+  const uint32_t s = Premultiplied(c);
+  for (int y = y0; y < y1; ++y) {
+    uint32_t* d = frame_.data() + static_cast<ptrdiff_t>(y) * width_;
+    if ((s >> 24) == 255)
+      std::fill(d + x0, d + std::max(x0, x1), s);
+    else
+      for (int x = x0; x < x1; ++x) d[x] = Over(d[x], s);
+  }
 }
 
 void Canvas::DrawTriangles(const Vec2* positions, const Color* colors, int vertexCount,
                            const int* indices, int indexCount) {
-  if (!renderer_ || vertexCount < 3) return;
-  auto& v = VertexScratch();
-  v.resize(vertexCount);
-  for (int i = 0; i < vertexCount; ++i)
-    v[i] = {{positions[i].x, FlipY(positions[i].y)}, ToSdl(colors[i]), {0, 0}};
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_, nullptr, v.data(), vertexCount, indices, indexCount);
+  if (width_ == 0 || vertexCount < 3) return;
+  const Clip& cl = clip();
+  for (int t = 0; t + 2 < indexCount; t += 3) {
+    int ia = indices[t], ib = indices[t + 1], ic = indices[t + 2];
+    if (ia < 0 || ib < 0 || ic < 0 || ia >= vertexCount || ib >= vertexCount || ic >= vertexCount)
+      continue;
+    Vec2 a{positions[ia].x, FlipY(positions[ia].y)};
+    Vec2 b{positions[ib].x, FlipY(positions[ib].y)};
+    Vec2 c{positions[ic].x, FlipY(positions[ic].y)};
+    float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (std::fabs(area) < 1e-6f) continue;
+    if (area < 0) {
+      std::swap(b, c);
+      std::swap(ib, ic);
+      area = -area;
+    }
+    const Color &ca = colors[ia], &cb = colors[ib], &cc = colors[ic];
+    const int x0 = std::max(cl.x0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
+    const int x1 = std::min(cl.x1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
+    const int y0 = std::max(cl.y0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
+    const int y1 = std::min(cl.y1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+    const float inv = 1.f / area;
+    for (int y = y0; y < y1; ++y) {
+      uint32_t* row = frame_.data() + static_cast<ptrdiff_t>(y) * width_;
+      const float py = y + 0.5f;
+      for (int x = x0; x < x1; ++x) {
+        const float px = x + 0.5f;
+        // Half-open on two edges so triangles that share an edge do not blend it twice.
+        const float w0 = (c.x - b.x) * (py - b.y) - (c.y - b.y) * (px - b.x);
+        const float w1 = (a.x - c.x) * (py - c.y) - (a.y - c.y) * (px - c.x);
+        const float w2 = area - w0 - w1;
+        if (w0 < 0 || w1 < 0 || w2 <= 0) continue;
+        const float l0 = w0 * inv, l1 = w1 * inv, l2 = w2 * inv;
+        const Color col{ca.r * l0 + cb.r * l1 + cc.r * l2, ca.g * l0 + cb.g * l1 + cc.g * l2,
+                        ca.b * l0 + cb.b * l1 + cc.b * l2, ca.a * l0 + cb.a * l1 + cc.a * l2};
+        row[x] = Over(row[x], Premultiplied(col));
+      }
+    }
+  }
 }
 
-SDL_Texture* Canvas::MakeTextTexture(std::string_view utf8, const TextStyle& style, int outline,
-                                     int wrap) {
+bool Canvas::MakeMask(std::string_view utf8, const TextStyle& style, int outline, int wrap,
+                      Mask& out) {
   TTF_Font* font = fonts_.Get(style.font, FontLibrary::PixelSize(style.size), style.bold, outline);
-  if (!font) return nullptr;
+  if (!font) return false;
   scratch_.assign(utf8);
   TTF_SetFontWrappedAlign(font, WrapAlign(style.align));
   SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, scratch_.c_str(), {255, 255, 255, 255},
                                                   static_cast<Uint32>(wrap));
-  if (!s) return nullptr;
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  if (!s) return false;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(s);
-  if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  return t;
+  if (!argb) return false;
+  out.w = argb->w;
+  out.h = argb->h;
+  out.px.resize(static_cast<size_t>(out.w) * out.h);
+  for (int y = 0; y < out.h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                        y * argb->pitch);
+    for (int x = 0; x < out.w; ++x) out.px[static_cast<size_t>(y) * out.w + x] = row[x] >> 24;
+  }
+  SDL_FreeSurface(argb);
+  ComputeSpans(out.px, out.w, out.h, out.spans);
+  return true;
 }
 
 Canvas::TextTexture* Canvas::TextFor(std::string_view utf8, const TextStyle& style, float width) {
@@ -331,20 +589,16 @@ Canvas::TextTexture* Canvas::TextFor(std::string_view utf8, const TextStyle& sty
   const int outlinePx = FontLibrary::OutlinePixels(style);
   const int wrap = style.wrap ? std::max(1, static_cast<int>(width)) : 0;
   const int align = static_cast<int>(style.align);
-  uint64_t key = Hash(utf8);
-  key = Mix(Mix(Mix(Mix(Mix(Hash(style.font, key), px), outlinePx), wrap), align), style.bold);
+  uint64_t key = MixHash(MixHash(MixHash(Hash(style.font, Hash(utf8)), px), outlinePx), wrap);
+  key = MixHash(MixHash(key, align), style.bold);
   TextTexture& e = texts_[key];
-  const bool same = e.texture && e.text == utf8 && e.px == px && e.outlinePx == outlinePx &&
+  const bool same = e.glyphs.w > 0 && e.text == utf8 && e.px == px && e.outlinePx == outlinePx &&
                     e.wrap == wrap && e.align == align && e.bold == style.bold &&
                     e.font == style.font;
   if (!same) {
-    if (e.texture) SDL_DestroyTexture(e.texture);
-    if (e.outline) SDL_DestroyTexture(e.outline);
     e = {};
-    e.texture = MakeTextTexture(utf8, style, 0, wrap);
-    if (!e.texture) return nullptr;
-    if (outlinePx > 0) e.outline = MakeTextTexture(utf8, style, outlinePx, wrap);
-    SDL_QueryTexture(e.texture, nullptr, nullptr, &e.w, &e.h);
+    if (!MakeMask(utf8, style, 0, wrap, e.glyphs)) return nullptr;
+    if (outlinePx > 0) MakeMask(utf8, style, outlinePx, wrap, e.outline);
     e.text.assign(utf8);
     e.px = px;
     e.outlinePx = outlinePx;
@@ -353,91 +607,70 @@ Canvas::TextTexture* Canvas::TextFor(std::string_view utf8, const TextStyle& sty
     e.bold = style.bold;
     e.font = style.font;
   }
-  e.lastUsed = frame_;
+  e.lastUsed = frameCount_;
   return &e;
 }
 
 void Canvas::DrawText(std::string_view utf8, const Rect& r, const TextStyle& style) {
-  if (!renderer_ || utf8.empty()) return;
+  if (width_ == 0 || utf8.empty()) return;
   TextTexture* e = TextFor(utf8, style, r.width);
   if (!e) return;
+  const int w = e->glyphs.w, h = e->glyphs.h;
   float x = r.x;
-  if (style.align == TextAlign::Center) x = r.x + (r.width - e->w) * 0.5f;
-  if (style.align == TextAlign::Right) x = r.x + r.width - e->w;
+  if (style.align == TextAlign::Center) x = r.x + (r.width - w) * 0.5f;
+  if (style.align == TextAlign::Right) x = r.x + r.width - w;
   float topUp = r.y + r.height;  // top edge of the text block, y up
-  if (style.verticalAlign == TextVerticalAlign::Middle) topUp = r.y + (r.height + e->h) * 0.5f;
-  if (style.verticalAlign == TextVerticalAlign::Bottom) topUp = r.y + e->h;
+  if (style.verticalAlign == TextVerticalAlign::Middle) topUp = r.y + (r.height + h) * 0.5f;
+  if (style.verticalAlign == TextVerticalAlign::Bottom) topUp = r.y + h;
   const int ix = static_cast<int>(std::lround(x));
   const int iy = static_cast<int>(std::lround(FlipY(topUp)));
-
-  auto blit = [&](SDL_Texture* tex, int px, int py, const Color& c) {
-    int w = 0, h = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
-    Modulate(tex, c);
-    const SDL_Rect dst{px, py, w, h};
-    SDL_RenderCopy(renderer_, tex, nullptr, &dst);
-  };
-  const int o = e->outline ? FontLibrary::OutlinePixels(style) : 0;
+  const bool outlined = e->outline.w > 0;
+  const int o = outlined ? e->outlinePx : 0;
   if (style.shadow) {
     const int sx = static_cast<int>(std::lround(style.shadowOffset.x));
     const int sy = static_cast<int>(std::lround(-style.shadowOffset.y));
-    if (e->outline)
-      blit(e->outline, ix - o + sx, iy - o + sy, style.shadowColor);
-    else
-      blit(e->texture, ix + sx, iy + sy, style.shadowColor);
+    BlitMask(frame_.data(), width_, clip(), outlined ? e->outline : e->glyphs, ix - o + sx,
+             iy - o + sy, style.shadowColor);
   }
-  if (e->outline) blit(e->outline, ix - o, iy - o, style.outlineColor);
-  blit(e->texture, ix, iy, style.color);
-}
-
-void Canvas::ApplyClip() {
-  if (clips_.empty()) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    return;
-  }
-  const ClipRect& c = clips_.back();
-  const SDL_Rect r{c.x, c.y, std::max(0, c.w), std::max(0, c.h)};
-  SDL_RenderSetClipRect(renderer_, &r);
+  if (outlined)
+    BlitMask(frame_.data(), width_, clip(), e->outline, ix - o, iy - o, style.outlineColor);
+  BlitMask(frame_.data(), width_, clip(), e->glyphs, ix, iy, style.color);
 }
 
 void Canvas::PushClip(const Rect& r) {
-  if (!renderer_) return;
-  int x0 = static_cast<int>(std::floor(r.x));
-  int y0 = static_cast<int>(std::floor(FlipY(r.y + r.height)));
-  int x1 = static_cast<int>(std::ceil(r.x + r.width));
-  int y1 = static_cast<int>(std::ceil(FlipY(r.y)));
-  if (!clips_.empty()) {
-    const ClipRect& o = clips_.back();
-    x0 = std::max(x0, o.x);
-    y0 = std::max(y0, o.y);
-    x1 = std::min(x1, o.x + o.w);
-    y1 = std::min(y1, o.y + o.h);
-  }
-  clips_.push_back({x0, y0, x1 - x0, y1 - y0});
-  ApplyClip();
+  if (width_ == 0) return;
+  const Clip& o = clip();
+  Clip c{std::max(o.x0, static_cast<int>(std::floor(r.x))),
+         std::max(o.y0, static_cast<int>(std::floor(FlipY(r.y + r.height)))),
+         std::min(o.x1, static_cast<int>(std::ceil(r.x + r.width))),
+         std::min(o.y1, static_cast<int>(std::ceil(FlipY(r.y))))};
+  c.x1 = std::max(c.x0, c.x1);
+  c.y1 = std::max(c.y0, c.y1);
+  clips_.push_back(c);
 }
 
 void Canvas::PopClip() {
-  if (!renderer_ || clips_.empty()) return;
-  clips_.pop_back();
-  ApplyClip();
+  if (clips_.size() > 1) clips_.pop_back();
 }
 
 PixelBuffer Canvas::pixels() {
-  if (!renderer_) return {};
-  SDL_RenderFlush(renderer_);
-  return PixelBuffer(static_cast<uint32_t*>(surface_->pixels), width_, height_,
-                     surface_->pitch / 4);
+  if (width_ == 0) return {};
+  return PixelBuffer(frame_.data(), width_, height_, width_);
 }
 
 bool Canvas::SavePng(const std::string& path) {
-  if (!renderer_) return false;
-  SDL_RenderFlush(renderer_);
-  if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-    Log::Error("screenshot " + path + ": cannot write (" + IMG_GetError() + ")");
+  if (width_ == 0) return false;
+  // RGB888 ignores the top byte, so passes that leave alpha untouched or not both save opaque.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(frame_.data(), width_, height_, 32,
+                                                      width_ * 4, SDL_PIXELFORMAT_RGB888);
+  if (!s) {
+    Log::Error("screenshot " + path + ": cannot wrap the frame (" + SDL_GetError() + ")");
     return false;
   }
-  return true;
+  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  SDL_FreeSurface(s);
+  if (!ok) Log::Error("screenshot " + path + ": cannot write (" + IMG_GetError() + ")");
+  return ok;
 }
 
 }  // namespace cc

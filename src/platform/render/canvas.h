@@ -1,7 +1,9 @@
 #pragma once
-// Engine-internal: the software rasteriser behind the render system. One ARGB frame surface
-// with SDL's software renderer on it, the textures of sprites (SVG art rasterised at the size it
-// is shown) and of text. Takes screen pixels with the origin at the bottom-left, y up.
+// Engine-internal: the software rasteriser behind the render system. Draws into one frame of
+// 0xFFRRGGBB pixels with its own blending loops (SDL's generic software blits are several times
+// too slow for a phone-sized frame); SDL_image rasterises the SVG art at the size it is shown
+// and SDL_ttf the text, once, into caches of premultiplied images and coverage masks.
+// Takes screen pixels with the origin at the bottom-left, y up.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,10 +12,6 @@
 
 #include "platform/math.h"
 #include "platform/render/pixel_buffer.h"
-
-struct SDL_Surface;
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace cc {
 
@@ -29,10 +27,10 @@ class Canvas {
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
-  // Starts a frame of w×h pixels (the surface is remade only when the size changes).
+  // Starts a frame of w×h pixels.
   bool Begin(int w, int h);
   void End();
-  bool ready() const { return renderer_ != nullptr; }
+  bool ready() const { return width_ > 0; }
   int width() const { return width_; }
   int height() const { return height_; }
 
@@ -49,47 +47,61 @@ class Canvas {
   void PushClip(const Rect& r);
   void PopClip();
 
-  // Finishes queued drawing; the pixels stay valid until the next Begin.
   PixelBuffer pixels();
   bool SavePng(const std::string& path);
 
+  // A premultiplied 0xAARRGGBB image.
+  // Both keep, per row, the span [first, end) outside which the row is empty, so blits skip the
+  // transparent margins of art and text.
+  struct Image {
+    std::vector<uint32_t> px;
+    std::vector<int> spans;  // 2 per row
+    int w = 0, h = 0;
+  };
+  // An 8-bit coverage mask (text).
+  struct Mask {
+    std::vector<uint8_t> px;
+    std::vector<int> spans;
+    int w = 0, h = 0;
+  };
+  struct Clip {
+    int x0, y0, x1, y1;  // frame rows top-down, x1/y1 exclusive
+  };
+
  private:
   struct SpriteTexture {
-    SDL_Texture* texture = nullptr;
-    int w = 0, h = 0;
-    float scale = 0;  // texture pixels per sprite pixel
+    Image image;
+    float scale = 0;  // image pixels per sprite pixel
+    int64_t lastUsed = 0;
+  };
+  // The rasterised sizes of one sprite (one sprite may be shown at several sizes at once).
+  struct SpriteTextures {
+    std::vector<SpriteTexture> sizes;
     uint64_t serial = 0;
     bool failed = false;
   };
   struct TextTexture {
-    SDL_Texture* texture = nullptr;
-    SDL_Texture* outline = nullptr;
-    int w = 0, h = 0;
+    Mask glyphs, outline;
     std::string text;
     int px = 0, outlinePx = 0, wrap = 0, align = 0;
     bool bold = false;
     std::string font;
     int64_t lastUsed = 0;
   };
-  // The sprite's texture, rasterised near `scale` texture pixels per sprite pixel.
+  // The sprite's image, rasterised near `scale` image pixels per sprite pixel.
   SpriteTexture* TextureFor(const Sprite& sprite, float scale);
   TextTexture* TextFor(std::string_view utf8, const TextStyle& style, float width);
-  SDL_Texture* MakeTextTexture(std::string_view utf8, const TextStyle& style, int outline,
-                               int wrap);
-  void ApplyClip();
+  bool MakeMask(std::string_view utf8, const TextStyle& style, int outline, int wrap, Mask& out);
   float FlipY(float y) const { return static_cast<float>(height_) - y; }
+  const Clip& clip() const { return clips_.back(); }
 
   FontLibrary& fonts_;
-  SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  std::vector<uint32_t> frame_;
   int width_ = 0, height_ = 0;
-  int64_t frame_ = 0;
-  std::unordered_map<const Sprite*, SpriteTexture> sprites_;
+  int64_t frameCount_ = 0;
+  std::unordered_map<const Sprite*, SpriteTextures> sprites_;
   std::unordered_map<uint64_t, TextTexture> texts_;
-  struct ClipRect {
-    int x, y, w, h;  // SDL space
-  };
-  std::vector<ClipRect> clips_;
+  std::vector<Clip> clips_;  // [0] is the whole frame
   std::string scratch_;
 };
 
