@@ -1,0 +1,144 @@
+#include "fighters/projectile.h"
+
+#include "fighters/dino_control.h"
+#include "fighters/dino_stats.h"
+#include "fighters/fighter_reflection.h"
+#include "fighters/shock_wave.h"
+#include "platform/log.h"
+#include "platform/physics/collider2d.h"
+#include "platform/physics/rigidbody2d.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/trail_renderer.h"
+#include "platform/world.h"
+
+namespace cc {
+
+void Projectile::Throw() {
+  if (!body) body = AddComponent<Rigidbody2D>();
+  Activate();
+  Rigidbody2D* b = body.get();
+  if (!b) return;
+  b->SetSimulated(true);
+  b->SetKinematic(false);
+  const float sx = thrower ? thrower->transform().localScale.x : 0.f;
+  b->AddImpulse({-throwPower * sx, 0});
+  transform().localRotation += transform().localScale.x < 0 ? -rotation : rotation;
+  Invoke("SelfDestruct", 3);
+}
+
+void Projectile::Activate() {
+  gameObject().SetActive(true);
+  activated = true;
+  if (TrailRenderer* t = trail.get()) t->enabled = true;
+}
+
+void Projectile::Deactivate() {
+  activated = false;
+  if (TrailRenderer* t = trail.get()) t->enabled = false;
+}
+
+void Projectile::OnTriggerEnter(Collider2D& other) {
+  if (!activated) return;
+  GameObject& struck = other.gameObject();
+  DinoStats* victimStats = struck.GetComponentInParent<DinoStats>();
+  if (!victimStats) return;
+  GameObject& victim = victimStats->gameObject();
+  if (thrower == &victim) return;
+
+  DinoStats* own = thrower ? thrower->GetComponent<DinoStats>() : nullptr;
+  if (!everlasting) {
+    if (own) own->AddCombo();
+  } else if (!previousTarget) {
+    previousTarget = &victim;
+    if (own) own->AddCombo();
+  } else if (previousTarget != &victim) {
+    if (own) own->AddCombo();
+    previousTarget = &victim;
+  }
+
+  victimStats->TakeDamage(attack, painIndex);
+  const DinoStats::HitOutcome& outcome = victimStats->lastHit();
+  world().trace().Emit("hit", {{"attacker", thrower ? thrower->name : std::string()},
+                               {"victim", victim.name},
+                               {"part", "projectile"},
+                               {"damage", outcome.damage},
+                               {"pain", outcome.pain},
+                               {"shielded", outcome.shielded}});
+
+  if (Rigidbody2D* b = struck.GetComponentInParent<Rigidbody2D>()) {
+    const float dx = b->transform().position().x - transform().position().x;
+    const float side = dx > 0 ? 1.f : (dx < 0 ? -1.f : 0.f);
+    b->AddImpulse({force * side, 0});
+  }
+
+  if (const GameObject* model = shockwaveModel.get()) {
+    GameObject* ring = world().Instantiate(*model, transform().position(), transform().rotation(),
+                                           shockwaveContainer.get());
+    if (ShockWave* wave = ring->GetComponent<ShockWave>()) {
+      wave->maxSize = painIndex * force / 10 + 1;
+      wave->StartEffect();
+    }
+  }
+
+  // Each hit restarts the stun from its full length.
+  if (DinoControl* control = struck.GetComponentInParent<DinoControl>()) {
+    control->CancelInvoke("Unlock");
+    control->Lock(lockTime);
+  }
+
+  if (everlasting) return;
+  activated = false;
+  if (Rigidbody2D* b = body.get()) {
+    b->SetKinematic(true);
+    b->SetVelocity({0, 0});
+  }
+  CancelInvoke("SelfDestruct");
+  InvokeRepeating("FadeOut", 0, 0.01f);
+}
+
+void Projectile::FadeOut() {
+  SpriteRenderer* sprite = GetComponent<SpriteRenderer>();
+  float alpha = 0;
+  if (sprite) {
+    sprite->color.a -= 0.01f / timeDespawn;
+    alpha = sprite->color.a;
+  }
+  if (alpha <= 0) {
+    CancelInvoke("FadeOut");
+    world().Destroy(&gameObject());
+  }
+}
+
+void Projectile::SelfDestruct() {
+  world().Destroy(&gameObject());
+}
+
+template <>
+void FighterReflection<Projectile>::Register(TypeBuilder<Projectile>& r) {
+  r.Field("trail", &Projectile::trail)
+      .Field("body", &Projectile::body)
+      .Field("thrower", &Projectile::thrower)
+      .Field("activated", &Projectile::activated)
+      .Field("throwPower", &Projectile::throwPower)
+      .Field("rotation", &Projectile::rotation)
+      .Field("isThrownWeapon", &Projectile::isThrownWeapon)
+      .Field("shockwaveModel", &Projectile::shockwaveModel)
+      .Field("shockwaveContainer", &Projectile::shockwaveContainer)
+      .Field("attack", &Projectile::attack)
+      .Field("force", &Projectile::force)
+      .Field("painIndex", &Projectile::painIndex)
+      .Field("lockTime", &Projectile::lockTime)
+      .Field("everlasting", &Projectile::everlasting)
+      .Field("timeDespawn", &Projectile::timeDespawn)
+      .Op("Throw", &Projectile::Throw)
+      .Op("Activate", &Projectile::Activate)
+      .Op("Deactivate", &Projectile::Deactivate)
+      .Op("FadeOut", &Projectile::FadeOut)
+      .Op("SelfDestruct", &Projectile::SelfDestruct);
+}
+
+CC_COMPONENT(Projectile) {
+  FighterReflection<Projectile>::Register(r);
+}
+
+}  // namespace cc

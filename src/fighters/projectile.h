@@ -1,0 +1,48 @@
+#pragma once
+// A thrown weapon. The thrower's Throw copies its held model, mirrors the copy to its facing and
+// calls Throw on the copy, which then flies under physics, hurts, pushes and stuns the first
+// fighter it touches (every one, if everlasting), leaves a shock wave and vanishes: it fades
+// out after a hit, or is removed 3 s after the throw.
+#include "platform/component.h"
+#include "platform/object.h"
+
+namespace cc {
+
+class Rigidbody2D;
+class TrailRenderer;
+class Transform;
+template <class T>
+struct FighterReflection;
+
+class Projectile : public Component {
+ public:
+  Ref<TrailRenderer> trail;           // drawn only while active
+  Ref<Rigidbody2D> body;              // added at the throw when missing
+  Ref<GameObject> thrower;            // the fighter that owns the model
+  bool activated = false;             // can hit
+  float throwPower = 5;               // launch impulse per unit of the thrower's x scale
+  float rotation = 0;                 // degrees of tilt applied once at the launch
+  bool isThrownWeapon = false;        // marks a thrown copy
+  Ref<GameObject> shockwaveModel;     // optional hit effect
+  Ref<Transform> shockwaveContainer;  // parent of spawned shock waves
+  float attack = 100;                 // damage handed to TakeDamage
+  float force = 3;                    // horizontal knock-back impulse
+  float painIndex = 1;                // pain handed to TakeDamage; also sizes the shock wave
+  float lockTime = 3;                 // stun seconds handed to the victim's Lock
+  bool everlasting = false;           // keeps flying and hitting after a hit
+  float timeDespawn = 1;              // fade-out seconds after a hit
+
+  void OnTriggerEnter(Collider2D& other) override;
+
+  void Throw();
+  void Activate();
+  void Deactivate();
+
+ private:
+  friend struct FighterReflection<Projectile>;
+  void FadeOut();
+  void SelfDestruct();
+  Ref<GameObject> previousTarget;  // last fighter an everlasting projectile scored a combo on
+};
+
+}  // namespace cc

@@ -1,0 +1,48 @@
+#include "fighters/shock_wave.h"
+
+#include "fighters/fighter_reflection.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/world.h"
+
+namespace cc {
+
+void ShockWave::OnStart() {
+  // A ring already growing was zeroed by StartEffect; zeroing it again would restart it.
+  if (!started_) transform().localScale = {0, 0, 0};
+}
+
+void ShockWave::StartEffect() {
+  // The spawning hit runs before the copy's first tick, and the first step is due in this very
+  // frame: the ring must start from nothing here, not at the template's scale.
+  started_ = true;
+  transform().localScale = {0, 0, 0};
+  fadeStep = 1 / (maxSize / enlargeSpeed);
+  InvokeRepeating("Effect", 0, 0.01f);
+}
+
+void ShockWave::Effect() {
+  fade -= fadeStep;
+  const float s = transform().localScale.x;
+  if (s < maxSize) {
+    transform().localScale = {s + enlargeSpeed, s + enlargeSpeed, 0};
+    if (SpriteRenderer* r = spriteren.get()) r->color = {1, 1, 1, fade};
+  } else {
+    CancelInvoke("Effect");
+    world().Destroy(&gameObject());
+  }
+}
+
+template <>
+void FighterReflection<ShockWave>::Register(TypeBuilder<ShockWave>& r) {
+  r.Field("maxSize", &ShockWave::maxSize)
+      .Field("enlargeSpeed", &ShockWave::enlargeSpeed)
+      .Field("spriteren", &ShockWave::spriteren)
+      .Op("StartEffect", &ShockWave::StartEffect)
+      .Op("Effect", &ShockWave::Effect);
+}
+
+CC_COMPONENT(ShockWave) {
+  FighterReflection<ShockWave>::Register(r);
+}
+
+}  // namespace cc

@@ -1,0 +1,30 @@
+#pragma once
+// The expanding, fading ring a landed hit leaves at the striking body part or projectile. The
+// hit sets maxSize from the strike's strength, so a harder hit gives a larger, longer ring.
+#include "platform/component.h"
+#include "platform/object.h"
+
+namespace cc {
+
+class SpriteRenderer;
+template <class T>
+struct FighterReflection;
+
+class ShockWave : public Component {
+ public:
+  float maxSize = 3;              // scale at which the ring is removed
+  float enlargeSpeed = 0.1f;      // scale added per step (a step every 0.01 s)
+  Ref<SpriteRenderer> spriteren;  // the ring's drawing
+
+  void OnStart() override;
+  void StartEffect();
+
+ private:
+  friend struct FighterReflection<ShockWave>;
+  void Effect();
+  float fadeStep = 0;
+  float fade = 1;
+  bool started_ = false;
+};
+
+}  // namespace cc
