@@ -1,0 +1,79 @@
+#include "fight/water_camera_effect.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/content_loader.h"
+#include "platform/type_registry.h"
+#include "platform/world.h"
+
+namespace cc {
+
+namespace {
+constexpr float kTwoPi = 6.28318530718f;
+
+inline uint32_t Channel(float v) {
+  return static_cast<uint32_t>(std::clamp(v, 0.f, 255.f) + 0.5f);
+}
+}  // namespace
+
+void WaterCameraEffect::OnCreate() {
+  material();
+}
+
+const WaterMaterial* WaterCameraEffect::material() const {
+  if (waterEffectMaterial.path.empty()) return nullptr;
+  if (loadedPath_ != waterEffectMaterial.path) {
+    auto* self = const_cast<WaterCameraEffect*>(this);
+    self->loadedPath_ = waterEffectMaterial.path;
+    self->material_ = WaterMaterial::Load(world().content(), waterEffectMaterial.path);
+  }
+  return material_;
+}
+
+void WaterCameraEffect::Apply(PixelBuffer& image, double time) {
+  const WaterMaterial* m = material();
+  if (!m || image.width() <= 0 || image.height() <= 0) return;  // passes unchanged
+  const int w = image.width(), h = image.height();
+  image.CopyInto(source_);
+  columnWave_.resize(static_cast<size_t>(w));
+
+  const float t = static_cast<float>(std::fmod(time, 3600.0));  // keeps sin() precise
+  const float drift = t * m->causticSpeed * kTwoPi;
+  for (int x = 0; x < w; ++x)
+    columnWave_[x] = std::sin(static_cast<float>(x) / m->causticScale * kTwoPi + drift);
+
+  const float keep = 1.f - std::clamp(m->tintStrength, 0.f, 1.f);
+  const float tr = m->tint.r * 255.f * (1.f - keep);
+  const float tg = m->tint.g * 255.f * (1.f - keep);
+  const float tb = m->tint.b * 255.f * (1.f - keep);
+  const float light = m->causticStrength * 255.f;
+
+  for (int y = 0; y < h; ++y) {
+    const float fy = static_cast<float>(y);
+    const int shift = static_cast<int>(
+        std::lround(m->waveAmplitude * std::sin(fy / m->waveLength * kTwoPi + t * m->waveSpeed)));
+    const float rowWave = std::sin(fy / m->causticScale * kTwoPi * 0.8f - drift * 0.6f);
+    const float rowBend = 1.7f * std::sin(fy / m->causticScale * 2.1f + t);
+    const uint32_t* src = source_.data() + static_cast<size_t>(y) * w;
+    uint32_t* dst = image.row(y);
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = src[std::clamp(x - shift, 0, w - 1)];
+      // Two crossing ripples: bright only where both peak, thin lines like light through waves.
+      const int bent = std::clamp(x + static_cast<int>(rowBend * m->causticScale * 0.1f), 0, w - 1);
+      const float c = columnWave_[bent] * rowWave;
+      const float c2 = c * c;
+      const float glow = light * c2 * c2;
+      const float r = static_cast<float>((p >> 16) & 0xff) * keep + tr + glow;
+      const float g = static_cast<float>((p >> 8) & 0xff) * keep + tg + glow;
+      const float b = static_cast<float>(p & 0xff) * keep + tb + glow;
+      dst[x] = (p & 0xff000000u) | (Channel(r) << 16) | (Channel(g) << 8) | Channel(b);
+    }
+  }
+}
+
+CC_COMPONENT(WaterCameraEffect) {
+  r.Base<CameraEffect>().Field("waterEffectMaterial", &WaterCameraEffect::waterEffectMaterial);
+}
+
+}  // namespace cc

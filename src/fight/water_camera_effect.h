@@ -1,0 +1,31 @@
+#pragma once
+// Underwater look for a camera: a gentle horizontal wave that shifts each row of the image, a
+// blue-green tint and drifting light ripples (caustics), set by a WaterMaterial file. Without a
+// material the image passes unchanged.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fight/water_material.h"
+#include "platform/asset.h"
+#include "platform/render/camera_effect.h"
+
+namespace cc {
+
+class WaterCameraEffect : public CameraEffect {
+ public:
+  Asset<WaterMaterial> waterEffectMaterial;  // e.g. "fx/water.material.json"; may be absent
+
+  void OnCreate() override;
+  void Apply(PixelBuffer& image, double time) override;
+  // The material in use, nullptr when none is set or it failed to load.
+  const WaterMaterial* material() const;
+
+ private:
+  const WaterMaterial* material_ = nullptr;
+  std::string loadedPath_;
+  std::vector<uint32_t> source_;   // the frame before the pass; reused every frame
+  std::vector<float> columnWave_;  // per-column part of the caustic pattern; reused
+};
+
+}  // namespace cc

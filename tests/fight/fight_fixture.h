@@ -1,0 +1,61 @@
+#pragma once
+// A headless fight world over tests/data/fight (layers "Hero1" = 8, "Hero2" = 9) and fighters
+// built in code: a root with DinoStats and DinoControl, kept after death so long fights can be
+// followed to their panels.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "fighters/dino_control.h"
+#include "fighters/dino_stats.h"
+#include "platform/log.h"
+#include "platform/world.h"
+#include "support/test_world.h"
+
+namespace cc::test {
+
+class FightTest : public ::testing::Test {
+ protected:
+  static constexpr int kHero1 = 8;
+  static constexpr int kHero2 = 9;
+
+  void SetUp() override {
+    Log::SetQuiet(true);
+    w = MakeWorld({CC_TEST_DATA_DIR "/fight"});
+  }
+  void TearDown() override { Log::SetQuiet(false); }
+
+  DinoControl* MakeFighter(const std::string& name, Vec3 position = {},
+                           GameObject* parent = nullptr) {
+    GameObject* g = w->CreateObject(name, parent);
+    g->transform().localPosition = position;
+    auto* stats = g->AddComponent<DinoStats>();
+    stats->fighterName = name;
+    auto* ctrl = g->AddComponent<DinoControl>();
+    ctrl->stats = stats;
+    ctrl->isDespawn = false;
+    return ctrl;
+  }
+  // A fighter template (never active) for spawners and the duel roster.
+  GameObject* MakeTemplate(const std::string& name) {
+    GameObject* g = w->NewObject(name, nullptr, true);
+    auto* stats = g->AddComponent<DinoStats>();
+    stats->fighterName = name;
+    auto* ctrl = g->AddComponent<DinoControl>();
+    ctrl->stats = stats;
+    ctrl->isDespawn = false;
+    return g;
+  }
+  static void Kill(DinoControl* f) { f->stats->curHp = -5; }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) w->Frame(1.f / 60.f);
+  }
+  // Frames until `seconds` more of game time have passed.
+  void RunGame(double seconds) { test::Run(*w, seconds); }
+
+  std::unique_ptr<World> w;
+};
+
+}  // namespace cc::test
