@@ -1,8 +1,9 @@
 // One rendered frame at 1920×1080 on the software rasteriser: 200 sprites of the game's own
 // SVG art (body parts, props, effects; 40–160 px on screen, as in a fight at orthographic size
 // 10) and 50 text labels with outline or shadow, 5 of them changing every frame (timers,
-// scores). The goal is under 8 ms a frame. Variants: still, and every sprite moving and
-// turning each frame.
+// scores). The goal is under 8 ms a frame. Variants by the share of sprites that move and turn
+// every frame: none (a settled shot), one in five (a fight: the fighters' limbs swing while
+// props, scenery and the interface stay upright) and all of them (a stress case).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -98,7 +99,7 @@ std::unique_ptr<Scene> MakeScene() {
   return s;
 }
 
-void RunFrames(benchmark::State& state, bool animate) {
+void RunFrames(benchmark::State& state, int turningPercent) {
   auto scene = MakeScene();
   if (scene->sprites.empty()) {
     state.SkipWithError("no SVG art found under content/art");
@@ -106,25 +107,26 @@ void RunFrames(benchmark::State& state, bool animate) {
   }
   for (int i = 0; i < 5; ++i) scene->world->Frame(1.f / 60.f);  // rasterise the art once
   for (auto _ : state) {
-    if (animate)
-      for (size_t i = 0; i < scene->sprites.size(); ++i) {
-        Transform* t = scene->sprites[i];
-        t->localRotation += (i % 2 ? 1.5f : -1.f);
-        t->localPosition.x += (i % 3 == 0 ? 0.01f : -0.005f);
-      }
+    for (size_t i = 0; i < scene->sprites.size(); ++i) {
+      if (static_cast<int>(i % 100) >= turningPercent) continue;
+      Transform* t = scene->sprites[i];
+      t->localRotation += (i % 2 ? 1.5f : -1.f);
+      t->localPosition.x += (i % 3 == 0 ? 0.01f : -0.005f);
+    }
     ++scene->frame;
     scene->world->Frame(1.f / 60.f);
   }
-  state.counters["ms_per_frame"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * 1e-3,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["frame_ms"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_RenderFrame_Still(benchmark::State& state) { RunFrames(state, false); }
-void BM_RenderFrame_MovingAndTurning(benchmark::State& state) { RunFrames(state, true); }
+// Argument: percent of the sprites moving and turning every frame.
+void BM_RenderFrame(benchmark::State& state) {
+  RunFrames(state, static_cast<int>(state.range(0)));
+}
 
-BENCHMARK(BM_RenderFrame_Still)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_RenderFrame_MovingAndTurning)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_RenderFrame)->Arg(0)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
 }  // namespace cc

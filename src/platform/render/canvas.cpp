@@ -21,6 +21,11 @@ constexpr int kMaxTextureSide = 4096;
 // the size it was last rasterised at; in between the image is filtered (a zooming camera would
 // otherwise rasterise every frame).
 constexpr float kGrowFactor = 1.25f, kShrinkFactor = 0.5f;
+// Within that band a sprite shown at a size more than this far from its image gets an image of
+// its own size when the frame's rasterising budget allows (an exact size draws as a plain copy,
+// a filtered one costs several times more); a zoom in progress spreads this over frames.
+constexpr float kRefineFactor = 1.06f;
+constexpr int kRefinesPerFrame = 6;
 constexpr int64_t kTextIdleFrames = 120;
 constexpr size_t kSizesPerSprite = 4;
 
@@ -76,6 +81,56 @@ uint32_t Premultiplied(const Color& c) {
          ch(c.b);
 }
 
+// Bilinear blend of four texels; fx, fy: 0..255 fractions. The four weights sum to 256, so each
+// 16-bit lane of the packed sums stays below 65536.
+inline uint32_t Bilinear(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fx,
+                         uint32_t fy) {
+  const uint32_t w11 = (fx * fy + 128) >> 8;
+  const uint32_t w10 = fx - w11;
+  const uint32_t w01 = fy - w11;
+  const uint32_t w00 = 256 - fx - fy + w11;
+  const uint32_t rb = (((t00 & 0xff00ff) * w00 + (t10 & 0xff00ff) * w10 +
+                        (t01 & 0xff00ff) * w01 + (t11 & 0xff00ff) * w11) >> 8) & 0xff00ff;
+  const uint32_t ag = (((t00 >> 8) & 0xff00ff) * w00 + ((t10 >> 8) & 0xff00ff) * w10 +
+                       ((t01 >> 8) & 0xff00ff) * w01 + ((t11 >> 8) & 0xff00ff) * w11) &
+                      0xff00ff00;
+  return rb | ag;
+}
+
+// The same blend and "over" on four 16-bit lanes at once (GCC/Clang vector extensions: SSE2
+// on desktops, NEON on phones).
+typedef uint16_t U16x4 __attribute__((vector_size(8)));
+typedef uint8_t U8x4 __attribute__((vector_size(4)));
+
+inline U16x4 Lanes(uint32_t p) {
+  U8x4 b;
+  std::memcpy(&b, &p, 4);
+  return __builtin_convertvector(b, U16x4);
+}
+
+inline uint32_t Word(U16x4 v) {
+  const U8x4 b = __builtin_convertvector(v, U8x4);
+  uint32_t p;
+  std::memcpy(&p, &b, 4);
+  return p;
+}
+
+// Bilinear sample (premultiplied), then tinted, then over the destination pixel.
+inline uint32_t SampleOver(uint32_t d, uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11,
+                           uint32_t fx, uint32_t fy, const Tint& tint, U16x4 tintLanes) {
+  const uint16_t w11 = static_cast<uint16_t>((fx * fy + 128) >> 8);
+  const uint16_t w10 = static_cast<uint16_t>(fx - w11), w01 = static_cast<uint16_t>(fy - w11);
+  const uint16_t w00 = static_cast<uint16_t>(256 - fx - fy + w11);
+  U16x4 s = (Lanes(t00) * w00 + Lanes(t10) * w10 + Lanes(t01) * w01 + Lanes(t11) * w11) >> 8;
+  if (!tint.identity) s = (s * tintLanes) >> 8;
+  const uint16_t a = s[3];
+  if (a == 0) return d;
+  if (a >= 255) return Word(s) | 0xff000000u;
+  U16x4 m = Lanes(d) * static_cast<uint16_t>(255 - a) + 128;
+  m = (m + (m >> 8)) >> 8;
+  return Word(s + m) | 0xff000000u;
+}
+
 // A window of an image to sample: texels [x0, x1) × [y0, y1). Outside it a sprite fades to
 // transparent (smooth edges); a 9-slice piece clamps instead, so pieces meet without seams.
 struct Source {
@@ -129,6 +184,9 @@ void BlitAffine(uint32_t* frame, int stride, const Canvas::Clip& clip, const Sou
   if (y0 >= y1 || cx0 >= cx1) return;
   const float dudx = ey.y / det, dudy = -ey.x / det;
   const float dvdx = -ex.y / det, dvdy = ex.x / det;
+  // Lanes in memory order of a 0xAARRGGBB word: blue, green, red, alpha.
+  const U16x4 tintLanes = {static_cast<uint16_t>(tint.b), static_cast<uint16_t>(tint.g),
+                           static_cast<uint16_t>(tint.r), static_cast<uint16_t>(tint.a)};
   // Half a texel of fade outside the window gives smooth, unjagged sprite edges.
   const float margin = src.clamp ? 0.f : 0.5f;
   for (int y = y0; y < y1; ++y) {
@@ -174,9 +232,7 @@ void BlitAffine(uint32_t* frame, int stride, const Canvas::Clip& clip, const Sou
         const uint32_t t00 = r0 && inL ? r0[xl] : 0, t10 = r0 && inR ? r0[xr] : 0;
         const uint32_t t01 = r1 && inL ? r1[xl] : 0, t11 = r1 && inR ? r1[xr] : 0;
         if ((t00 | t10 | t01 | t11) == 0) continue;
-        uint32_t s = Mix(Mix(t00, t10, fx), Mix(t01, t11, fx), fy);
-        if (!tint.identity) s = Apply(s, tint);
-        row[x] = Over(row[x], s);
+        row[x] = SampleOver(row[x], t00, t10, t01, t11, fx, fy, tint, tintLanes);
       }
       continue;
     }
@@ -198,9 +254,7 @@ void BlitAffine(uint32_t* frame, int stride, const Canvas::Clip& clip, const Sou
         t11 = src.At(ix + 1, iy + 1);
       }
       if ((t00 | t10 | t01 | t11) == 0) continue;
-      uint32_t s = Mix(Mix(t00, t10, fx), Mix(t01, t11, fx), fy);
-      if (!tint.identity) s = Apply(s, tint);
-      row[x] = Over(row[x], s);
+      row[x] = SampleOver(row[x], t00, t10, t01, t11, fx, fy, tint, tintLanes);
     }
   }
 }
@@ -322,6 +376,7 @@ bool Canvas::Begin(int w, int h) {
 
 void Canvas::End() {
   ++frameCount_;
+  refinesThisFrame_ = 0;
   if (frameCount_ % kTextIdleFrames != 0) return;
   std::erase_if(texts_,
                 [&](const auto& kv) { return kv.second.lastUsed + kTextIdleFrames < frameCount_; });
@@ -356,10 +411,12 @@ Canvas::SpriteTexture* Canvas::TextureFor(const Sprite& sprite, float scale) {
       best = &t;
     }
   }
-  if (best) {
+  const bool refine = best && bestOff > std::log(kRefineFactor) && refinesThisFrame_ < kRefinesPerFrame;
+  if (best && !refine) {
     best->lastUsed = frameCount_;
     return best;
   }
+  if (refine) ++refinesThisFrame_;
 
   SDL_RWops* rw =
       SDL_RWFromConstMem(sprite.bytes().data(), static_cast<int>(sprite.bytes().size()));

@@ -99,6 +99,7 @@ class Canvas {
   std::vector<uint32_t> frame_;
   int width_ = 0, height_ = 0;
   int64_t frameCount_ = 0;
+  int refinesThisFrame_ = 0;
   std::unordered_map<const Sprite*, SpriteTextures> sprites_;
   std::unordered_map<uint64_t, TextTexture> texts_;
   std::vector<Clip> clips_;  // [0] is the whole frame
