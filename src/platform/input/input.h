@@ -159,6 +159,8 @@ class Input : public EngineSystem {
 
   // --- the primary pointer ---
   Vec2 mousePosition() const { return pointer_; }
+  // Where the mouse itself is (a desktop pointer), whatever the fingers do.
+  Vec2 mouseDevicePosition() const { return mouseScreen_; }
   bool GetMouseButton(int button) const;
   bool GetMouseButtonDown(int button) const;
   bool GetMouseButtonUp(int button) const;

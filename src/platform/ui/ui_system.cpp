@@ -21,12 +21,10 @@ namespace cc {
 
 namespace {
 
-bool Interactive(const GameObject& g) {
+bool Selectable(const GameObject& g) {
   for (const auto& c : g.components()) {
     if (!c->enabled) continue;
-    if (dynamic_cast<const Button*>(c.get()) || dynamic_cast<const Slider*>(c.get()) ||
-        dynamic_cast<const ScrollView*>(c.get()))
-      return true;
+    if (dynamic_cast<const Button*>(c.get()) || dynamic_cast<const Slider*>(c.get())) return true;
   }
   return false;
 }
@@ -182,7 +180,7 @@ GameObject* UiSystem::TargetOf(Graphic* hit) const {
   if (!hit) return nullptr;
   GameObject* start = &hit->gameObject();
   for (Transform* t = &start->transform(); t; t = t->parent())
-    if (Interactive(t->gameObject())) return &t->gameObject();
+    if (Selectable(t->gameObject())) return &t->gameObject();
   for (Transform* t = &start->transform(); t; t = t->parent())
     if (Behaviour(t->gameObject())) return &t->gameObject();
   return start;
@@ -305,7 +303,7 @@ void UiSystem::UpdateHover(Input& input) {
     hovered_.reset();
     return;
   }
-  const Vec2 m = input.mousePosition();
+  const Vec2 m = input.mouseDevicePosition();
   GameObject* over = TargetOf(RaycastItems(m));
   hovered_ = over;
   const Vec2 wheel = input.mouseScrollDelta();

@@ -6,9 +6,11 @@
 // Pointer routing, per touch (the mouse with its left button is one touch, see input.h):
 // - A touch that begins goes to the topmost widget under it that takes touches (a Graphic with
 //   raycastTarget, on an active object of an active canvas). The press belongs to the nearest
-//   object from that widget up its parents that carries a component other than the layout and
-//   drawing ones (RectTransform, Canvas, Image, Text, Outline, Shadow), so a label on a button
-//   presses the button. Every enabled component of that object gets OnPointerDown.
+//   button or slider from that widget up its parents; with none, to the nearest object that
+//   carries a component other than the layout and drawing ones (RectTransform, Canvas, Image,
+//   Text, Outline, Shadow); with none, to the widget itself. So a label or a decoration on a
+//   button presses the button, and an image on a stick's touch area presses the area. Every
+//   enabled component of that object gets OnPointerDown.
 // - The touch stays with that object until it lifts, wherever it moves, so one finger can hold
 //   the stick's area while others press buttons; then every enabled component of the object
 //   gets OnPointerUp. A lift over the same object clicks its Button.

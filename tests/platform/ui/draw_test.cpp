@@ -1,0 +1,154 @@
+// Drawing through the render service: what each widget draws, in which order, and the pixels
+// of fills, clipping and the overlay.
+#include <gtest/gtest.h>
+
+#include "platform/render/render_system.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/outline.h"
+#include "platform/ui/overlay.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/text.h"
+#include "ui_fixture.h"
+
+namespace cc::test {
+namespace {
+
+class DrawTest : public UiFixture {
+ protected:
+  explicit DrawTest(bool pixels = false) : render(RenderSystem::Install(*world, Options(pixels))) {}
+  RenderSystem& render;
+
+  static RenderOptions Options(bool pixels) {
+    RenderOptions o;
+    o.headless = true;
+    o.drawPixels = pixels;
+    return o;
+  }
+  Image* Box(const std::string& name, GameObject* parent, Vec2 at, Vec2 size, Color c) {
+    auto* img = Widget(name, parent, at, size)->AddComponent<Image>();
+    img->color = c;
+    return img;
+  }
+  std::vector<DrawRecord> Interface() const {
+    std::vector<DrawRecord> out;
+    for (const DrawRecord& r : render.drawn())
+      if (r.kind == DrawRecord::Kind::Rect || r.kind == DrawRecord::Kind::Image ||
+          r.kind == DrawRecord::Kind::Text)
+        out.push_back(r);
+    return out;
+  }
+};
+
+TEST_F(DrawTest, WidgetsDrawInCanvasAndHierarchyOrder) {
+  GameObject* top = MakeCanvas("Top", 1);
+  Box("OnTop", top, {0, 0}, {10, 10}, {0, 0, 1, 1});
+  Box("Panel", canvas, {100, 100}, {300, 200}, {1, 0, 0, 1});
+  GameObject* text =
+      Widget("Combo", &canvas->transform().Find("Panel")->gameObject(), {0, 0}, {300, 200});
+  auto* t = text->AddComponent<Text>();
+  t->text = "X3";
+  t->color = {1, 1, 0, 1};
+  t->fontSize = 40;
+  auto* o = text->AddComponent<Outline>();
+  o->effectColor = Color::Black();
+  Frame();
+  const auto drawn = Interface();
+  ASSERT_EQ(drawn.size(), 3u);
+  EXPECT_EQ(drawn[0].kind, DrawRecord::Kind::Rect);
+  EXPECT_EQ(drawn[0].color, Color(1, 0, 0, 1));
+  EXPECT_EQ(drawn[0].screenRect.x, 100);
+  EXPECT_EQ(drawn[0].screenRect.width, 300);
+  EXPECT_EQ(drawn[1].kind, DrawRecord::Kind::Text);
+  EXPECT_EQ(drawn[1].text, "X3");
+  EXPECT_EQ(drawn[1].color, Color(1, 1, 0, 1));
+  EXPECT_EQ(drawn[2].color, Color(0, 0, 1, 1)) << "the higher canvas last";
+  EXPECT_EQ(ui.graphicsDrawn(), 3);
+}
+
+TEST_F(DrawTest, HiddenAndClearWidgetsDrawNothing) {
+  Box("Hidden", canvas, {0, 0}, {10, 10}, {1, 0, 0, 1})->gameObject().SetActive(false);
+  Box("Clear", canvas, {0, 0}, {10, 10}, Color::Clear());
+  Box("Empty", canvas, {0, 0}, {0, 10}, {1, 0, 0, 1});
+  Widget("NoText", canvas, {0, 0}, {10, 10})->AddComponent<Text>();
+  Frame();
+  EXPECT_TRUE(Interface().empty());
+}
+
+TEST_F(DrawTest, AButtonTintReachesTheDrawing) {
+  Image* img = Box("Button", canvas, {0, 0}, {100, 100}, {1, 1, 1, 1});
+  auto* b = img->gameObject().AddComponent<Button>();
+  b->pressedColor = {0.5f, 0.5f, 0.5f, 1};
+  b->fadeDuration = 0;
+  Down(0, {50, 50});
+  Frame();
+  ASSERT_EQ(Interface().size(), 1u);
+  EXPECT_EQ(Interface()[0].color, Color(0.5f, 0.5f, 0.5f, 1));
+}
+
+TEST_F(DrawTest, TheOverlayCoversTheScreenAtItsOpacity) {
+  Box("Under", canvas, {0, 0}, {10, 10}, {1, 0, 0, 1});
+  auto* fader = world->CreateObject("Fader", canvas)->AddComponent<Overlay>();
+  fader->opacity = 0.25f;
+  Frame();
+  auto drawn = Interface();
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(drawn[1].color, Color(0, 0, 0, 0.25f));
+  EXPECT_EQ(drawn[1].screenRect.width, 1920);
+  EXPECT_EQ(drawn[1].screenRect.height, 1080);
+  fader->SetOpacity(0);
+  Frame();
+  EXPECT_EQ(Interface().size(), 1u) << "fully clear: nothing drawn";
+}
+
+class PixelTest : public DrawTest {
+ protected:
+  PixelTest() : DrawTest(true) {}
+  // The colour at a screen point (y up); magenta when there is no frame.
+  Color At(int x, int y) {
+    PixelBuffer p = render.pixels();
+    if (p.width() <= x || p.height() <= y) return {1, 0, 1, 1};
+    return PixelBuffer::Unpack(p.at(x, p.height() - 1 - y));
+  }
+  bool Red(int x, int y) {
+    const Color c = At(x, y);
+    return c.r > 0.9f && c.g < 0.1f && c.b < 0.1f;
+  }
+};
+
+TEST_F(PixelTest, FillsShowTheirShare) {
+  Image* h = Box("Horizontal", canvas, {100, 100}, {200, 100}, {1, 0, 0, 1});
+  h->fillMethod = FillMethod::Horizontal;
+  h->fillAmount = 0.5f;
+  Image* v = Box("VerticalFromTop", canvas, {400, 100}, {100, 200}, {1, 0, 0, 1});
+  v->fillMethod = FillMethod::Vertical;
+  v->fillOrigin = 1;
+  v->fillAmount = 0.25f;
+  Image* r = Box("Radial", canvas, {700, 100}, {200, 200}, {1, 0, 0, 1});
+  r->fillMethod = FillMethod::Radial360;
+  r->fillOrigin = 2;  // from the top, clockwise: a quarter is the top-right quadrant
+  r->fillAmount = 0.25f;
+  Frame();
+  EXPECT_TRUE(Red(150, 150));
+  EXPECT_FALSE(Red(250, 150));
+  EXPECT_TRUE(Red(450, 280));
+  EXPECT_FALSE(Red(450, 200));
+  EXPECT_TRUE(Red(850, 250));
+  EXPECT_FALSE(Red(750, 250));
+  EXPECT_FALSE(Red(850, 150));
+}
+
+TEST_F(PixelTest, AScrollViewShowsItsContentOnlyInsideItsViewport) {
+  GameObject* view = Widget("Scroll", canvas, {100, 100}, {400, 400});
+  auto* sv = view->AddComponent<ScrollView>();
+  GameObject* content = Widget("Content", view, {0, -300}, {400, 1000});
+  sv->content = content->GetComponent<RectTransform>();
+  content->AddComponent<Image>()->color = {1, 0, 0, 1};
+  Frame();
+  EXPECT_TRUE(Red(300, 300));
+  EXPECT_FALSE(Red(300, 50)) << "below the view";
+  EXPECT_FALSE(Red(300, 600)) << "above the view";
+}
+
+}  // namespace
+}  // namespace cc::test

@@ -1,0 +1,135 @@
+// Layout: anchors, pivots and sizes in reference pixels, scaled to the screen, kept in the
+// widgets' Transforms so their positions compare with touches.
+#include <gtest/gtest.h>
+
+#include "platform/transform.h"
+#include "ui_fixture.h"
+
+namespace cc::test {
+namespace {
+
+void ExpectRect(const Rect& r, float x, float y, float w, float h, const std::string& what) {
+  EXPECT_NEAR(r.x, x, 0.01f) << what;
+  EXPECT_NEAR(r.y, y, 0.01f) << what;
+  EXPECT_NEAR(r.width, w, 0.01f) << what;
+  EXPECT_NEAR(r.height, h, 0.01f) << what;
+}
+
+using LayoutTest = UiFixture;
+
+TEST_F(LayoutTest, AnchorsPivotAndSizeAtTheReferenceResolution) {
+  const struct {
+    const char* name;
+    Vec2 anchorMin, anchorMax, pivot, position, sizeDelta;
+    Rect expected;
+  } cases[] = {
+      {"bottom-left", {0, 0}, {0, 0}, {0, 0}, {100, 50}, {200, 80}, {100, 50, 200, 80}},
+      {"centred", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 100}, {910, 490, 100, 100}},
+      {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {300, 100}, {1600, 960, 300, 100}},
+      {"stretched with a margin",
+       {0, 0},
+       {1, 1},
+       {.5f, .5f},
+       {0, 0},
+       {-40, -40},
+       {20, 20, 1880, 1040}},
+      {"top strip", {0, 1}, {1, 1}, {.5f, 1}, {0, -10}, {0, 100}, {0, 970, 1920, 100}},
+  };
+  for (const auto& c : cases) {
+    GameObject* g = world->CreateObject(c.name, canvas);
+    auto* rt = g->AddComponent<RectTransform>();
+    rt->anchorMin = c.anchorMin;
+    rt->anchorMax = c.anchorMax;
+    rt->pivot = c.pivot;
+    rt->anchoredPosition = c.position;
+    rt->sizeDelta = c.sizeDelta;
+    const Rect& e = c.expected;
+    ExpectRect(rt->screenRect(), e.x, e.y, e.width, e.height, c.name);
+    const Vec3 p = g->transform().position();
+    EXPECT_NEAR(p.x, e.x + c.pivot.x * e.width, 0.01f) << c.name << ": Transform at the pivot";
+    EXPECT_NEAR(p.y, e.y + c.pivot.y * e.height, 0.01f) << c.name;
+  }
+}
+
+TEST_F(LayoutTest, TheCanvasScalesWithTheScreen) {
+  GameObject* box = world->CreateObject("Box", canvas);
+  auto* rt = box->AddComponent<RectTransform>();  // centred, 100×100
+  GameObject* corner = world->CreateObject("Corner", canvas);
+  auto* ct = corner->AddComponent<RectTransform>();
+  ct->anchorMin = ct->anchorMax = ct->pivot = {1, 1};
+  ct->sizeDelta = {50, 50};
+  const struct {
+    Vec2 screen;
+    float scale;
+  } cases[] = {
+      {{1920, 1080}, 1},
+      {{1280, 720}, 2.f / 3},
+      {{3840, 2160}, 2},
+      // A wide phone: width and height count evenly, on a log scale.
+      {{2340, 1080}, std::sqrt(2340.f / 1920.f)},
+      {{1024, 768}, std::sqrt((1024.f / 1920.f) * (768.f / 1080.f))},
+  };
+  for (const auto& c : cases) {
+    ui.SetScreenSize(c.screen);
+    Frame();
+    const std::string what = std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y);
+    EXPECT_NEAR(canvas->GetComponent<Canvas>()->scaleFactor(), c.scale, 1e-4f) << what;
+    const float s = 100 * c.scale;
+    ExpectRect(rt->screenRect(), c.screen.x / 2 - s / 2, c.screen.y / 2 - s / 2, s, s, what);
+    const Rect cr = ct->screenRect();
+    EXPECT_NEAR(cr.x + cr.width, c.screen.x, 0.01f) << what << ": stays in the corner";
+    EXPECT_NEAR(cr.y + cr.height, c.screen.y, 0.01f) << what;
+  }
+}
+
+TEST_F(LayoutTest, NestedWidgetsFollowTheirParent) {
+  GameObject* panel = Widget("Panel", canvas, {200, 100}, {600, 400});
+  GameObject* inner = world->CreateObject("Inner", panel);
+  auto* rt = inner->AddComponent<RectTransform>();
+  rt->anchorMin = {0.5f, 1};
+  rt->anchorMax = {0.5f, 1};
+  rt->pivot = {0.5f, 1};
+  rt->sizeDelta = {100, 50};
+  ExpectRect(rt->screenRect(), 450, 450, 100, 50, "top centre of the panel");
+  panel->GetComponent<RectTransform>()->anchoredPosition = {0, 0};
+  ExpectRect(rt->screenRect(), 250, 350, 100, 50, "after the panel moved");
+  Frame();
+  EXPECT_NEAR(inner->transform().position().x, 300, 0.01f);
+  EXPECT_NEAR(inner->transform().position().y, 400, 0.01f);
+}
+
+TEST_F(LayoutTest, CodeMovingTheTransformIsKeptAndFieldsChangedLaterWin) {
+  GameObject* knob = Widget("Knob", canvas, {100, 100}, {80, 80});
+  auto* rt = knob->GetComponent<RectTransform>();
+  Frame();
+  knob->transform().SetPosition({640, 360, 0});
+  Frame();
+  EXPECT_EQ(rt->anchoredPosition, Vec2(640, 360));
+  EXPECT_EQ(knob->transform().position().xy(), Vec2(640, 360));
+  ExpectRect(rt->screenRect(), 640, 360, 80, 80, "moved by code");
+  rt->anchoredPosition = {10, 20};
+  Frame();
+  EXPECT_EQ(knob->transform().position().xy(), Vec2(10, 20));
+}
+
+TEST_F(LayoutTest, TransformScaleShrinksTheRectAboutItsPivot) {
+  GameObject* bar = Widget("Bar", canvas, {100, 1000}, {400, 20});
+  auto* rt = bar->GetComponent<RectTransform>();
+  rt->pivot = {0, 0.5f};
+  rt->anchoredPosition = {100, 1010};
+  bar->transform().localScale = {0.25f, 1, 0};
+  ExpectRect(rt->screenRect(), 100, 1000, 100, 20, "a quarter-full health bar keeps its left end");
+}
+
+TEST_F(LayoutTest, SetSizeKeepsTheAnchors) {
+  GameObject* g = world->CreateObject("Strip", canvas);
+  auto* rt = g->AddComponent<RectTransform>();
+  rt->anchorMin = {0, 0};
+  rt->anchorMax = {1, 0};
+  rt->SetSize({1000, 60});
+  EXPECT_EQ(rt->sizeDelta, Vec2(-920, 60));
+  EXPECT_NEAR(rt->size().x, 1000, 0.01f);
+}
+
+}  // namespace
+}  // namespace cc::test
