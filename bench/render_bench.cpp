@@ -116,9 +116,6 @@ void RunFrames(benchmark::State& state, int turningPercent) {
     ++scene->frame;
     scene->world->Frame(1.f / 60.f);
   }
-  state.counters["frame_ms"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Argument: percent of the sprites moving and turning every frame.
@@ -126,7 +123,14 @@ void BM_RenderFrame(benchmark::State& state) {
   RunFrames(state, static_cast<int>(state.range(0)));
 }
 
-BENCHMARK(BM_RenderFrame)->Arg(0)->Arg(20)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(2);
+// Wall time: the rows of a frame are shared out over threads (CC_RENDER_THREADS=1 for one).
+BENCHMARK(BM_RenderFrame)
+    ->Arg(0)
+    ->Arg(20)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace cc

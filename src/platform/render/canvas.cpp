@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/render/font_library.h"
 #include "platform/render/render_system.h"
+#include "platform/render/row_workers.h"
 #include "platform/render/sprite.h"
 
 namespace cc {
@@ -66,14 +67,6 @@ inline uint32_t Over(uint32_t d, uint32_t s) {
   return 0xff000000u | ((s & 0xffffff) + rb + (g << 8));
 }
 
-// f: 0..256 weight of b.
-inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t f) {
-  const uint32_t nf = 256 - f;
-  const uint32_t rb = (((a & 0xff00ff) * nf + (b & 0xff00ff) * f) >> 8) & 0xff00ff;
-  const uint32_t ag = (((a >> 8) & 0xff00ff) * nf + ((b >> 8) & 0xff00ff) * f) & 0xff00ff00;
-  return rb | ag;
-}
-
 uint32_t Premultiplied(const Color& c) {
   const float a = mathf::Clamp01(c.a);
   auto ch = [a](float v) { return static_cast<uint32_t>(mathf::Clamp01(v) * a * 255.f + 0.5f); };
@@ -81,23 +74,7 @@ uint32_t Premultiplied(const Color& c) {
          ch(c.b);
 }
 
-// Bilinear blend of four texels; fx, fy: 0..255 fractions. The four weights sum to 256, so each
-// 16-bit lane of the packed sums stays below 65536.
-inline uint32_t Bilinear(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fx,
-                         uint32_t fy) {
-  const uint32_t w11 = (fx * fy + 128) >> 8;
-  const uint32_t w10 = fx - w11;
-  const uint32_t w01 = fy - w11;
-  const uint32_t w00 = 256 - fx - fy + w11;
-  const uint32_t rb = (((t00 & 0xff00ff) * w00 + (t10 & 0xff00ff) * w10 +
-                        (t01 & 0xff00ff) * w01 + (t11 & 0xff00ff) * w11) >> 8) & 0xff00ff;
-  const uint32_t ag = (((t00 >> 8) & 0xff00ff) * w00 + ((t10 >> 8) & 0xff00ff) * w10 +
-                       ((t01 >> 8) & 0xff00ff) * w01 + ((t11 >> 8) & 0xff00ff) * w11) &
-                      0xff00ff00;
-  return rb | ag;
-}
-
-// The same blend and "over" on four 16-bit lanes at once (GCC/Clang vector extensions: SSE2
+// Bilinear blend and "over" on four 16-bit lanes at once (GCC/Clang vector extensions: SSE2
 // on desktops, NEON on phones).
 typedef uint16_t U16x4 __attribute__((vector_size(8)));
 typedef uint8_t U8x4 __attribute__((vector_size(4)));
@@ -260,13 +237,13 @@ void BlitAffine(uint32_t* frame, int stride, const Canvas::Clip& clip, const Sou
 }
 
 // Unscaled copy of a whole image with its top-left at (ox, oy).
-void BlitImage(uint32_t* frame, int stride, const Canvas::Clip& clip, const Canvas::Image& img,
+void BlitImage(uint32_t* frame, int stride, const Canvas::Clip& clip, const Canvas::ImageView& img,
                int ox, int oy, const Tint& tint) {
   const int x0 = std::max(clip.x0, ox), x1 = std::min(clip.x1, ox + img.w);
   const int y0 = std::max(clip.y0, oy), y1 = std::min(clip.y1, oy + img.h);
   for (int y = y0; y < y1; ++y) {
     uint32_t* d = frame + static_cast<ptrdiff_t>(y) * stride;
-    const uint32_t* s = img.px.data() + static_cast<ptrdiff_t>(y - oy) * img.w - ox;
+    const uint32_t* s = img.px + static_cast<ptrdiff_t>(y - oy) * img.w - ox;
     const int a = std::max(x0, ox + img.spans[2 * (y - oy)]);
     const int b = std::min(x1, ox + img.spans[2 * (y - oy) + 1]);
     if (tint.identity) {
@@ -279,8 +256,8 @@ void BlitImage(uint32_t* frame, int stride, const Canvas::Clip& clip, const Canv
 }
 
 // A coverage mask in one colour with its top-left at (ox, oy).
-void BlitMask(uint32_t* frame, int stride, const Canvas::Clip& clip, const Canvas::Mask& m, int ox,
-              int oy, const Color& c) {
+void BlitMask(uint32_t* frame, int stride, const Canvas::Clip& clip, const Canvas::MaskView& m,
+              int ox, int oy, const Color& c) {
   if (c.a <= 0 || m.w == 0) return;
   uint32_t lut[256];
   for (int i = 0; i < 256; ++i) lut[i] = Premultiplied({c.r, c.g, c.b, c.a * (i / 255.f)});
@@ -288,7 +265,7 @@ void BlitMask(uint32_t* frame, int stride, const Canvas::Clip& clip, const Canva
   const int y0 = std::max(clip.y0, oy), y1 = std::min(clip.y1, oy + m.h);
   for (int y = y0; y < y1; ++y) {
     uint32_t* d = frame + static_cast<ptrdiff_t>(y) * stride;
-    const uint8_t* s = m.px.data() + static_cast<ptrdiff_t>(y - oy) * m.w - ox;
+    const uint8_t* s = m.px + static_cast<ptrdiff_t>(y - oy) * m.w - ox;
     const int a = std::max(x0, ox + m.spans[2 * (y - oy)]);
     const int b = std::min(x1, ox + m.spans[2 * (y - oy) + 1]);
     for (int x = a; x < b; ++x)
@@ -362,6 +339,7 @@ Canvas::Canvas(FontLibrary& fonts) : fonts_(fonts) {
 Canvas::~Canvas() = default;
 
 bool Canvas::Begin(int w, int h) {
+  Flush();
   w = std::max(1, w);
   h = std::max(1, h);
   if (w != width_ || h != height_) {
@@ -375,6 +353,7 @@ bool Canvas::Begin(int w, int h) {
 }
 
 void Canvas::End() {
+  Flush();
   ++frameCount_;
   refinesThisFrame_ = 0;
   if (frameCount_ % kTextIdleFrames != 0) return;
@@ -383,7 +362,12 @@ void Canvas::End() {
 }
 
 void Canvas::Clear(const Color& c) {
-  std::fill(frame_.begin(), frame_.end(), Premultiplied({c.r, c.g, c.b, 1}));
+  if (width_ == 0) return;
+  Command cmd;
+  cmd.kind = Command::Kind::Clear;
+  cmd.clip = {0, 0, width_, height_};
+  cmd.color = c;
+  commands_.push_back(cmd);
 }
 
 Canvas::SpriteTexture* Canvas::TextureFor(const Sprite& sprite, float scale) {
@@ -411,7 +395,8 @@ Canvas::SpriteTexture* Canvas::TextureFor(const Sprite& sprite, float scale) {
       best = &t;
     }
   }
-  const bool refine = best && bestOff > std::log(kRefineFactor) && refinesThisFrame_ < kRefinesPerFrame;
+  const bool refine =
+      best && bestOff > std::log(kRefineFactor) && refinesThisFrame_ < kRefinesPerFrame;
   if (best && !refine) {
     best->lastUsed = frameCount_;
     return best;
@@ -440,7 +425,8 @@ Canvas::SpriteTexture* Canvas::TextureFor(const Sprite& sprite, float scale) {
   }
   SDL_FreeSurface(img);
   if (all.sizes.size() >= kSizesPerSprite) {
-    // Drop the size shown least recently.
+    // Drop the size shown least recently; queued drawing may still read it.
+    Flush();
     all.sizes.erase(std::min_element(
         all.sizes.begin(), all.sizes.end(),
         [](const SpriteTexture& a, const SpriteTexture& b) { return a.lastUsed < b.lastUsed; }));
@@ -472,19 +458,31 @@ void Canvas::DrawQuad(const Sprite& sprite, const Vec2 corners[4], const Color& 
   SpriteTexture* t = TextureFor(sprite, std::max(w / sprite.size().x, h / sprite.size().y));
   if (!t) return;
   const Image& img = t->image;
-  const Tint k = MakeTint(tint);
   // Upright, unmirrored and within a pixel of the image's own size: a plain copy, which is
   // both much faster than filtering and sharper.
   if (std::fabs(ex.y) < 1e-3f && std::fabs(ey.x) < 1e-3f && ex.x > 0 && ey.y > 0 &&
       std::fabs(w - img.w) < 1.5f && std::fabs(h - img.h) < 1.5f) {
     const float cx = (p[0].x + p[2].x) * 0.5f, cy = (p[0].y + p[2].y) * 0.5f;
-    BlitImage(frame_.data(), width_, clip(), img, static_cast<int>(std::lround(cx - img.w * 0.5f)),
-              static_cast<int>(std::lround(cy - img.h * 0.5f)), k);
+    Command cmd;
+    cmd.kind = Command::Kind::Image;
+    cmd.clip = clip();
+    cmd.image = {img.px.data(), img.spans.data(), img.w, img.h};
+    cmd.ox = static_cast<int>(std::lround(cx - img.w * 0.5f));
+    cmd.oy = static_cast<int>(std::lround(cy - img.h * 0.5f));
+    cmd.color = tint;
+    commands_.push_back(cmd);
     return;
   }
-  const Source src{img.px.data(), img.w, 0, 0, img.w, img.h, false};
-  BlitAffine(frame_.data(), width_, clip(), src, p[3], ex / static_cast<float>(img.w),
-             ey / static_cast<float>(img.h), k);
+  Command cmd;
+  cmd.kind = Command::Kind::Affine;
+  cmd.clip = clip();
+  cmd.image = {img.px.data(), img.spans.data(), img.w, img.h};
+  cmd.window = {0, 0, img.w, img.h};
+  cmd.origin = p[3];
+  cmd.ex = ex / static_cast<float>(img.w);
+  cmd.ey = ey / static_cast<float>(img.h);
+  cmd.color = tint;
+  commands_.push_back(cmd);
 }
 
 void Canvas::DrawSprite(const Sprite& sprite, const Rect& r, const SpriteDrawOptions& o) {
@@ -540,50 +538,71 @@ void Canvas::DrawSprite(const Sprite& sprite, const Rect& r, const SpriteDrawOpt
   const float top = FlipY(box.y + box.height);
   const float dx[4] = {box.x, box.x + l, box.x + box.width - rr, box.x + box.width};
   const float dy[4] = {top, top + tp, top + box.height - bt, top + box.height};
-  const Tint k = MakeTint(o.tint);
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
       const int sw = sx[i + 1] - sx[i], sh = sy[j + 1] - sy[j];
       const float dw = dx[i + 1] - dx[i], dh = dy[j + 1] - dy[j];
       if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
-      const Source src{img.px.data(), img.w, sx[i], sy[j], sx[i + 1], sy[j + 1], true};
       // Snap each piece to whole pixels so neighbours share their edges exactly.
       const float ax = std::round(dx[i]), bx = std::round(dx[i + 1]);
       const float ay = std::round(dy[j]), by = std::round(dy[j + 1]);
       if (bx <= ax || by <= ay) continue;
-      BlitAffine(frame_.data(), width_, clip(), src, {ax, ay}, {(bx - ax) / sw, 0},
-                 {0, (by - ay) / sh}, k);
+      Command cmd;
+      cmd.kind = Command::Kind::Affine;
+      cmd.clip = clip();
+      cmd.image = {img.px.data(), img.spans.data(), img.w, img.h};
+      cmd.window = {sx[i], sy[j], sx[i + 1], sy[j + 1]};
+      cmd.clampWindow = true;
+      cmd.origin = {ax, ay};
+      cmd.ex = {(bx - ax) / sw, 0};
+      cmd.ey = {0, (by - ay) / sh};
+      cmd.color = o.tint;
+      commands_.push_back(cmd);
     }
 }
 
 void Canvas::FillRect(const Rect& r, const Color& c) {
   if (width_ == 0 || c.a <= 0) return;
   const Clip& cl = clip();
-  const int x0 = std::max(cl.x0, static_cast<int>(std::lround(r.x)));
-  const int x1 = std::min(cl.x1, static_cast<int>(std::lround(r.x + r.width)));
-  const int y0 = std::max(cl.y0, static_cast<int>(std::lround(FlipY(r.y + r.height))));
-  const int y1 = std::min(cl.y1, static_cast<int>(std::lround(FlipY(r.y))));
-  const uint32_t s = Premultiplied(c);
-  for (int y = y0; y < y1; ++y) {
-    uint32_t* d = frame_.data() + static_cast<ptrdiff_t>(y) * width_;
-    if ((s >> 24) == 255)
-      std::fill(d + x0, d + std::max(x0, x1), s);
-    else
-      for (int x = x0; x < x1; ++x) d[x] = Over(d[x], s);
-  }
+  Command cmd;
+  cmd.kind = Command::Kind::Fill;
+  cmd.clip = {std::max(cl.x0, static_cast<int>(std::lround(r.x))),
+              std::max(cl.y0, static_cast<int>(std::lround(FlipY(r.y + r.height)))),
+              std::min(cl.x1, static_cast<int>(std::lround(r.x + r.width))),
+              std::min(cl.y1, static_cast<int>(std::lround(FlipY(r.y))))};
+  if (cmd.clip.x0 >= cmd.clip.x1 || cmd.clip.y0 >= cmd.clip.y1) return;
+  cmd.color = c;
+  commands_.push_back(cmd);
 }
 
 void Canvas::DrawTriangles(const Vec2* positions, const Color* colors, int vertexCount,
                            const int* indices, int indexCount) {
   if (width_ == 0 || vertexCount < 3) return;
-  const Clip& cl = clip();
+  Command cmd;
+  cmd.kind = Command::Kind::Triangles;
+  cmd.clip = clip();
+  cmd.first = static_cast<int>(triIndices_.size());
+  const int base = static_cast<int>(triPositions_.size());
+  for (int i = 0; i < vertexCount; ++i) {
+    triPositions_.push_back({positions[i].x, FlipY(positions[i].y)});
+    triColors_.push_back(colors[i]);
+  }
   for (int t = 0; t + 2 < indexCount; t += 3) {
-    int ia = indices[t], ib = indices[t + 1], ic = indices[t + 2];
+    const int ia = indices[t], ib = indices[t + 1], ic = indices[t + 2];
     if (ia < 0 || ib < 0 || ic < 0 || ia >= vertexCount || ib >= vertexCount || ic >= vertexCount)
       continue;
-    Vec2 a{positions[ia].x, FlipY(positions[ia].y)};
-    Vec2 b{positions[ib].x, FlipY(positions[ib].y)};
-    Vec2 c{positions[ic].x, FlipY(positions[ic].y)};
+    triIndices_.push_back(base + ia);
+    triIndices_.push_back(base + ib);
+    triIndices_.push_back(base + ic);
+  }
+  cmd.count = static_cast<int>(triIndices_.size()) - cmd.first;
+  if (cmd.count > 0) commands_.push_back(cmd);
+}
+
+void Canvas::FillTriangles(const Command& cmd, const Clip& cl) {
+  for (int t = cmd.first; t + 2 < cmd.first + cmd.count; t += 3) {
+    int ia = triIndices_[t], ib = triIndices_[t + 1], ic = triIndices_[t + 2];
+    Vec2 a = triPositions_[ia], b = triPositions_[ib], c = triPositions_[ic];
     float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     if (std::fabs(area) < 1e-6f) continue;
     if (area < 0) {
@@ -591,7 +610,7 @@ void Canvas::DrawTriangles(const Vec2* positions, const Color* colors, int verte
       std::swap(ib, ic);
       area = -area;
     }
-    const Color &ca = colors[ia], &cb = colors[ib], &cc = colors[ic];
+    const Color &ca = triColors_[ia], &cb = triColors_[ib], &cc = triColors_[ic];
     const int x0 = std::max(cl.x0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
     const int x1 = std::min(cl.x1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
     const int y0 = std::max(cl.y0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
@@ -614,6 +633,55 @@ void Canvas::DrawTriangles(const Vec2* positions, const Color* colors, int verte
       }
     }
   }
+}
+
+void Canvas::Execute(const Command& cmd, int y0, int y1) {
+  Clip cl = cmd.clip;
+  cl.y0 = std::max(cl.y0, y0);
+  cl.y1 = std::min(cl.y1, y1);
+  if (cl.y0 >= cl.y1 || cl.x0 >= cl.x1) return;
+  switch (cmd.kind) {
+    case Command::Kind::Clear:
+    case Command::Kind::Fill: {
+      const uint32_t s = cmd.kind == Command::Kind::Clear
+                             ? Premultiplied({cmd.color.r, cmd.color.g, cmd.color.b, 1})
+                             : Premultiplied(cmd.color);
+      for (int y = cl.y0; y < cl.y1; ++y) {
+        uint32_t* d = frame_.data() + static_cast<ptrdiff_t>(y) * width_;
+        if ((s >> 24) == 255)
+          std::fill(d + cl.x0, d + cl.x1, s);
+        else
+          for (int x = cl.x0; x < cl.x1; ++x) d[x] = Over(d[x], s);
+      }
+      break;
+    }
+    case Command::Kind::Image:
+      BlitImage(frame_.data(), width_, cl, cmd.image, cmd.ox, cmd.oy, MakeTint(cmd.color));
+      break;
+    case Command::Kind::Affine: {
+      const Source src{cmd.image.px,  cmd.image.w,   cmd.window.x0,  cmd.window.y0,
+                       cmd.window.x1, cmd.window.y1, cmd.clampWindow};
+      BlitAffine(frame_.data(), width_, cl, src, cmd.origin, cmd.ex, cmd.ey, MakeTint(cmd.color));
+      break;
+    }
+    case Command::Kind::Mask:
+      BlitMask(frame_.data(), width_, cl, cmd.mask, cmd.ox, cmd.oy, cmd.color);
+      break;
+    case Command::Kind::Triangles:
+      FillTriangles(cmd, cl);
+      break;
+  }
+}
+
+void Canvas::Flush() {
+  if (commands_.empty()) return;
+  RowWorkers::Run(height_, [this](int y0, int y1) {
+    for (const Command& c : commands_) Execute(c, y0, y1);
+  });
+  commands_.clear();
+  triPositions_.clear();
+  triColors_.clear();
+  triIndices_.clear();
 }
 
 bool Canvas::MakeMask(std::string_view utf8, const TextStyle& style, int outline, int wrap,
@@ -653,6 +721,7 @@ Canvas::TextTexture* Canvas::TextFor(std::string_view utf8, const TextStyle& sty
                     e.wrap == wrap && e.align == align && e.bold == style.bold &&
                     e.font == style.font;
   if (!same) {
+    if (e.glyphs.w > 0) Flush();  // queued drawing may still read the old masks
     e = {};
     if (!MakeMask(utf8, style, 0, wrap, e.glyphs)) return nullptr;
     if (outlinePx > 0) MakeMask(utf8, style, outlinePx, wrap, e.outline);
@@ -686,12 +755,22 @@ void Canvas::DrawText(std::string_view utf8, const Rect& r, const TextStyle& sty
   if (style.shadow) {
     const int sx = static_cast<int>(std::lround(style.shadowOffset.x));
     const int sy = static_cast<int>(std::lround(-style.shadowOffset.y));
-    BlitMask(frame_.data(), width_, clip(), outlined ? e->outline : e->glyphs, ix - o + sx,
-             iy - o + sy, style.shadowColor);
+    AddMask(outlined ? e->outline : e->glyphs, ix - o + sx, iy - o + sy, style.shadowColor);
   }
-  if (outlined)
-    BlitMask(frame_.data(), width_, clip(), e->outline, ix - o, iy - o, style.outlineColor);
-  BlitMask(frame_.data(), width_, clip(), e->glyphs, ix, iy, style.color);
+  if (outlined) AddMask(e->outline, ix - o, iy - o, style.outlineColor);
+  AddMask(e->glyphs, ix, iy, style.color);
+}
+
+void Canvas::AddMask(const Mask& m, int ox, int oy, const Color& c) {
+  if (m.w == 0 || c.a <= 0) return;
+  Command cmd;
+  cmd.kind = Command::Kind::Mask;
+  cmd.clip = clip();
+  cmd.mask = {m.px.data(), m.spans.data(), m.w, m.h};
+  cmd.ox = ox;
+  cmd.oy = oy;
+  cmd.color = c;
+  commands_.push_back(cmd);
 }
 
 void Canvas::PushClip(const Rect& r) {
@@ -712,11 +791,13 @@ void Canvas::PopClip() {
 
 PixelBuffer Canvas::pixels() {
   if (width_ == 0) return {};
+  Flush();
   return PixelBuffer(frame_.data(), width_, height_, width_);
 }
 
 bool Canvas::SavePng(const std::string& path) {
   if (width_ == 0) return false;
+  Flush();
   // RGB888 ignores the top byte, so passes that leave alpha untouched or not both save opaque.
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(frame_.data(), width_, height_, 32,
                                                       width_ * 4, SDL_PIXELFORMAT_RGB888);

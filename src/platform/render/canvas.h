@@ -67,8 +67,38 @@ class Canvas {
   struct Clip {
     int x0, y0, x1, y1;  // frame rows top-down, x1/y1 exclusive
   };
+  struct ImageView {
+    const uint32_t* px = nullptr;
+    const int* spans = nullptr;
+    int w = 0, h = 0;
+  };
+  struct MaskView {
+    const uint8_t* px = nullptr;
+    const int* spans = nullptr;
+    int w = 0, h = 0;
+  };
 
  private:
+  // Drawing is queued and then run over bands of rows on several threads (see RowWorkers).
+  struct Command {
+    enum class Kind { Clear, Fill, Image, Affine, Mask, Triangles };
+    Kind kind = Kind::Fill;
+    Clip clip{};         // Fill: the rectangle itself
+    Color color;         // tint, fill or text colour
+    ImageView image;     // Image, Affine
+    MaskView mask;       // Mask
+    int ox = 0, oy = 0;  // Image, Mask: top-left in the frame
+    Clip window{};       // Affine: source texels
+    bool clampWindow = false;
+    Vec2 origin, ex, ey;       // Affine: where texel (u, v) lands: origin + u·ex + v·ey
+    int first = 0, count = 0;  // Triangles: range of triIndices_
+  };
+  void Execute(const Command& cmd, int y0, int y1);
+  void FillTriangles(const Command& cmd, const Clip& clip);
+  void AddMask(const Mask& m, int ox, int oy, const Color& c);
+  // Runs the queued drawing.
+  void Flush();
+
   struct SpriteTexture {
     Image image;
     float scale = 0;  // image pixels per sprite pixel
@@ -103,6 +133,10 @@ class Canvas {
   std::unordered_map<const Sprite*, SpriteTextures> sprites_;
   std::unordered_map<uint64_t, TextTexture> texts_;
   std::vector<Clip> clips_;  // [0] is the whole frame
+  std::vector<Command> commands_;
+  std::vector<Vec2> triPositions_;
+  std::vector<Color> triColors_;
+  std::vector<int> triIndices_;
   std::string scratch_;
 };
 
