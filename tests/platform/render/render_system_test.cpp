@@ -21,8 +21,10 @@ class InvertEffect : public CameraEffect {
  public:
   void Apply(PixelBuffer& image, double time) override {
     lastTime = time;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) image.at(x, y) ^= 0x00ffffffu;
+    ForEachRowBand(image.height(), [&](int y0, int y1) {
+      for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < image.width(); ++x) image.at(x, y) ^= 0x00ffffffu;
+    });
   }
   double lastTime = -1;
 };
@@ -153,7 +155,7 @@ TEST_F(RenderFixture, CameraEffectsRunAfterTheWorldAndBeforeTheInterface) {
   auto* stray = world->CreateObject("Stray")->AddComponent<InvertEffect>();
   render->AddHook(0, [](RenderSystem& r) { r.FillRect({0, 0, 20, 20}, Color{0, 0, 1, 1}); });
   world->RunFor(0.5);
-  EXPECT_TRUE(ColorNear(PixelAt(200, 150), Color{0, 1, 1, 1})) << "world inverted";
+  for (int y : {0, 150, 299}) EXPECT_TRUE(ColorNear(PixelAt(200, y), Color{0, 1, 1, 1})) << y;
   EXPECT_TRUE(ColorNear(PixelAt(10, 10), kBlue)) << "interface drawn after the effect";
   EXPECT_NEAR(effect->lastTime, world->time(), 1e-9);
   EXPECT_EQ(stray->lastTime, -1);
