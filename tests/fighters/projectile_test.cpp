@@ -1,0 +1,219 @@
+// Thrown weapons: the throw, the hit rules (the thrower spared, the everlasting combo rule, the
+// stun restart), knock-back, the fade-out and the self-destruct.
+#include <gtest/gtest.h>
+
+#include "fighters/fighter_fixture.h"
+#include "platform/physics/box_collider2d.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/trail_renderer.h"
+#include "support/test_world.h"
+
+namespace cc::test {
+namespace {
+
+class ProjectileTest : public FighterTest {
+ public:
+  void SetUp() override {
+    Floor();
+    container = w->CreateObject("Container");
+    a = Fighter("A", 0, 1);
+    b = Fighter("B", 6, 2);
+    Control(a).container = &container->transform();
+    Run(0.5);
+  }
+  Projectile* Thrown() {
+    GameObject* p = Control(a).thrownProjectile();
+    return p ? p->GetComponent<Projectile>() : nullptr;
+  }
+  GameObject* container = nullptr;
+  GameObject* a = nullptr;
+  GameObject* b = nullptr;
+};
+
+TEST_F(ProjectileTest, ThrownSpearFliesTowardTheFacingAndHurtsPushesAndStuns) {
+  ASSERT_LT(a->transform().localScale.x, 0);  // A faces right, toward B
+  Control(a).Throw();
+  Projectile* p = Thrown();
+  ASSERT_NE(p, nullptr);
+  EXPECT_FALSE(Control(a).projectileModel->activeSelf());  // the held model is hidden
+  EXPECT_TRUE(p->gameObject().activeSelf());
+  EXPECT_TRUE(p->isThrownWeapon);
+  EXPECT_TRUE(p->activated);
+  EXPECT_TRUE(p->trail->enabled);
+  EXPECT_EQ(p->transform().parent(), &container->transform());
+  EXPECT_LT(p->transform().localScale.x, 0);  // mirrored to the thrower's facing
+  EXPECT_EQ(Events(*w, "throw").size(), 1u);
+  p->body->gravityScale = 0;  // keep it at hand height
+
+  Run(0.3);
+  EXPECT_GT(p->transform().position().x, 0.5f);  // it flew right, through A's own body
+  const double start = w->time();
+  while (Stats(b).curHp == 1000 && w->time() - start < 2.5) w->Frame(1.f / 60);
+  EXPECT_FLOAT_EQ(Stats(b).curHp, 1000 - (100 - 10));
+  EXPECT_FLOAT_EQ(Stats(b).pain, 1);
+  EXPECT_EQ(Stats(a).curCombo, 1);
+  EXPECT_TRUE(Control(b).isLocked);
+  EXPECT_TRUE(Control(b).stunStars->activeSelf());
+  Frames(2);
+  EXPECT_GT(Body(b).velocity().x, 1);  // knocked away from the projectile
+  EXPECT_FALSE(p->activated);
+  EXPECT_EQ(p->body->velocity().x, 0);  // frozen where it hit
+  const auto hits = Events(*w, "hit");
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_NE(hits[0].find("\"part\":\"projectile\""), std::string::npos);
+  EXPECT_NE(hits[0].find("\"attacker\":\"A\""), std::string::npos);
+
+  Ref<GameObject> handle = &p->gameObject();
+  Run(1.05);  // timeDespawn 1: faded out and gone
+  EXPECT_FALSE(handle);
+  EXPECT_EQ(Control(a).thrownProjectile(), nullptr);
+}
+
+TEST_F(ProjectileTest, HeldModelReappearsOnceTheThrownOneIsGone) {
+  Control(a).projectileAlwaysHold = true;
+  Control(a).Throw();
+  Frames(1);
+  EXPECT_FALSE(Control(a).projectileModel->activeSelf());
+  Run(3.05);  // removed 3 s after the throw
+  EXPECT_EQ(Control(a).thrownProjectile(), nullptr);
+  EXPECT_TRUE(Control(a).projectileModel->activeSelf());
+}
+
+TEST_F(ProjectileTest, ThrowerWithZeroScaleGetsNoImpulse) {
+  a->transform().localScale.x = 0;
+  Control(a).isLocked = true;  // keep its facing step from restoring the scale
+  Control(a).Throw();
+  Frames(2);
+  EXPECT_EQ(Thrown()->body->velocity().x, 0);
+  EXPECT_LT(Thrown()->body->velocity().y, 0);  // drops under gravity
+}
+
+// Hit rules called directly: a bare projectile and victims with statistics and a controller.
+class ProjectileRulesTest : public FighterTest {
+ public:
+  void SetUp() override {
+    thrower = Victim("Thrower", -10);
+    GameObject* g = w->CreateObject("Spear");
+    g->transform().localPosition = {0, 10, 0};  // clear of every victim's body
+    g->AddComponent<SpriteRenderer>();
+    g->AddComponent<Rigidbody2D>()->gravityScale = 0;
+    g->AddComponent<BoxCollider2D>()->isTrigger = true;
+    g->AddComponent<TrailRenderer>();
+    p = g->AddComponent<Projectile>();
+    p->thrower = thrower;
+    p->trail = g->GetComponent<TrailRenderer>();
+    p->body = g->GetComponent<Rigidbody2D>();
+    Frames(1);
+  }
+  GameObject* Victim(const char* name, float x) {
+    GameObject* v = w->CreateObject(name);
+    v->layer = kHero2;
+    v->transform().localPosition = {x, 0, 0};
+    v->AddComponent<Rigidbody2D>()->gravityScale = 0;
+    v->AddComponent<DinoStats>();
+    auto* c = v->AddComponent<DinoControl>();
+    c->stats = v->GetComponent<DinoStats>();
+    GameObject* torso = w->CreateObject("Torso", v);
+    torso->layer = kHero2;
+    torso->AddComponent<BoxCollider2D>();
+    Frames(1);
+    return v;
+  }
+  static Collider2D& Part(GameObject* v) {
+    return *v->transform().Find("Torso")->gameObject().GetComponent<Collider2D>();
+  }
+  GameObject* thrower = nullptr;
+  Projectile* p = nullptr;
+};
+
+TEST_F(ProjectileRulesTest, ThrowerIsNeverHit) {
+  p->Activate();
+  p->OnTriggerEnter(Part(thrower));
+  EXPECT_TRUE(p->activated);
+  EXPECT_EQ(Stats(thrower).curHp, 1000);
+}
+
+TEST_F(ProjectileRulesTest, EverlastingComboRule) {
+  GameObject* va = Victim("VA", 2);
+  GameObject* vb = Victim("VB", 4);
+  p->everlasting = true;
+  p->Activate();
+  for (GameObject* v : {va, va}) p->OnTriggerEnter(Part(v));
+  EXPECT_EQ(Stats(thrower).curCombo, 1);            // twice through the same fighter: one combo
+  EXPECT_FLOAT_EQ(Stats(va).curHp, 1000 - 2 * 90);  // but two hits
+  EXPECT_TRUE(p->activated);                        // and it flies on
+  for (GameObject* v : {vb, va}) p->OnTriggerEnter(Part(v));
+  EXPECT_EQ(Stats(thrower).curCombo, 3);  // A, A, B, A: three
+  EXPECT_EQ(Events(*w, "stun").size(), 4u);
+}
+
+TEST_F(ProjectileRulesTest, EachHitRestartsTheStun) {
+  GameObject* v = Victim("V", 2);
+  p->everlasting = true;
+  p->Activate();
+  p->OnTriggerEnter(Part(v));
+  Run(2);
+  p->OnTriggerEnter(Part(v));  // the pending Unlock of the first hit is cancelled
+  Run(2);
+  EXPECT_TRUE(Control(v).isLocked);
+  Run(1.1);
+  EXPECT_FALSE(Control(v).isLocked);
+}
+
+TEST_F(ProjectileRulesTest, KnockBackSideAndDeadVictims) {
+  struct Row {
+    float victimX, expectPush;
+    bool dead;
+  } rows[] = {{2, 3, false}, {-2, -3, false}, {0, 0, false}, {2, 3, true}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.victimX);
+    GameObject* v = Victim("V", r.victimX);
+    if (r.dead) {
+      Stats(v).curHp = 0;
+      Control(v).isDead = true;
+    }
+    p->everlasting = true;  // stays armed for the next row
+    p->Activate();
+    p->OnTriggerEnter(Part(v));
+    EXPECT_NEAR(Body(v).velocity().x, r.expectPush, 1e-4f);
+    EXPECT_FLOAT_EQ(Stats(v).curHp, r.dead ? 0 : 910);
+    EXPECT_EQ(Control(v).isLocked, !r.dead);  // Lock refuses a dead fighter
+    w->Destroy(v);
+  }
+}
+
+TEST_F(ProjectileRulesTest, HitLateInTheFlightFadesInsteadOfVanishingAtThree) {
+  GameObject* v = Victim("V", 2);
+  p->timeDespawn = 0.5f;
+  p->Throw();
+  Run(2.9);
+  p->OnTriggerEnter(Part(v));
+  EXPECT_FALSE(p->activated);
+  EXPECT_TRUE(p->body->isKinematic);
+  Ref<GameObject> handle = &p->gameObject();
+  Run(0.2);
+  ASSERT_TRUE(handle);  // not removed at 3 s
+  const float alpha = p->GetComponent<SpriteRenderer>()->color.a;
+  EXPECT_NEAR(alpha, 1 - 0.2f / 0.5f, 0.05f);
+  Run(0.35);
+  EXPECT_FALSE(handle);
+  p = nullptr;
+}
+
+TEST_F(ProjectileRulesTest, ShockWaveSizedByPainAndForce) {
+  GameObject* v = Victim("V", 2);
+  GameObject* parent = w->CreateObject("Effects");
+  p->shockwaveModel = w->LoadTemplate("ring");
+  p->shockwaveContainer = &parent->transform();
+  p->painIndex = 2;
+  p->force = 5;
+  p->Activate();
+  p->OnTriggerEnter(Part(v));
+  const auto rings = w->FindObjectsOfType<ShockWave>();
+  ASSERT_EQ(rings.size(), 1u);
+  EXPECT_FLOAT_EQ(rings[0]->maxSize, 2 * 5 / 10.f + 1);
+  EXPECT_EQ(rings[0]->transform().parent(), &parent->transform());
+}
+
+}  // namespace
+}  // namespace cc::test
