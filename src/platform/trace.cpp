@@ -32,7 +32,9 @@ void Trace::Emit(std::string_view event, std::initializer_list<TraceField> field
     auto& slot = j[std::string(f.key)];
     std::visit([&](const auto& v) { slot = v; }, f.value);
   }
-  std::string line = j.dump();
+  // Stored strings may hold any bytes (a hand-edited store, --set-string); they must not stop
+  // the game, so bytes that are not UTF-8 are written as U+FFFD.
+  std::string line = j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   if (file_) {
     std::fputs(line.c_str(), file_);
     std::fputc('\n', file_);
