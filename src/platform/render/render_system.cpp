@@ -6,8 +6,8 @@
 #include "platform/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_effect.h"
-#include "platform/render/canvas.h"
 #include "platform/render/font_library.h"
+#include "platform/render/software_canvas.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/render/window.h"
@@ -69,7 +69,7 @@ float RenderSystem::scaleFactor() const {
 }
 
 bool RenderSystem::EnsureCanvas() {
-  if (!canvas_) canvas_ = std::make_unique<Canvas>(*fonts_);
+  if (!canvas_) canvas_ = std::make_unique<SoftwareCanvas>(*fonts_);
   return canvas_->Begin(width(), height());
 }
 

@@ -24,7 +24,7 @@ namespace cc {
 
 class Window;
 class World;
-class Canvas;
+class SoftwareCanvas;
 class FontLibrary;
 class SpriteRenderer;
 class TrailRenderer;
@@ -142,7 +142,7 @@ class RenderSystem : public EngineSystem {
   World& world_;
   RenderOptions options_;
   std::unique_ptr<FontLibrary> fonts_;
-  std::unique_ptr<Canvas> canvas_;  // software rasteriser, made on first use
+  std::unique_ptr<SoftwareCanvas> canvas_;  // software rasteriser, made on first use
   std::vector<Hook> hooks_;
   std::vector<Hook> addedInHooks_;  // hooks added while the hooks run join after them
   int nextHookId_ = 1;

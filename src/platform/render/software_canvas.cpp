@@ -1,4 +1,4 @@
-#include "platform/render/canvas.h"
+#include "platform/render/software_canvas.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -141,7 +141,7 @@ void Narrow(float u0, float du, float lo, float hi, float& xLo, float& xHi) {
 
 // Draws the source window mapped so that its texel-space point (u, v) lands at
 // origin + u·ex + v·ey (frame pixels, y down), bilinearly filtered.
-void BlitAffine(uint32_t* frame, int stride, const Canvas::Clip& clip, const Source& src,
+void BlitAffine(uint32_t* frame, int stride, const SoftwareCanvas::Clip& clip, const Source& src,
                 Vec2 origin, Vec2 ex, Vec2 ey, const Tint& tint) {
   const float det = ex.x * ey.y - ex.y * ey.x;
   if (std::fabs(det) < 1e-8f) return;
@@ -237,8 +237,8 @@ void BlitAffine(uint32_t* frame, int stride, const Canvas::Clip& clip, const Sou
 }
 
 // Unscaled copy of a whole image with its top-left at (ox, oy).
-void BlitImage(uint32_t* frame, int stride, const Canvas::Clip& clip, const Canvas::ImageView& img,
-               int ox, int oy, const Tint& tint) {
+void BlitImage(uint32_t* frame, int stride, const SoftwareCanvas::Clip& clip,
+               const SoftwareCanvas::ImageView& img, int ox, int oy, const Tint& tint) {
   const int x0 = std::max(clip.x0, ox), x1 = std::min(clip.x1, ox + img.w);
   const int y0 = std::max(clip.y0, oy), y1 = std::min(clip.y1, oy + img.h);
   for (int y = y0; y < y1; ++y) {
@@ -256,8 +256,8 @@ void BlitImage(uint32_t* frame, int stride, const Canvas::Clip& clip, const Canv
 }
 
 // A coverage mask in one colour with its top-left at (ox, oy).
-void BlitMask(uint32_t* frame, int stride, const Canvas::Clip& clip, const Canvas::MaskView& m,
-              int ox, int oy, const Color& c) {
+void BlitMask(uint32_t* frame, int stride, const SoftwareCanvas::Clip& clip,
+              const SoftwareCanvas::MaskView& m, int ox, int oy, const Color& c) {
   if (c.a <= 0 || m.w == 0) return;
   uint32_t lut[256];
   for (int i = 0; i < 256; ++i) lut[i] = Premultiplied({c.r, c.g, c.b, c.a * (i / 255.f)});
@@ -286,7 +286,7 @@ void ComputeSpans(const std::vector<T>& px, int w, int h, std::vector<int>& span
   }
 }
 
-bool ToImage(SDL_Surface* surface, Canvas::Image& out) {
+bool ToImage(SDL_Surface* surface, SoftwareCanvas::Image& out) {
   SDL_Surface* s = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!s) return false;
   out.w = s->w;
@@ -330,15 +330,15 @@ int WrapAlign(TextAlign a) {
 
 }  // namespace
 
-Canvas::Canvas(FontLibrary& fonts) : fonts_(fonts) {
+SoftwareCanvas::SoftwareCanvas(FontLibrary& fonts) : fonts_(fonts) {
   static const bool pngReady = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
   if (!pngReady)
     Log::Warning(std::string("render: PNG support failed to start: ") + IMG_GetError());
 }
 
-Canvas::~Canvas() = default;
+SoftwareCanvas::~SoftwareCanvas() = default;
 
-bool Canvas::Begin(int w, int h) {
+bool SoftwareCanvas::Begin(int w, int h) {
   Flush();
   w = std::max(1, w);
   h = std::max(1, h);
@@ -352,7 +352,7 @@ bool Canvas::Begin(int w, int h) {
   return true;
 }
 
-void Canvas::End() {
+void SoftwareCanvas::End() {
   Flush();
   ++frameCount_;
   refinesThisFrame_ = 0;
@@ -361,7 +361,7 @@ void Canvas::End() {
                 [&](const auto& kv) { return kv.second.lastUsed + kTextIdleFrames < frameCount_; });
 }
 
-void Canvas::Clear(const Color& c) {
+void SoftwareCanvas::Clear(const Color& c) {
   if (width_ == 0) return;
   Command cmd;
   cmd.kind = Command::Kind::Clear;
@@ -370,7 +370,7 @@ void Canvas::Clear(const Color& c) {
   commands_.push_back(cmd);
 }
 
-Canvas::SpriteTexture* Canvas::TextureFor(const Sprite& sprite, float scale) {
+SoftwareCanvas::SpriteTexture* SoftwareCanvas::TextureFor(const Sprite& sprite, float scale) {
   SpriteTextures& all = sprites_[&sprite];
   if (all.serial != sprite.serial()) {
     all = {};
@@ -439,7 +439,7 @@ Canvas::SpriteTexture* Canvas::TextureFor(const Sprite& sprite, float scale) {
   return &all.sizes.back();
 }
 
-void Canvas::DrawQuad(const Sprite& sprite, const Vec2 corners[4], const Color& tint) {
+void SoftwareCanvas::DrawQuad(const Sprite& sprite, const Vec2 corners[4], const Color& tint) {
   if (width_ == 0 || tint.a <= 0) return;
   Vec2 p[4];
   float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
@@ -485,7 +485,7 @@ void Canvas::DrawQuad(const Sprite& sprite, const Vec2 corners[4], const Color& 
   commands_.push_back(cmd);
 }
 
-void Canvas::DrawSprite(const Sprite& sprite, const Rect& r, const SpriteDrawOptions& o) {
+void SoftwareCanvas::DrawSprite(const Sprite& sprite, const Rect& r, const SpriteDrawOptions& o) {
   if (width_ == 0 || o.tint.a <= 0 || r.width <= 0 || r.height <= 0) return;
   Rect box = r;
   const Vec2 natural = sprite.size();
@@ -561,7 +561,7 @@ void Canvas::DrawSprite(const Sprite& sprite, const Rect& r, const SpriteDrawOpt
     }
 }
 
-void Canvas::FillRect(const Rect& r, const Color& c) {
+void SoftwareCanvas::FillRect(const Rect& r, const Color& c) {
   if (width_ == 0 || c.a <= 0) return;
   const Clip& cl = clip();
   Command cmd;
@@ -575,8 +575,8 @@ void Canvas::FillRect(const Rect& r, const Color& c) {
   commands_.push_back(cmd);
 }
 
-void Canvas::DrawTriangles(const Vec2* positions, const Color* colors, int vertexCount,
-                           const int* indices, int indexCount) {
+void SoftwareCanvas::DrawTriangles(const Vec2* positions, const Color* colors, int vertexCount,
+                                   const int* indices, int indexCount) {
   if (width_ == 0 || vertexCount < 3) return;
   Command cmd;
   cmd.kind = Command::Kind::Triangles;
@@ -599,7 +599,7 @@ void Canvas::DrawTriangles(const Vec2* positions, const Color* colors, int verte
   if (cmd.count > 0) commands_.push_back(cmd);
 }
 
-void Canvas::FillTriangles(const Command& cmd, const Clip& cl) {
+void SoftwareCanvas::FillTriangles(const Command& cmd, const Clip& cl) {
   for (int t = cmd.first; t + 2 < cmd.first + cmd.count; t += 3) {
     int ia = triIndices_[t], ib = triIndices_[t + 1], ic = triIndices_[t + 2];
     Vec2 a = triPositions_[ia], b = triPositions_[ib], c = triPositions_[ic];
@@ -635,7 +635,7 @@ void Canvas::FillTriangles(const Command& cmd, const Clip& cl) {
   }
 }
 
-void Canvas::Execute(const Command& cmd, int y0, int y1) {
+void SoftwareCanvas::Execute(const Command& cmd, int y0, int y1) {
   Clip cl = cmd.clip;
   cl.y0 = std::max(cl.y0, y0);
   cl.y1 = std::min(cl.y1, y1);
@@ -673,7 +673,7 @@ void Canvas::Execute(const Command& cmd, int y0, int y1) {
   }
 }
 
-void Canvas::Flush() {
+void SoftwareCanvas::Flush() {
   if (commands_.empty()) return;
   RowWorkers::Run(height_, [this](int y0, int y1) {
     for (const Command& c : commands_) Execute(c, y0, y1);
@@ -684,8 +684,8 @@ void Canvas::Flush() {
   triIndices_.clear();
 }
 
-bool Canvas::MakeMask(std::string_view utf8, const TextStyle& style, int outline, int wrap,
-                      Mask& out) {
+bool SoftwareCanvas::MakeMask(std::string_view utf8, const TextStyle& style, int outline, int wrap,
+                              Mask& out) {
   TTF_Font* font = fonts_.Get(style.font, FontLibrary::PixelSize(style.size), style.bold, outline);
   if (!font) return false;
   scratch_.assign(utf8);
@@ -709,7 +709,8 @@ bool Canvas::MakeMask(std::string_view utf8, const TextStyle& style, int outline
   return true;
 }
 
-Canvas::TextTexture* Canvas::TextFor(std::string_view utf8, const TextStyle& style, float width) {
+SoftwareCanvas::TextTexture* SoftwareCanvas::TextFor(std::string_view utf8, const TextStyle& style,
+                                                     float width) {
   const int px = FontLibrary::PixelSize(style.size);
   const int outlinePx = FontLibrary::OutlinePixels(style);
   const int wrap = style.wrap ? std::max(1, static_cast<int>(width)) : 0;
@@ -737,7 +738,7 @@ Canvas::TextTexture* Canvas::TextFor(std::string_view utf8, const TextStyle& sty
   return &e;
 }
 
-void Canvas::DrawText(std::string_view utf8, const Rect& r, const TextStyle& style) {
+void SoftwareCanvas::DrawText(std::string_view utf8, const Rect& r, const TextStyle& style) {
   if (width_ == 0 || utf8.empty()) return;
   TextTexture* e = TextFor(utf8, style, r.width);
   if (!e) return;
@@ -761,7 +762,7 @@ void Canvas::DrawText(std::string_view utf8, const Rect& r, const TextStyle& sty
   AddMask(e->glyphs, ix, iy, style.color);
 }
 
-void Canvas::AddMask(const Mask& m, int ox, int oy, const Color& c) {
+void SoftwareCanvas::AddMask(const Mask& m, int ox, int oy, const Color& c) {
   if (m.w == 0 || c.a <= 0) return;
   Command cmd;
   cmd.kind = Command::Kind::Mask;
@@ -773,7 +774,7 @@ void Canvas::AddMask(const Mask& m, int ox, int oy, const Color& c) {
   commands_.push_back(cmd);
 }
 
-void Canvas::PushClip(const Rect& r) {
+void SoftwareCanvas::PushClip(const Rect& r) {
   if (width_ == 0) return;
   const Clip& o = clip();
   Clip c{std::max(o.x0, static_cast<int>(std::floor(r.x))),
@@ -785,17 +786,17 @@ void Canvas::PushClip(const Rect& r) {
   clips_.push_back(c);
 }
 
-void Canvas::PopClip() {
+void SoftwareCanvas::PopClip() {
   if (clips_.size() > 1) clips_.pop_back();
 }
 
-PixelBuffer Canvas::pixels() {
+PixelBuffer SoftwareCanvas::pixels() {
   if (width_ == 0) return {};
   Flush();
   return PixelBuffer(frame_.data(), width_, height_, width_);
 }
 
-bool Canvas::SavePng(const std::string& path) {
+bool SoftwareCanvas::SavePng(const std::string& path) {
   if (width_ == 0) return false;
   Flush();
   // RGB888 ignores the top byte, so passes that leave alpha untouched or not both save opaque.

@@ -20,12 +20,12 @@ class FontLibrary;
 struct TextStyle;
 struct SpriteDrawOptions;
 
-class Canvas {
+class SoftwareCanvas {
  public:
-  explicit Canvas(FontLibrary& fonts);
-  ~Canvas();
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
+  explicit SoftwareCanvas(FontLibrary& fonts);
+  ~SoftwareCanvas();
+  SoftwareCanvas(const SoftwareCanvas&) = delete;
+  SoftwareCanvas& operator=(const SoftwareCanvas&) = delete;
 
   // Starts a frame of w×h pixels.
   bool Begin(int w, int h);
