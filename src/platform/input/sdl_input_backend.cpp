@@ -87,8 +87,12 @@ float AxisValue(int axis, Sint16 raw) {
 SdlInputBackend::SdlInputBackend(Input& input, SdlScreenMapping mapping)
     : input_(input), mapping_(std::move(mapping)) {
   std::fill(std::begin(fingers_), std::end(fingers_), 0);
-  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-    Log::Info(std::string("no game controller support: ") + SDL_GetError());
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+      startedControllers_ = true;
+    else
+      Log::Info(std::string("no game controller support: ") + SDL_GetError());
+  }
   if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0)
     for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenController(i);
   if (mapping_.normalizedToScreen) input_.SetScreenSize(mapping_.normalizedToScreen(1, 0));
@@ -100,6 +104,7 @@ SdlInputBackend::~SdlInputBackend() {
       SDL_GameControllerClose(pad);
       pad = nullptr;
     }
+  if (startedControllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 int SdlInputBackend::FingerSlot(int64_t sdlFinger, bool create) {

@@ -45,6 +45,7 @@ class SdlInputBackend {
   bool fingerUsed_[kMaxFingers] = {};
   _SDL_GameController* pads_[2] = {};
   int32_t padIds_[2] = {-1, -1};
+  bool startedControllers_ = false;  // we started SDL's controller support, so we stop it
 };
 
 }  // namespace cc
