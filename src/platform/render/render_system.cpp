@@ -306,6 +306,15 @@ void RenderSystem::PopClip() {
   if (rasterising_) canvas_->PopClip();
 }
 
+RenderSystem::Stats RenderSystem::stats() const {
+  Stats s;
+  if (canvas_) {
+    s.spriteImagesMade = canvas_->spriteImagesMade();
+    s.textImagesMade = canvas_->textImagesMade();
+  }
+  return s;
+}
+
 PixelBuffer RenderSystem::pixels() {
   return canvas_ ? canvas_->pixels() : PixelBuffer{};
 }

@@ -125,6 +125,12 @@ class RenderSystem : public EngineSystem {
   // What the last frame drew, in drawing order (when options.record).
   const std::vector<DrawRecord>& drawn() const { return drawn_; }
   int64_t framesRendered() const { return framesRendered_; }
+  // How often art and text were rasterised (each is cached at the size it is shown).
+  struct Stats {
+    int64_t spriteImagesMade = 0;
+    int64_t textImagesMade = 0;
+  };
+  Stats stats() const;
 
   void OnRender(World& world) override;
 

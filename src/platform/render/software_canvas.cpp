@@ -431,6 +431,7 @@ SoftwareCanvas::SpriteTexture* SoftwareCanvas::TextureFor(const Sprite& sprite, 
         all.sizes.begin(), all.sizes.end(),
         [](const SpriteTexture& a, const SpriteTexture& b) { return a.lastUsed < b.lastUsed; }));
   }
+  ++spriteImagesMade_;
   SpriteTexture t;
   t.image = std::move(image);
   t.scale = static_cast<float>(t.image.w) / sprite.size().x;
@@ -725,6 +726,7 @@ SoftwareCanvas::TextTexture* SoftwareCanvas::TextFor(std::string_view utf8, cons
     if (e.glyphs.w > 0) Flush();  // queued drawing may still read the old masks
     e = {};
     if (!MakeMask(utf8, style, 0, wrap, e.glyphs)) return nullptr;
+    ++textImagesMade_;
     if (outlinePx > 0) MakeMask(utf8, style, outlinePx, wrap, e.outline);
     e.text.assign(utf8);
     e.px = px;

@@ -49,6 +49,8 @@ class SoftwareCanvas {
 
   PixelBuffer pixels();
   bool SavePng(const std::string& path);
+  int64_t spriteImagesMade() const { return spriteImagesMade_; }
+  int64_t textImagesMade() const { return textImagesMade_; }
 
   // A premultiplied 0xAARRGGBB image.
   // Both keep, per row, the span [first, end) outside which the row is empty, so blits skip the
@@ -130,6 +132,7 @@ class SoftwareCanvas {
   int width_ = 0, height_ = 0;
   int64_t frameCount_ = 0;
   int refinesThisFrame_ = 0;
+  int64_t spriteImagesMade_ = 0, textImagesMade_ = 0;
   std::unordered_map<const Sprite*, SpriteTextures> sprites_;
   std::unordered_map<uint64_t, TextTexture> texts_;
   std::vector<Clip> clips_;  // [0] is the whole frame

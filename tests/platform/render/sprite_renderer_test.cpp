@@ -255,5 +255,29 @@ TEST_F(RenderFixture, SpriteWithoutArtDrawsNothingAndKeepsRunning) {
   for (const DrawRecord& r : render->drawn()) EXPECT_NE(r.kind, DrawRecord::Kind::Sprite);
 }
 
+TEST_F(RenderFixture, SvgArtIsRasterisedAtItsShownSizeAndOnlyAgainAfterABigChange) {
+  Camera* cam = AddCamera(Color::Black());
+  AddSprite("Arrow", "arrow.svg", {0, 0});
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_EQ(render->stats().spriteImagesMade, 1);
+  // A camera easing its zoom a little: the image is filtered, not rasterised again...
+  for (int i = 0; i < 10; ++i) {
+    cam->orthographicSize *= 0.995f;
+    Frame();
+  }
+  EXPECT_EQ(render->stats().spriteImagesMade, 1);
+  // ...until it settles noticeably away from the rasterised size.
+  cam->orthographicSize = 1.2f;
+  Frame();
+  EXPECT_EQ(render->stats().spriteImagesMade, 2);
+  // Three times as large: drawn from a fresh, sharp image with a crisp red/green seam (a
+  // stretched 100-pixel image would smear it over three pixels).
+  cam->orthographicSize = 0.5f;
+  Frame();
+  EXPECT_EQ(render->stats().spriteImagesMade, 3);
+  EXPECT_TRUE(ColorNear(PixelAt(198, 150), {1, 0, 0, 1}, 0.05f));
+  EXPECT_TRUE(ColorNear(PixelAt(201, 150), {0, 1, 0, 1}, 0.05f));
+}
+
 }  // namespace
 }  // namespace cc::test
