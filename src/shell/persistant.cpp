@@ -25,6 +25,9 @@ void Persistant::UnKeep() {
 CC_COMPONENT(Persistant) {
   r.Field("archType", &Persistant::archType)
       .Field("type", &Persistant::type)
+      // The loader reads a component's "type" key as its type name, so scene files set the
+      // variant under this second name (template overrides can use "type" itself).
+      .Field("variant", &Persistant::type)
       .Field("alwaysNew", &Persistant::alwaysNew)
       .Op("UnKeep", &Persistant::UnKeep);
 }
