@@ -1,0 +1,541 @@
+"""Writes the fighters' content from the rigs and the tuning table below.
+
+    python3 scripts/content/gen_content.py            # write everything
+    python3 scripts/content/gen_content.py --report   # also print each strike's reach
+
+Output (all under content/):
+  templates/fighters/<species>_<variant>.json   one rigged fighter per colour variant
+  templates/fx/shock_wave.json                   the ring a landed hit spawns
+  templates/projectiles/<bone|rock>.json         the thrown weapons
+  anim/<species>.controller.json, anim/<species>/*.clip.json
+
+Field names follow the components' registrations; a rename is one edit here and a re-run.
+"""
+
+import json
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import rigkit  # noqa: E402
+from moves import MOVES, REST  # noqa: E402
+
+ROOT = rigkit.ROOT
+CONTENT = os.path.join(ROOT, "content")
+LAYER = "Hero1"
+OPPONENT_LAYERS = ["Hero2"]
+
+# ------------------------------------------------------------------------------- tuning
+# The tyrannosaur hits harder and pushes further but is slower and softer; the triceratops
+# is quicker on its feet, tougher, shrugs off stuns and pain, and charges its skill sooner.
+SPECIES = {
+    "trex": {
+        "variants": {
+            "green": {"name": "Green Rex", "color": "#4caf50"},
+            "crimson": {"name": "Crimson Rex", "color": "#e04848"},
+        },
+        "body": {"mass": 1.6, "gravityScale": 1.0, "linearDamping": 1.5, "friction": 0.6,
+                 # Trims the front of the rig's torso box so two fighters can stand close
+                 # enough for heads and limbs to reach.
+                 "frontTrim": 0.22},
+        "stats": {"maxHp": 1000, "hpRegen": 0, "attack": 62, "defense": 10, "speed": 6.5,
+                  "animSpeed": 1.0, "shieldBonus": 12, "shieldEnduranceBonus": 1.5,
+                  "stunEndurance": 0, "painEndurance": 0, "skill": 100, "skillCooldown": 4,
+                  "force": 4.0},
+        "control": {"detectionRange": 40, "isDespawn": False, "projectileAlwaysHold": True},
+        "ai": {"aggressiveness": 70, "attackRange": 1.0, "duckTendency": 60,
+               "jumpTendency": 40},
+        # damageMultiplier, forceMultiplier, hitbox size factor
+        "hitters": {"head": (1.2, 1.3, 1.0), "tail": (1.0, 1.6, 1.15), "hand1": (0.8, 0.9, 1.2),
+                    "hand2": (0.8, 0.9, 1.2), "foot1": (1.0, 1.4, 1.0),
+                    "foot2": (1.0, 1.4, 1.0)},
+        "trail": "#fff4c8b0",
+        "voice": "sounds/trex_roar.json", "voicePitch": 1.0,
+        "projectile": "bone",
+        "camera": {"calculatedDistance": 3, "overrideDistanceForBody": 3,
+                   "overrideHeight": 2.2, "bodyOverrideDistanceModifier": 2.0,
+                   "overrideDistanceForHead": 2, "headOverrideDistanceModifier": 1.5},
+    },
+    "triceratops": {
+        "variants": {
+            "blue": {"name": "Blue Horns", "color": "#4a8ae0"},
+            "sand": {"name": "Sand Horns", "color": "#d8b060"},
+        },
+        "body": {"mass": 1.3, "gravityScale": 1.0, "linearDamping": 1.5, "friction": 0.6,
+                 "frontTrim": 0.18},
+        "stats": {"maxHp": 1150, "hpRegen": 0, "attack": 50, "defense": 14, "speed": 8,
+                  "animSpeed": 1.05, "shieldBonus": 16, "shieldEnduranceBonus": 1.5,
+                  "stunEndurance": 25, "painEndurance": 0.3, "skill": 90, "skillCooldown": 3,
+                  "force": 3.2},
+        "control": {"detectionRange": 40, "isDespawn": False, "projectileAlwaysHold": True},
+        "ai": {"aggressiveness": 60, "attackRange": 0.9, "duckTendency": 90,
+               "jumpTendency": 60},
+        "hitters": {"head": (1.3, 1.5, 1.0), "tail": (0.8, 1.2, 2.2), "hand1": (1.0, 1.0, 1.0),
+                    "hand2": (1.0, 1.0, 1.0), "foot1": (1.1, 1.6, 1.3),
+                    "foot2": (1.1, 1.6, 1.3)},
+        "trail": "#d8f0ffb0",
+        "voice": "sounds/triceratops_bellow.json", "voicePitch": 1.0,
+        "projectile": "rock",
+        "camera": {"calculatedDistance": 3, "overrideDistanceForBody": 3,
+                   "overrideHeight": 2.0, "bodyOverrideDistanceModifier": 2.0,
+                   "overrideDistanceForHead": 2, "headOverrideDistanceModifier": 1.5},
+    },
+}
+
+PROJECTILES = {
+    "bone": {"sprite": "art/props/bone.svg", "scale": 0.6, "size": [1.1, 0.4], "mass": 0.4,
+             "gravityScale": 0.3, "throwPower": 5, "rotation": 8, "attack": 80, "force": 4,
+             "painIndex": 1.5, "lockTime": 1.5, "timeDespawn": 0.5, "trail": "#fff8e0c0",
+             "spin": True},
+    "rock": {"sprite": "art/props/rock.svg", "scale": 0.6, "circle": 0.3, "mass": 0.45,
+             "gravityScale": 0.4, "throwPower": 5.5, "rotation": 12, "attack": 90, "force": 4.5,
+             "painIndex": 1.5, "lockTime": 1.8, "timeDespawn": 0.5, "trail": "#e8e0d0c0"},
+}
+
+SOUNDS = {
+    # The last strike clip of the list is never drawn, so the first one closes it again.
+    "attackSounds": ["sounds/strike_whoosh_1.json", "sounds/strike_whoosh_2.json",
+                     "sounds/strike_whoosh_3.json", "sounds/strike_whoosh_1.json"],
+    "hitSounds": ["sounds/hit_1.json", "sounds/hit_2.json", "sounds/hit_3.json"],
+    "shieldHitSounds": ["sounds/shield_hit_1.json", "sounds/shield_hit_2.json"],
+    "volumes": {"attack": 0.8, "voice": 0.9, "hit": 1.0},
+}
+
+HITTERS = {  # hitbox name -> (rig hitbox key, object name, control field, switch suffix)
+    "hand1": ("hand1", "Hand1Hit"), "hand2": ("hand2", "Hand2Hit"),
+    "foot1": ("foot1", "Foot1Hit"), "foot2": ("foot2", "Foot2Hit"),
+    "head": ("head", "HeadHit"), "tail": ("tail", "TailHit"),
+}
+SOLE_RADIUS = 0.1
+
+# The fighter contract's parameters (name -> kind as the controller file writes it).
+PARAMETERS = {
+    "isReady": False, "isOnGround": True, "direction": 0.0, "painIndex": 0.0, "isDown": False,
+    "dead": "trigger", "jump": "trigger", "isDucking": False, "isStunned": False,
+    "victory": "trigger", "skill": "trigger", "hitUp": "trigger", "hitDown": "trigger",
+    "hitLeft": "trigger", "hitRight": "trigger",
+}
+PAIN_LIGHT = 0.5  # "painIndex" above which a hit makes the fighter flinch
+PAIN_HEAVY = 3.5  # ... and above which it knocks the fighter down
+
+
+def r4(v):
+    v = round(float(v), 4)
+    return 0.0 if v == 0 else v
+
+
+def write_json(rel, doc):
+    path = os.path.join(CONTENT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    text = json.dumps(doc, indent=1)
+    with open(path, "w") as f:
+        f.write(text + "\n")
+    return rel
+
+
+# ------------------------------------------------------------------------------ templates
+def sprite(species, variant, part, rig):
+    p = rig["byPart"][part]
+    return {"type": "SpriteRenderer", "sprite": f"art/fighters/{species}/{variant}/{p['file']}.svg",
+            "sortingOrder": p["order"], "pixelsPerUnit": rig["pixelsPerUnit"],
+            "pivot": p["pivot"]}
+
+
+def trail(color, width):
+    return {"type": "TrailRenderer", "time": 0.18, "startWidth": width, "endWidth": 0.0,
+            "color": color, "emitting": True, "minVertexDistance": 0.04, "sortingOrder": 1}
+
+
+def hitter_object(species, name, rig, tune):
+    key, obj = HITTERS[name]
+    hb = rig["hitboxes"][key]
+    dm, fm, grow = tune["hitters"][name]
+    size = [r4(hb["size"][0] * grow), r4(hb["size"][1] * grow)]
+    return {
+        "name": obj, "layer": LAYER, "position": [r4(hb["center"][0]), r4(hb["center"][1])],
+        "components": [
+            {"type": "BoxCollider2D", "isTrigger": True, "size": size},
+            trail(tune["trail"], r4(min(size) * 0.9)),
+            {"type": "DinoHitter", "stats": {"ref": "", "component": "DinoStats"},
+             "self": {"ref": ""}, "trail": {"ref": path_of(rig, hb["part"]) + "/" + obj,
+                                             "component": "TrailRenderer"},
+             "damageMultiplier": dm, "forceMultiplier": fm,
+             "shockwaveModel": {"template": "fx/shock_wave"}},
+        ],
+    }
+
+
+def path_of(rig, part):
+    return rig["byPart"][part]["path"]
+
+
+def sole_object(rig, foot):
+    """A small circle under the foot, touching the ground in the rest pose."""
+    m = rigkit.world(rig, foot, {})
+    jx, jy = m.apply((0, 0))
+    return {"name": "Sole", "layer": LAYER, "position": [0.0, r4(SOLE_RADIUS - jy)],
+            "components": [
+                {"type": "CircleCollider2D", "radius": SOLE_RADIUS, "friction": 0.6},
+                {"type": "GroundDetector", "controller": {"ref": "", "component": "DinoControl"}},
+            ]}
+
+
+def fighter_template(species, variant):
+    rig = rigkit.load_rig(species)
+    tune = SPECIES[species]
+    var = tune["variants"][variant]
+    hitter_parts = {rig["hitboxes"][HITTERS[n][0]]["part"]: n for n in HITTERS}
+    extra = {}  # part -> extra children
+
+    for part, name in hitter_parts.items():
+        extra.setdefault(part, []).append(hitter_object(species, name, rig, tune))
+    for foot in ("foot_front", "foot_back"):
+        extra.setdefault(foot, []).append(sole_object(rig, foot))
+    stars = rig["stunStars"]
+    extra.setdefault(stars["part"], []).append({
+        "name": "StunStars", "layer": LAYER, "active": False,
+        "position": [r4(v) for v in stars["position"]],
+        "components": [{"type": "SpriteRenderer", "sprite": "art/fx/stun_stars.svg",
+                        "sortingOrder": 30, "pixelsPerUnit": 160}]})
+    hold = rig["projectileHold"]
+    proj = tune["projectile"]
+    extra.setdefault(hold["part"], []).append({
+        "template": f"projectiles/{proj}", "name": proj.capitalize(), "layer": LAYER,
+        "position": [r4(v) for v in hold["position"]],
+        "overrides": {"": {"Projectile": {"thrower": {"ref": ""}}}}})
+
+    def build(part):
+        p = rig["byPart"][part]
+        obj = {"name": p["object"], "layer": LAYER, "position": [r4(v) for v in p["position"]],
+               "components": [sprite(species, variant, part, rig)]}
+        if part == "shield_on":
+            obj["active"] = False
+        kids = [build(q["part"]) for q in rig["parts"] if q["parent"] == part]
+        kids += extra.get(part, [])
+        if kids:
+            obj["children"] = kids
+        return obj
+
+    bc = rig["bodyCollider"]
+    trim = tune["body"]["frontTrim"]
+    size = [r4(bc["size"][0] - trim), r4(bc["size"][1])]
+    offset = [r4(bc["offset"][0] + trim / 2), r4(bc["offset"][1])]
+    hit_ref = {n: {"ref": path_of(rig, rig["hitboxes"][HITTERS[n][0]]["part"]) + "/" +
+                   HITTERS[n][1], "component": "DinoHitter"} for n in HITTERS}
+    st = dict(tune["stats"])
+    stats = {"type": "DinoStats", "fighterName": var["name"],
+             "dinoHead": f"art/fighters/{species}/{variant}/portrait.svg",
+             "colorTheme": var["color"], **st,
+             "soundManager": {"ref": "", "component": "DinoSound"}}
+    control = {"type": "DinoControl", "stats": {"ref": "", "component": "DinoStats"},
+               "anim": {"ref": "", "component": "Animator"},
+               "body": {"ref": "", "component": "Rigidbody2D"},
+               "stunStars": {"ref": path_of(rig, stars["part"]) + "/StunStars"},
+               **hit_ref,
+               "shieldOn": {"ref": path_of(rig, "shield_on")},
+               "shieldOff": {"ref": path_of(rig, "shield_off")},
+               "projectileModel": {"ref": path_of(rig, hold["part"]) + "/" + proj.capitalize()},
+               "targets": OPPONENT_LAYERS, **tune["control"]}
+    vol = SOUNDS["volumes"]
+    sound = {"type": "DinoSound", "attackSounds": SOUNDS["attackSounds"],
+             "attackSource": {"ref": "", "component": "AudioSource"},
+             "vattackSounds": [tune["voice"]], "vAttackPitch": tune["voicePitch"],
+             "vattackSource": {"ref": "Voice", "component": "AudioSource"},
+             "hitSounds": SOUNDS["hitSounds"], "shieldHitSounds": SOUNDS["shieldHitSounds"],
+             "hitSource": {"ref": "HitAudio", "component": "AudioSource"}}
+    root = {
+        "name": f"{species.capitalize()}{variant.capitalize()}", "layer": LAYER,
+        "components": [
+            {"type": "Rigidbody2D", "mass": tune["body"]["mass"],
+             "gravityScale": tune["body"]["gravityScale"], "freezeRotation": True,
+             "linearDamping": tune["body"]["linearDamping"]},
+            {"type": "BoxCollider2D", "size": size, "offset": offset,
+             "friction": tune["body"]["friction"]},
+            stats, control,
+            {"type": "DinoAI", **tune["ai"]},
+            sound,
+            {"type": "CameraDistanceOverride", **tune["camera"]},
+            {"type": "Animator", "controller": f"anim/{species}.controller.json"},
+            {"type": "AudioSource", "volume": vol["attack"]},
+        ],
+        "children": [
+            build("body"),
+            {"name": "Voice", "layer": LAYER,
+             "components": [{"type": "AudioSource", "volume": vol["voice"]}]},
+            {"name": "HitAudio", "layer": LAYER,
+             "components": [{"type": "AudioSource", "volume": vol["hit"]}]},
+        ],
+    }
+    return root
+
+
+def projectile_template(name):
+    p = PROJECTILES[name]
+    shape = ({"type": "CircleCollider2D", "isTrigger": True, "radius": p["circle"]}
+             if "circle" in p else {"type": "BoxCollider2D", "isTrigger": True, "size": p["size"]})
+    return {
+        "name": name.capitalize(), "layer": LAYER, "scale": [p["scale"], p["scale"]],
+        "components": [
+            {"type": "SpriteRenderer", "sprite": p["sprite"], "sortingOrder": 18},
+            {"type": "Rigidbody2D", "mass": p["mass"], "gravityScale": p["gravityScale"],
+             "simulated": False, "freezeRotation": not p.get("spin", False)},
+            shape,
+            trail(p["trail"], 0.25),
+            {"type": "Projectile", "trail": {"ref": "", "component": "TrailRenderer"},
+             "body": {"ref": "", "component": "Rigidbody2D"},
+             "throwPower": p["throwPower"], "rotation": p["rotation"],
+             "shockwaveModel": {"template": "fx/shock_wave"}, "attack": p["attack"],
+             "force": p["force"], "painIndex": p["painIndex"], "lockTime": p["lockTime"],
+             "everlasting": False, "timeDespawn": p["timeDespawn"]},
+        ],
+    }
+
+
+def shock_wave_template():
+    return {"name": "ShockWave", "scale": [0, 0],
+            "components": [
+                {"type": "SpriteRenderer", "sprite": "art/fx/shockwave.svg", "sortingOrder": 40,
+                 "pixelsPerUnit": 200},
+                {"type": "ShockWave", "maxSize": 3, "enlargeSpeed": 0.1,
+                 "spriteren": {"ref": "", "component": "SpriteRenderer"}},
+            ]}
+
+
+# ---------------------------------------------------------------------------------- clips
+SPRITE_PARTS = ("body", "neck", "head", "jaw", "tail1", "tail2", "tail3", "leg_back",
+                "foot_back", "arm_back", "leg_front", "foot_front", "arm_front")
+LIMBS = {  # alias -> (limb part, foot part or None)
+    "legF": ("leg_front", "foot_front"), "legB": ("leg_back", "foot_back"),
+    "armF": ("arm_front", None), "armB": ("arm_back", None),
+}
+
+
+def limb_point(rig, limb, foot):
+    if foot:
+        return tuple(rig["byPart"][foot]["position"])
+    # A front leg of a quadruped: the bottom of its drawing.
+    p = rig["byPart"][limb]
+    return (0.0, -p["pivot"][1] * p["sizePx"][1] / rig["pixelsPerUnit"] + 0.06)
+
+
+def expand(rig, key_pose, planted):
+    """A key pose from the move table as channel offsets per rig part, limbs planted."""
+    pose = {}
+    kp = dict(key_pose)
+    b = kp.pop("body", (0, 0, 0))
+    body = {"x": b[0], "y": b[1], "r": b[2]}
+    if len(b) > 3:
+        body["sx"] = b[3]
+    pose["body"] = body
+    plant_at = kp.pop("plantAt", {})
+    if "tail" in kp:
+        for i, a in enumerate(kp.pop("tail")):
+            pose[f"tail{i + 1}"] = {"r": a}
+    stars = kp.pop("stars", None)
+    for alias, v in kp.items():
+        part = rigkit.ALIASES.get(alias, alias)
+        if isinstance(v, tuple):
+            pose[part] = {"r": v[0], "y": v[1]}
+        else:
+            pose[part] = {"r": v}
+    for alias in planted:
+        limb, foot = LIMBS[alias]
+        if alias in key_pose and alias not in plant_at:
+            continue
+        point = limb_point(rig, limb, foot)
+        tx, ty = rigkit.rest_point(rig, pose, limb, point)
+        tx += plant_at.get(alias, 0.0)
+        solved = rigkit.solve_plant(rig, pose, limb, point, (tx, ty), foot)
+        for part, ch in solved.items():
+            if part == foot and foot in pose:  # an authored foot angle adds to the flat one
+                ch = {"r": ch["r"] + pose[foot]["r"]}
+            pose[part] = ch
+    return pose, stars
+
+
+CHANNEL_PROP = {"x": "x", "y": "y", "r": "rotation", "sx": "scaleX", "sy": "scaleY"}
+
+
+def build_clip(species, name, move, rig, planted):
+    keys = [(t, expand(rig, p, planted)) for t, p in move["keys"]]
+    curves = {}
+    parts = [p["part"] for p in rig["parts"]]
+    for part in parts:
+        path = rig["byPart"][part]["path"]
+        for ch, prop in CHANNEL_PROP.items():
+            rest = {"x": rig["byPart"][part]["position"][0],
+                    "y": rig["byPart"][part]["position"][1], "r": 0.0, "sx": 1.0, "sy": 1.0}[ch]
+            default = 1.0 if ch in ("sx", "sy") else 0.0
+            vals = [(t, pose.get(part, {}).get(ch, default)) for t, (pose, _) in keys]
+            if all(abs(v - default) < 1e-4 for _, v in vals):
+                continue
+            base = rest if ch in ("x", "y") else 0.0
+            curves.setdefault(path, {})[prop] = [[r4(t), r4(base + v if ch in ("x", "y") else v)]
+                                                 for t, v in vals]
+    stars_path = rig["byPart"][rig["stunStars"]["part"]]["path"] + "/StunStars"
+    if move.get("stars"):
+        curves[stars_path] = {"active": [[0, True]]}
+        rot = [[r4(t), r4(s)] for t, (_, s) in keys if s is not None]
+        if rot:
+            curves[stars_path]["rotation"] = rot
+            curves[stars_path]["scaleX"] = [[r4(t), r4(1 + 0.08 * math.sin(s / 20 * math.pi))]
+                                            for t, (_, s) in keys if s is not None]
+    if move.get("shield"):
+        curves[path_of(rig, "shield_on")] = {"active": [[0, True]]}
+        curves[path_of(rig, "shield_off")] = {"active": [[0, False]]}
+    tint = move.get("flash") or move.get("fade")
+    if tint:
+        for part in SPRITE_PARTS:
+            curves.setdefault(path_of(rig, part), {})["color"] = [[r4(t), c] for t, c in tint]
+    clip = {"length": move["length"], "loop": bool(move.get("loop", False)), "curves": curves}
+    ev = []
+    for e in move.get("events", []):
+        item = {"time": r4(e[0]), "op": e[1]}
+        if len(e) > 2:
+            item["arg"] = e[2]
+        ev.append(item)
+    ev.sort(key=lambda x: x["time"])
+    if ev:
+        clip["events"] = ev
+    return clip, keys
+
+
+# ---------------------------------------------------------------------------- controller
+def controller(species):
+    c = lambda n: f"anim/{species}/{n}.clip.json"  # noqa: E731
+    states = {
+        "Spawn": {"clip": c("idle")},
+        "Idle": {"clip": c("idle")},
+        "Walk": {"blend": "direction", "clips": [
+            {"clip": c("walk_back"), "threshold": -1}, {"clip": c("idle"), "threshold": 0},
+            {"clip": c("walk"), "threshold": 1}]},
+        "Jump": {"clip": c("jump")},
+        "Duck": {"clip": c("duck")},
+        "HitUp": {"clip": c("hit_up")},
+        "HitDown": {"clip": c("hit_down")},
+        "HitLeft": {"clip": c("hit_left")},
+        "HitRight": {"clip": c("hit_right")},
+        "Skill": {"clip": c("skill")},
+        "Throw": {"clip": c("throw")},
+        "Pain": {"clip": c("pain")},
+        "KnockDown": {"clip": c("knockdown")},
+        "GetUp": {"clip": c("getup")},
+        "Stunned": {"clip": c("stunned")},
+        "Dead": {"clip": c("dead"), "loop": False},
+        "Victory": {"clip": c("victory")},
+    }
+    T = []
+
+    def tr(frm, to, when=None, exit_time=None):
+        t = {"from": frm, "to": to}
+        if when is not None:
+            t["when"] = when
+        if exit_time is not None:
+            t["exitTime"] = exit_time
+        T.append(t)
+
+    tr("any", "Dead", "dead")
+    tr("any", "Victory", "victory")
+    tr("Spawn", "Idle", "isReady")
+    # A hit interrupts everything but the skill, a fall and the end of the fight. A stun
+    # (a projectile) wins over pain; a hard hit knocks the fighter down.
+    hittable = ["Idle", "Walk", "Jump", "Duck", "HitUp", "HitDown", "HitLeft", "HitRight",
+                "Throw", "Pain"]
+    for s in hittable + ["Stunned"]:
+        if s != "Stunned":
+            tr(s, "Stunned", "isStunned")
+    for s in hittable:
+        tr(s, "KnockDown", f"painIndex > {PAIN_HEAVY}")
+    for s in hittable:
+        if s != "Pain":
+            tr(s, "Pain", f"painIndex > {PAIN_LIGHT}")
+    # Skill fires from anywhere the fighter stands, even stunned.
+    for s in ("Idle", "Walk", "Duck", "Stunned"):
+        tr(s, "Skill", "skill")
+    for s in ("Idle", "Walk", "Duck"):
+        if s == "Duck":
+            tr(s, "Throw", "hitRight")  # from behind the shield the far strike is a throw
+        if s == "Walk":
+            tr(s, "Throw", ["hitRight", "direction < -0.1"])  # ... and while backing away
+        tr(s, "HitUp", "hitUp")
+        tr(s, "HitDown", "hitDown")
+        tr(s, "HitLeft", "hitLeft")
+        tr(s, "HitRight", "hitRight")
+    tr("Idle", "Jump", "jump")
+    tr("Walk", "Jump", "jump")
+    tr("Idle", "Duck", "isDucking")
+    tr("Walk", "Duck", "isDucking")
+    tr("Duck", "Idle", "!isDucking")
+    tr("Idle", "Walk", "direction > 0.1")
+    tr("Idle", "Walk", "direction < -0.1")
+    tr("Walk", "Idle", ["direction > -0.1", "direction < 0.1"])
+    tr("Jump", "Idle", "isOnGround", 1)
+    for s in ("HitUp", "HitDown", "HitLeft", "HitRight", "Skill", "Throw", "Pain"):
+        tr(s, "Idle", None, 1)
+    tr("KnockDown", "GetUp", "isDown", 1)
+    tr("KnockDown", "Idle", "!isDown", 1)
+    tr("GetUp", "Idle", "!isDown", 1)
+    tr("Stunned", "Idle", "!isStunned")
+    return {"parameters": PARAMETERS, "defaultState": "Spawn", "states": states,
+            "transitions": T}
+
+
+CLIP_NAMES = ("idle", "walk", "walk_back", "jump", "duck", "hit_up", "hit_down", "hit_left",
+              "hit_right", "skill", "throw", "pain", "knockdown", "getup", "stunned", "dead",
+              "victory")
+
+
+def reach_report(species, rig, name, move, keys):
+    """Front-most x (toward the opponent, -x) of each hitbox armed in the clip."""
+    armed = {}
+    for e in move.get("events", []):
+        if e[1].startswith("Activate") and e[1] != "ActivateAll":
+            armed.setdefault(e[1][8:].lower(), []).append(e[0])
+    out = []
+    for hb_name, times in armed.items():
+        hb = dict(rig["hitboxes"][hb_name])
+        grow = SPECIES[species]["hitters"][hb_name][2]
+        hb["size"] = [hb["size"][0] * grow, hb["size"][1] * grow]
+        best = None
+        for t, (pose, _) in keys:
+            if t < min(times):
+                continue
+            pts = rigkit.box_world(rig, hb, pose)
+            x = min(p[0] for p in pts)
+            y = sum(p[1] for p in pts) / 4
+            if best is None or x < best[0]:
+                best = (x, y, t)
+        if best:
+            out.append(f"{hb_name} x={best[0]:.2f} y={best[1]:.2f} at {best[2]:.2f}s")
+    if out:
+        print(f"  {species} {name}: " + "; ".join(out))
+
+
+def main():
+    report = "--report" in sys.argv
+    written = []
+    written.append(write_json("templates/fx/shock_wave.json", shock_wave_template()))
+    for p in PROJECTILES:
+        written.append(write_json(f"templates/projectiles/{p}.json", projectile_template(p)))
+    for species, tune in SPECIES.items():
+        rig = rigkit.load_rig(species)
+        for variant in tune["variants"]:
+            written.append(write_json(f"templates/fighters/{species}_{variant}.json",
+                                      fighter_template(species, variant)))
+        moves = MOVES[species]
+        if report:
+            bc = rig["bodyCollider"]
+            front = bc["offset"][0] - bc["size"][0] / 2 + tune["body"]["frontTrim"]
+            print(f"{species}: body box front at x={front:.2f}")
+        for name in CLIP_NAMES:
+            clip, keys = build_clip(species, name, moves[name], rig, moves["PLANTED"])
+            written.append(write_json(f"anim/{species}/{name}.clip.json", clip))
+            if report:
+                reach_report(species, rig, name, moves[name], keys)
+        written.append(write_json(f"anim/{species}.controller.json", controller(species)))
+    print(f"wrote {len(written)} files under content/")
+
+
+if __name__ == "__main__":
+    main()
