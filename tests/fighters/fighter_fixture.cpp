@@ -29,13 +29,13 @@ FighterTest::FighterTest(uint64_t seed) {
   audio = &AudioSystem::Install(*w);
 }
 
-GameObject* FighterTest::Floor() {
+GameObject* FighterTest::Floor(float friction) {
   GameObject* g = w->CreateObject("Floor");
   g->layer = kGround;
   g->transform().localPosition = {0, -0.5f, 0};
   auto* box = g->AddComponent<BoxCollider2D>();
-  box->size = {200, 1};
-  box->friction = 0;
+  box->size = {400, 1};
+  box->friction = friction;
   return g;
 }
 

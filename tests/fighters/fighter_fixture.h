@@ -2,7 +2,8 @@
 // A headless world over tests/data/fighters with physics, animation and (headless) audio, a
 // floor, and the test fighter template: a 1 x 2 box with feet, one hand hitbox (Hand1), a
 // throwable spear, stars, shield drawings and three sound sources. Its attack clip plays
-// PlayAttackSound, ActivateHand1(1) at 0.1 s, DeactivateHand1() at 0.4 s and CurePain.
+// PlayAttackSound, ActivateHand1(1) at 0.1 s, swings the hand out from x -0.1 to -0.9 (its rest
+// pose in the template is -0.8), DeactivateHand1() at 0.4 s and CurePain.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -29,8 +30,8 @@ class FighterTest : public ::testing::Test {
 
   explicit FighterTest(uint64_t seed = 1);
 
-  // A static 200 x 1 floor whose top is at y = 0.
-  GameObject* Floor();
+  // A static 400 x 1 floor whose top is at y = 0; frictionless unless asked.
+  GameObject* Floor(float friction = 0);
   // A copy of the test fighter standing on the floor at x; side 1 lies on Hero1 and targets
   // Hero2, side 2 the other way round.
   GameObject* Fighter(const std::string& name, float x, int side, float y = 1.1f);
