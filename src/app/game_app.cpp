@@ -64,7 +64,7 @@ int GameApp::Run(const CommandLine& cl) {
     bool shot = cl.screenshot.empty();
     double limit = cl.seconds > 0 ? cl.seconds : (shot ? 60.0 : cl.screenshotAt + 1);
     int64_t budget = static_cast<int64_t>(limit / dt) * 8 + 16;  // a paused game still ends
-    while (world.time() + 1e-9 < limit && budget-- > 0) {
+    while (world.time() + 1e-9 < limit && budget-- > 0 && !EngineQuitRequested(world)) {
       if (!shot && world.time() + 1e-9 >= cl.screenshotAt) {
         shot = true;
         if (!SaveEngineScreenshot(world, cl.screenshot)) code = 1;

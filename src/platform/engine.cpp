@@ -1,19 +1,115 @@
 #include "platform/engine.h"
 
+#include <SDL.h>
+
+#include <memory>
+
+#include "platform/anim/animation_system.h"
+#include "platform/audio/audio_system.h"
+#include "platform/input/input.h"
+#include "platform/input/scripted_input.h"
+#include "platform/input/sdl_input_backend.h"
 #include "platform/log.h"
+#include "platform/physics/physics2d.h"
+#include "platform/render/render_system.h"
+#include "platform/render/window.h"
+#include "platform/ui/ui_system.h"
 #include "platform/world.h"
 
 namespace cc {
+namespace {
 
-bool InstallEngine(World& /*world*/, const EngineOptions& /*options*/) {
+// Owns what lives beside the world for a windowed run: the window and the SDL input feed.
+class EngineHost : public EngineSystem {
+ public:
+  std::unique_ptr<Window> window;
+  std::unique_ptr<SdlInputBackend> sdlInput;
+  bool quit = false;
+};
+
+class HostAppServices : public AppServices {
+ public:
+  explicit HostAppServices(EngineHost& host) : host_(host) {}
+  void Quit() override {
+    host_.quit = true;
+    if (host_.window) host_.window->RequestQuit();
+  }
+  void OpenUrl(const std::string& url) override {
+    // Only https addresses ever reach the platform's opener; no shell is involved.
+    if (url.rfind("https://", 0) != 0) {
+      Log::Error("refused to open a non-https address");
+      return;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0)
+      Log::Info(std::string("cannot open ") + url + ": " + SDL_GetError());
+  }
+
+ private:
+  EngineHost& host_;
+};
+
+}  // namespace
+
+bool InstallEngine(World& world, const EngineOptions& options) {
+  auto& host = world.AddSystem(std::make_unique<EngineHost>());
+  world.SetAppServices(std::make_unique<HostAppServices>(host));
+
+  RenderOptions ro;
+  ro.headless = options.headless;
+  ro.width = options.width;
+  ro.height = options.height;
+  ro.record = options.headless;
+  if (!options.headless) {
+    WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    host.window = Window::Open(wo);
+    if (!host.window) return false;
+    ro.window = host.window.get();
+  }
+  Input& input = Input::Install(world);
+  Physics2D::Install(world);
+  AnimationSystem::Install(world);
+  RenderSystem& render = RenderSystem::Install(world, ro);
+  UiSystem::Install(world);
+  AudioSystem::Install(world);
+  input.SetScreenSize(render.screenSize());
+
+  if (host.window) {
+    Window* win = host.window.get();
+    SdlScreenMapping mapping{[win](float x, float y) { return win->WindowToScreen(x, y); },
+                             [win](float nx, float ny) { return win->NormalizedToScreen(nx, ny); }};
+    host.sdlInput = std::make_unique<SdlInputBackend>(input, mapping);
+    SdlInputBackend* backend = host.sdlInput.get();
+    win->AddEventListener([backend](const SDL_Event& e) { backend->Handle(e); });
+  }
+  if (!options.inputScript.empty()) {
+    ScriptedInput script = ScriptedInput::Load(options.inputScript);
+    if (!script.loaded()) return false;
+    input.Replay(std::move(script));
+  }
   return true;
 }
-bool PumpEngine(World& /*world*/) {
-  return true;
+
+bool PumpEngine(World& world) {
+  EngineHost* host = world.findSystem<EngineHost>();
+  if (!host || !host->window) return false;
+  if (!host->window->PumpEvents() || host->quit) return false;
+  if (auto* input = world.findSystem<Input>(); input && world.findSystem<RenderSystem>())
+    input->SetScreenSize(world.findSystem<RenderSystem>()->screenSize());
+  world.Frame(host->window->TakeFrameDelta());
+  return !host->quit;
 }
-bool SaveEngineScreenshot(World& /*world*/, const std::string& /*pngPath*/) {
-  Log::Error("screenshots need the render service");
-  return false;
+
+bool EngineQuitRequested(World& world) {
+  EngineHost* host = world.findSystem<EngineHost>();
+  return host && host->quit;
+}
+
+bool SaveEngineScreenshot(World& world, const std::string& pngPath) {
+  RenderSystem* r = world.findSystem<RenderSystem>();
+  if (!r) return false;
+  return r->SaveScreenshot(pngPath);
 }
 
 }  // namespace cc

@@ -1,6 +1,6 @@
 #pragma once
-// Installs every engine service into a world: physics, animation, input, interface, rendering
-// and audio, headless or windowed.
+// Installs every engine service into a world (physics, animation, input, interface, rendering,
+// audio), headless or in a window, and runs the windowed frame loop.
 #include <string>
 
 namespace cc {
@@ -10,14 +10,17 @@ class World;
 struct EngineOptions {
   bool headless = true;
   int width = 1920, height = 1080;
-  bool offscreen = false;   // render frames without a window (screenshots)
+  bool offscreen = false;   // headless, but rasterise frames (screenshots)
   std::string inputScript;  // scripted input file, "" for none
 };
 
 // False (after one log line) when a windowed run cannot open its window.
 bool InstallEngine(World& world, const EngineOptions& options);
-// Presents the frame (windowed) and pumps window events; false once the window was closed.
+// Windowed: pumps window events and runs one frame at the real frame delta. False once the
+// player closed the window or the game asked to quit.
 bool PumpEngine(World& world);
+// True once the game asked to quit (headless runs stop there too).
+bool EngineQuitRequested(World& world);
 bool SaveEngineScreenshot(World& world, const std::string& pngPath);
 
 }  // namespace cc
