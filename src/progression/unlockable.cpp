@@ -47,6 +47,7 @@ CC_COMPONENT(Unlockable) {
       .Field("showInitial", &Unlockable::showInitial)
       .Field("isCampaignLocker", &Unlockable::isCampaignLocker)
       .Field("nextButton", &Unlockable::nextButton)
+      .Op("Check", &Unlockable::Check)
       .Op("CampaignChecker", &Unlockable::CampaignChecker);
 }
 

@@ -271,3 +271,22 @@ TEST_F(ProgressionFixture, OpenLocksHideEveryOverlayAndEnableTheNextButton) {
 
 }  // namespace
 }  // namespace cc::test
+
+namespace cc::test {
+namespace {
+
+TEST_F(ProgressionFixture, AuthoredCostumeFlagsLoadFromTheSceneAndSurviveACopy) {
+  LogCapture log;
+  ASSERT_TRUE(world->LoadSceneNow("Costumes"));
+  auto* picker = world->Find("Page")->GetComponent<CharacterPicker>();
+  EXPECT_EQ(picker->unlockedCharacters, (std::vector<bool>{true, false, true}));
+  GameObject* copy = world->Instantiate(*world->Find("Page"));
+  EXPECT_EQ(copy->GetComponent<CharacterPicker>()->unlockedCharacters,
+            (std::vector<bool>{true, false, true}));
+  // A flag that is no flag is a content error naming its place; the rest still loads.
+  EXPECT_EQ(log.Count("/unlockedCharacters/1"), 1);
+  EXPECT_EQ(world->Find("BadFlags")->GetComponent<CharacterPicker>()->unlockedCharacters[0], true);
+}
+
+}  // namespace
+}  // namespace cc::test
