@@ -13,6 +13,8 @@ Trace::~Trace() {
 
 bool Trace::OpenFile(const std::string& path) {
   file_ = std::fopen(path.c_str(), "w");
+  // Line by line, so a run that is killed leaves every finished event on disk.
+  if (file_) std::setvbuf(file_, nullptr, _IOLBF, 1 << 14);
   enabled_ = enabled_ || file_ != nullptr;
   return file_ != nullptr;
 }
