@@ -22,6 +22,13 @@ void LevelPreparer::OnStart() {
     world().LoadScene(levelPageScene);
     return;
   }
+  if (!world().SceneExists(r->sceneName)) {
+    Log::Info("LevelPreparer: level " + std::to_string(i) + " names fight scene \"" + r->sceneName +
+              "\", which does not exist; back to " + levelPageScene);
+    world().trace().Emit("scene_change", {{"target", levelPageScene}});
+    world().LoadScene(levelPageScene);
+    return;
+  }
   prefs.SetString(prefkeys::kEnemySpawned, r->enemySpawned);
   Log::Info(r->enemySpawned);
   prefs.SetInt(prefkeys::kMaxSpawned, r->maxEnemySpawned);

@@ -10,9 +10,6 @@ namespace cc {
 namespace {
 constexpr float kFadeStep = 0.05f;
 constexpr float kFadePeriod = 0.01f;
-// Twenty steps of 0.05 in float arithmetic land a hair beside 0 and 1; without this margin a
-// twenty-first step would be needed.
-constexpr float kFadeSlack = 1e-4f;
 }  // namespace
 
 void SceneChanger::OnCreate() {
@@ -38,7 +35,7 @@ void SceneChanger::SceneFadeOut() {
     return;
   }
   f->SetOpacity(f->opacity - kFadeStep);
-  if (f->opacity <= kFadeSlack) {
+  if (f->opacity <= 0) {
     f->SetOpacity(0);
     f->Hide();
     CancelInvoke("SceneFadeOut");
@@ -62,7 +59,7 @@ void SceneChanger::ChangeScene(std::string targetScene) {
 void SceneChanger::SceneFadeIn() {
   Overlay* f = fader.get();
   if (f) f->SetOpacity(f->opacity + kFadeStep);
-  if (!f || f->opacity >= 1 - kFadeSlack) {
+  if (!f || f->opacity >= 1) {
     if (f) f->SetOpacity(1);
     CancelInvoke("SceneFadeIn");
     world().LoadScene(savedScene);

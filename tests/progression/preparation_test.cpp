@@ -75,17 +75,27 @@ TEST_P(PreparationOutsideTest, TargetWithoutARecordGoesBackToTheLevelPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PreparationOutsideTest,
-                         ::testing::Values(OutsideCase{"PastTheLast", 2},
+                         ::testing::Values(OutsideCase{"PastTheLast", 3},
                                            OutsideCase{"FarPast", 1000},
                                            OutsideCase{"Negative", -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgressionFixture, GoNextLevelAfterTheLastLevelDoesNotLoadAFight) {
-  prefs.SetInt(prefkeys::kTargetLevel, 1);
+  prefs.SetInt(prefkeys::kTargetLevel, 2);
   world->CreateObject("Panel")->AddComponent<LevelManager>()->GoNextLevel();
   ASSERT_TRUE(world->LoadSceneNow("Preparation"));
   Frames(1);
   EXPECT_EQ(world->sceneName(), "Levels");
+}
+
+TEST_F(ProgressionFixture, RecordNamingAMissingSceneGoesBackToTheLevelPage) {
+  prefs.SetInt(prefkeys::kTargetLevel, 2);
+  ASSERT_TRUE(world->LoadSceneNow("Preparation"));
+  LogCapture log;
+  Frames(1);
+  EXPECT_EQ(world->sceneName(), "Levels");
+  EXPECT_EQ(log.Count("NoSuchFight"), 1);
+  EXPECT_FALSE(prefs.HasKey(prefkeys::kEnemySpawned));
 }
 
 }  // namespace
