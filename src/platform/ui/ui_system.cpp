@@ -55,7 +55,12 @@ UiSystem& UiSystem::Install(World& world) {
   if (UiSystem* existing = world.findSystem<UiSystem>()) return *existing;
   Input::Install(world);
   UiSystem& ui = world.AddSystem(std::make_unique<UiSystem>(world));
-  for (Canvas* c : world.FindObjectsOfType<Canvas>()) ui.Register(*c);
+  // Canvases made before the service (disabled or inactive ones too) join it now.
+  for (Component* c : world.liveComponents())
+    if (auto* canvas = dynamic_cast<Canvas*>(c)) ui.Register(*canvas);
+  for (Component* c : world.liveComponents())
+    if (auto* o = dynamic_cast<Overlay*>(c); o && !o->GetComponentInParent<Canvas>())
+      ui.RegisterLoose(*o);
   ui.EnsureHook();
   return ui;
 }

@@ -145,3 +145,27 @@ TEST_F(PointerTest, AnOverlayOutsideAnyCanvasCoversEverything) {
 
 }  // namespace
 }  // namespace cc::test
+
+namespace cc::test {
+namespace {
+
+TEST(UiSystemInstall, CanvasesMadeBeforeTheServiceAreServed) {
+  auto world = MakeWorld();
+  GameObject* canvas = world->CreateObject("Canvas");
+  canvas->AddComponent<RectTransform>();
+  canvas->AddComponent<Canvas>()->enabled = false;
+  GameObject* area = world->CreateObject("Area", canvas);
+  area->AddComponent<RectTransform>()->sizeDelta = {200, 200};
+  area->AddComponent<Image>();
+  auto* probe = area->AddComponent<UiProbe>();
+  Input& input = Input::Install(*world);
+  UiSystem& ui = UiSystem::Install(*world);
+  EXPECT_EQ(ui.PressTarget({960, 540}), nullptr) << "a disabled canvas";
+  canvas->GetComponent<Canvas>()->enabled = true;
+  input.FeedTouch(0, TouchPhase::Began, {960, 540});
+  world->Frame(1.f / 60.f);
+  EXPECT_EQ(probe->downs, 1);
+}
+
+}  // namespace
+}  // namespace cc::test
