@@ -14,6 +14,10 @@ constexpr float kRearmDelay = 0.5f;
 
 void BackManager::OnStart() {
   if (GameObject* p = confirmPanel.get()) p->SetActive(false);
+  // Without a panel nothing could close it again, and the game would stay frozen.
+  if (isNeedingConfirmation && !confirmPanel)
+    Log::Info("BackManager on " + gameObject().name +
+              ": isNeedingConfirmation without a confirmPanel; the back key is ignored");
 }
 
 void BackManager::OnUpdate() {
@@ -21,6 +25,7 @@ void BackManager::OnUpdate() {
   if (!input || !input->backPressed() || !isReady) return;
   if (isNeedingConfirmation) {
     const GameObject* p = confirmPanel.get();
+    if (!p) return;
     if (p && p->activeSelf())
       Hide();
     else

@@ -249,6 +249,17 @@ TEST_F(BackKeyTest, HoldingTheKeyWithoutConfirmationStartsExactlyOneChange) {
   EXPECT_EQ(world->sceneName(), "Menu");
 }
 
+TEST_F(BackKeyTest, ConfirmationWithoutAPanelIgnoresTheKeyRatherThanFreezing) {
+  Make(true);
+  LogCapture log;
+  back->confirmPanel = nullptr;
+  Frames(1);
+  EXPECT_EQ(log.Count("without a confirmPanel"), 1);
+  Press();
+  Frames(2);
+  EXPECT_EQ(world->timeScale(), 1);
+}
+
 class RecordingApp : public AppServices {
  public:
   explicit RecordingApp(std::vector<std::string>* opened) : opened_(opened) {}
