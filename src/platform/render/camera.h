@@ -1,6 +1,7 @@
 #pragma once
-// An orthographic camera looking down the z axis; its transform gives the point at the centre
-// of the screen. Screen points are pixels from the bottom-left corner, y up.
+// An orthographic camera looking down the z axis; its transform's position gives the point at
+// the centre of the screen (its rotation and scale are not applied: the game's cameras only
+// move and zoom). Screen points are pixels from the bottom-left corner, y up.
 #include "platform/component.h"
 #include "platform/math.h"
 
