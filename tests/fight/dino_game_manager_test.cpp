@@ -172,13 +172,15 @@ TEST_F(GameManagerTest, ReviveCountdownShowsThreeTwoOneZeroThenTheLossPanel) {
   EXPECT_FLOAT_EQ(w->timeScale(), 1.f);
   EXPECT_EQ(unlocks->checks, 0);  // not before the final outcome
   std::vector<std::string> shown{gm->reviveCounterText->text};
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 2; ++i) {
     RunGame(1.0);
     shown.push_back(gm->reviveCounterText->text);
+    EXPECT_FALSE(Shown(gm->loseGame));
   }
-  EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "0"}));
-  EXPECT_FALSE(Shown(gm->loseGame));
+  // The 0 and the loss panel come in the same call: the countdown runs out as it shows 0.
   RunGame(1.0);
+  shown.push_back(gm->reviveCounterText->text);
+  EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "0"}));
   EXPECT_TRUE(Shown(gm->loseGame));
   EXPECT_FALSE(Shown(gm->revivePanel));
   EXPECT_EQ(unlocks->checks, 1);

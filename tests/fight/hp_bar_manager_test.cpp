@@ -32,6 +32,7 @@ class HPBarTest : public FightTest {
     bar->heroName = name->AddComponent<Text>();
     bar->heroName->text = "authored";
     outline = name->AddComponent<Outline>();
+    ASSERT_NE(outline, nullptr);
     bar->combo = w->CreateObject("Combo", g);
     bar->comboNumber = w->CreateObject("ComboNumber", bar->combo.get())->AddComponent<Text>();
     bar->head = w->CreateObject("Head", g)->AddComponent<Image>();

@@ -25,9 +25,11 @@ class MobSpawnerTest : public FightTest {
     army->enemyTitle = "RAPTOR";
     army->killCountText = w->CreateObject("Counter")->AddComponent<Text>();
   }
+  // Latches death as the enemies' controllers would, so the order of frame ticks between the
+  // spawner and the enemies does not matter.
   void KillAlive(int n) {
     for (int i = 0; i < n; ++i)
-      Kill(army->spawnedArmy[static_cast<size_t>(i)]->GetComponent<DinoControl>());
+      army->spawnedArmy[static_cast<size_t>(i)]->GetComponent<DinoControl>()->isDead = true;
   }
   size_t Spawned() { return Events(*w, "spawn").size(); }
 
