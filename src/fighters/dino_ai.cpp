@@ -17,6 +17,8 @@ void DinoAI::OnStart() {
 }
 
 void DinoAI::AIState() {
+  // The engine's timers also run for a disabled component; a disabled opponent does nothing.
+  if (!enabled) return;
   if (alwaysApproach) {
     state = approach;
     return;

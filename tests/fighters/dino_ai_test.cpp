@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fighters/fighter_fixture.h"
+#include "platform/content_loader.h"
 #include "platform/random.h"
 #include "support/test_world.h"
 
@@ -181,6 +182,19 @@ TEST_F(DinoAITest, FullSkillMeterIsFiredFirstAndKeptTryingWhileCooling) {
   EXPECT_EQ(w->random().Range(0, 100), probe.Range(0, 100));  // and no draws were spent
 }
 
+TEST_F(DinoAITest, DisabledOpponentKeepsItsMood) {
+  Pair(10);
+  ai->aggressiveness = 100;
+  Frames(1);
+  ai->enabled = false;
+  ai->stateTime = 40;  // any draw would change the mood of an enabled opponent
+  const DinoAI::aiState mood = ai->state;
+  Run(5);
+  EXPECT_EQ(ai->state, mood);
+  EXPECT_EQ(ai->stateTime, 40);
+  EXPECT_EQ(Control(a).direction, 0);
+}
+
 TEST_F(DinoAITest, ClampsAggressivenessOnceAndDoesNothingWithoutTarget) {
   Pair(4);
   ai->aggressiveness = 250;
@@ -245,6 +259,7 @@ std::vector<std::string> Fight(uint64_t seed, std::string* loser) {
   }
   *loser = FighterTest::Control(a).isDead ? "A" : (FighterTest::Control(b).isDead ? "B" : "");
   EXPECT_FALSE(FighterTest::Control(a).isDead && FighterTest::Control(b).isDead);
+  EXPECT_TRUE(arena.w->content().errors().empty()) << arena.w->content().errors().front();
   return Events(*arena.w, "hit");
 }
 
