@@ -107,7 +107,6 @@ HITTERS = {  # hitbox name -> (rig hitbox key, object name, control field, switc
     "foot1": ("foot1", "Foot1Hit"), "foot2": ("foot2", "Foot2Hit"),
     "head": ("head", "HeadHit"), "tail": ("tail", "TailHit"),
 }
-SOLE_RADIUS = 0.1
 
 # The fighter contract's parameters (name -> kind as the controller file writes it).
 PARAMETERS = {
@@ -171,12 +170,14 @@ def path_of(rig, part):
 
 
 def sole_object(rig, foot):
-    """A small circle under the foot, touching the ground in the rest pose."""
+    """A small circle under the foot. As the rig suggests, it dips a little below the body
+    box, so the feet carry the fighter: their contacts are the ground reports."""
+    gd = rig["groundDetector"]
     m = rigkit.world(rig, foot, {})
     jx, jy = m.apply((0, 0))
-    return {"name": "Sole", "layer": LAYER, "position": [0.0, r4(SOLE_RADIUS - jy)],
+    return {"name": "Sole", "layer": LAYER, "position": [0.0, r4(gd["circleOffset"][1] - jy)],
             "components": [
-                {"type": "CircleCollider2D", "radius": SOLE_RADIUS, "friction": 0.6},
+                {"type": "CircleCollider2D", "radius": gd["circleRadius"], "friction": 0.6},
                 {"type": "GroundDetector", "controller": {"ref": "", "component": "DinoControl"}},
             ]}
 

@@ -129,12 +129,12 @@ TREX = {
     "hit_right": dict(length=0.62, keys=[
         (0.0, REST),
         (0.08, dict(body=(0.1, -0.1, 3))),
-        (0.16, dict(body=(-0.1, -0.12, 0, -1), tail=(22, 16, 10), neck=-10)),
+        (0.16, dict(body=(-0.1, -0.12, 0, -1), tail=(30, 22, 14), neck=-10)),
         (0.28, dict(body=(-0.4, -0.14, -4, -1), tail=(-14, -18, -22), neck=-4)),
         (0.4, dict(body=(-0.3, -0.1, 0, -1), tail=(-6, -6, -6))),
         (0.5, dict(body=(0.0, -0.06, 0, 1))),
         (0.62, REST),
-    ], events=[(0.0, "LockMovement"), (0.1, "PlayAttackSound"), (0.17, "ActivateTail", 1.2),
+    ], events=[(0.0, "LockMovement"), (0.1, "PlayAttackSound"), (0.12, "ActivateTail", 1.2),
                (0.38, "DeactivateTail"), (0.58, "UnlockMovement")]),
     # Rampage: a roar, then a lunging double bite with the claws out.
     "skill": dict(length=1.15, keys=[
@@ -249,12 +249,12 @@ TRI = {
         (0.12, dict(body=(0.06, -0.24, 6), neck=16, head=14, tail=(-6, -4, -2))),
         (0.25, dict(body=(0.06, -0.22, 5), neck=15, head=13, tail=(-5, -3, -1))),
     ], shield=True),
-    # Horn toss: dip the nose, lunge and flick the horns up through the opponent.
+    # Horn toss: rear the head back, drive the horns forward and flick them up.
     "hit_up": dict(length=0.5, keys=[
         (0.0, REST),
-        (0.12, dict(body=(0.22, -0.1, 4), neck=16, head=22, tail=(6, 6, 6))),
-        (0.24, dict(body=(-0.62, -0.04, -8), neck=-12, head=-32, jaw=10, tail=(-4, -6, -8))),
-        (0.3, dict(body=(-0.64, -0.02, -9), neck=-14, head=-34, jaw=12, tail=(-4, -6, -8))),
+        (0.12, dict(body=(0.45, 0.02, -6), neck=-8, head=-12, tail=(6, 6, 6))),
+        (0.2, dict(body=(-0.5, -0.06, 4), neck=10, head=14, tail=(-2, -4, -6))),
+        (0.28, dict(body=(-0.66, -0.02, -9), neck=-14, head=-32, jaw=12, tail=(-4, -6, -8))),
         (0.5, REST),
     ], events=[(0.0, "LockMovement"), (0.08, "PlayAttackSound"), (0.13, "ActivateHead", 1.2),
                (0.34, "DeactivateHead"), (0.46, "UnlockMovement")]),
@@ -295,7 +295,7 @@ TRI = {
         (0.38, dict(body=(-0.6, -0.08, 2, -1), tail=(-8, -8, -8))),
         (0.5, dict(body=(0.0, -0.04, 0, 1))),
         (0.6, REST),
-    ], events=[(0.0, "LockMovement"), (0.1, "PlayAttackSound"), (0.17, "ActivateTail", 1.2),
+    ], events=[(0.0, "LockMovement"), (0.1, "PlayAttackSound"), (0.12, "ActivateTail", 1.2),
                (0.38, "DeactivateTail"), (0.56, "UnlockMovement")]),
     # Horn charge: paw the ground, lower the horns, charge and toss.
     "skill": dict(length=1.15, keys=[

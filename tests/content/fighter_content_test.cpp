@@ -1,0 +1,219 @@
+// The shipped fighters in action: two of them face each other on a floor, the attacker issues
+// one command and the strike must land on the opponent with the body part its clip arms. This
+// catches strikes that fall short, hitboxes already touching the opponent when armed (they
+// never land), clips that forget to disarm, and a jump that never reports the ground again.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fighters/dino_ai.h"
+#include "fighters/dino_control.h"
+#include "fighters/dino_stats.h"
+#include "platform/anim/animator.h"
+#include "platform/content_loader.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/physics/box_collider2d.h"
+#include "platform/transform.h"
+#include "platform/world.h"
+#include "support/test_world.h"
+
+namespace cc {
+namespace {
+
+enum class Move { HitUp, HitDown, HitLeft, HitRight, Skill, DuckThrow };
+
+const char* MoveName(Move m) {
+  switch (m) {
+    case Move::HitUp:
+      return "HitUp";
+    case Move::HitDown:
+      return "HitDown";
+    case Move::HitLeft:
+      return "HitLeft";
+    case Move::HitRight:
+      return "HitRight";
+    case Move::Skill:
+      return "Skill";
+    case Move::DuckThrow:
+      return "DuckThrow";
+  }
+  return "?";
+}
+
+void SetLayers(GameObject& g, int layer) {
+  g.layer = layer;
+  for (Transform* child : g.transform().children()) SetLayers(child->gameObject(), layer);
+}
+
+// Distance from a fighter's root to the front (the -x side, as drawn) of its body box.
+float Front(GameObject& f) {
+  const BoxCollider2D* box = f.GetComponent<BoxCollider2D>();
+  return box ? -(box->offset.x - box->size.x / 2) : 0.f;
+}
+
+class FighterContentTest : public ::testing::Test {
+ protected:
+  void Build(const std::string& attacker, const std::string& victim, float gap) {
+    world = test::MakeWorld();
+    EngineOptions eo;
+    eo.headless = true;
+    ASSERT_TRUE(InstallEngine(*world, eo));
+    hero1 = world->project().LayerIndex("Hero1");
+    hero2 = world->project().LayerIndex("Hero2");
+    GameObject* floor = world->CreateObject("Floor");
+    floor->layer = world->project().LayerIndex("Ground");
+    floor->transform().localPosition = {0, -0.5f, 0};
+    floor->AddComponent<BoxCollider2D>()->size = {60, 1};
+    GameObject* ta = world->content().LoadTemplate("fighters/" + attacker);
+    GameObject* tv = world->content().LoadTemplate("fighters/" + victim);
+    ASSERT_NE(ta, nullptr);
+    ASSERT_NE(tv, nullptr);
+    a = world->Instantiate(*ta, Vec3{0, 0.02f, 0}, 0);
+    const float x = Front(*a) + Front(*tv) + gap;
+    v = world->Instantiate(*tv, Vec3{x, 0.02f, 0}, 0);
+    a->name = "Attacker";
+    v->name = "Victim";
+    SetLayers(*a, hero1);
+    SetLayers(*v, hero2);
+    Wire(*a, hero2);
+    Wire(*v, hero1);
+    world->Frame(1.f / 60.f);
+    ASSERT_TRUE(world->content().errors().empty()) << world->content().errors().front();
+  }
+  static void Wire(GameObject& f, int targetLayer) {
+    LayerMask m;
+    m.Add(targetLayer);
+    f.GetComponent<DinoControl>()->targets = m;
+    if (DinoAI* ai = f.GetComponent<DinoAI>()) ai->enabled = false;
+  }
+  void Run(double s) { test::Run(*world, s); }
+  DinoControl& Control(GameObject* f) { return *f->GetComponent<DinoControl>(); }
+  DinoStats& Stats(GameObject* f) { return *f->GetComponent<DinoStats>(); }
+  // The "part" fields of the hits the attacker landed.
+  std::vector<std::string> Parts() {
+    std::vector<std::string> out;
+    for (const auto& l : test::Events(*world, "hit")) {
+      if (l.find("\"attacker\":\"Attacker\"") == std::string::npos) continue;
+      size_t p = l.find("\"part\":\"");
+      if (p != std::string::npos) out.push_back(l.substr(p + 8, l.find('"', p + 8) - p - 8));
+    }
+    return out;
+  }
+
+  std::unique_ptr<World> world;
+  GameObject* a = nullptr;
+  GameObject* v = nullptr;
+  int hero1 = 8, hero2 = 9;
+};
+
+struct StrikeCase {
+  const char* attacker;
+  const char* victim;
+  Move move;
+  const char* part;  // body part whose hitbox lands; "" for the projectile
+};
+
+class StrikeLands : public FighterContentTest, public ::testing::WithParamInterface<StrikeCase> {};
+
+TEST_P(StrikeLands, OnAnOpponentStandingInBodyContact) {
+  const StrikeCase& c = GetParam();
+  Build(c.attacker, c.victim, c.move == Move::DuckThrow ? 3.0f : 0.05f);
+  Run(0.4);  // land, face each other
+  ASSERT_LT(a->transform().localScale.x, 0) << "the attacker faces the victim (right)";
+  const float hp = Stats(v).curHp;
+  DinoControl& ctl = Control(a);
+  switch (c.move) {
+    case Move::HitUp:
+      ctl.HitUp();
+      break;
+    case Move::HitDown:
+      ctl.HitDown();
+      break;
+    case Move::HitLeft:
+      ctl.HitLeft();
+      break;
+    case Move::HitRight:
+      ctl.HitRight();
+      break;
+    case Move::Skill:
+      Stats(a).curSkill = Stats(a).skill;
+      ctl.Skill();
+      break;
+    case Move::DuckThrow:
+      ctl.Duck();
+      Run(0.3);
+      ctl.HitRight();
+      break;
+  }
+  Run(1.5);
+  EXPECT_LT(Stats(v).curHp, hp) << c.attacker << " " << MoveName(c.move) << " on " << c.victim;
+  if (*c.part) {
+    const auto parts = Parts();
+    EXPECT_NE(std::find(parts.begin(), parts.end(), c.part), parts.end())
+        << c.attacker << " " << MoveName(c.move) << " on " << c.victim << " lands no " << c.part;
+  } else {
+    EXPECT_FALSE(test::Events(*world, "throw").empty());
+    EXPECT_FALSE(test::Events(*world, "stun").empty()) << "the projectile stuns";
+  }
+  EXPECT_EQ(a->GetComponent<Animator>()->currentStateName(),
+            c.move == Move::DuckThrow ? "Duck" : "Idle")
+      << "the strike ends";
+}
+
+std::vector<StrikeCase> Cases() {
+  std::vector<StrikeCase> out;
+  const char* fighters[] = {"trex_green", "triceratops_blue"};
+  struct M {
+    Move move;
+    const char* trex;
+    const char* tri;
+  } moves[] = {{Move::HitUp, "head", "head"},     {Move::HitDown, "foot1", "foot1"},
+               {Move::HitLeft, "hand1", "hand1"}, {Move::HitRight, "tail", "tail"},
+               {Move::Skill, "head", "head"},     {Move::DuckThrow, "", ""}};
+  for (const char* att : fighters)
+    for (const char* vic : fighters)
+      for (const M& m : moves)
+        out.push_back({att, vic, m.move, std::string(att).rfind("trex", 0) == 0 ? m.trex : m.tri});
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fighters, StrikeLands, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<StrikeCase>& i) {
+                           return std::string(i.param.attacker) + "_" + MoveName(i.param.move) +
+                                  "_on_" + i.param.victim;
+                         });
+
+TEST_F(FighterContentTest, AJumpLandsAndTheFighterCanJumpAgain) {
+  for (const char* f : {"trex_crimson", "triceratops_sand"}) {
+    Build(f, f, 3.0f);
+    Run(0.4);
+    Animator& anim = *a->GetComponent<Animator>();
+    for (int jump = 0; jump < 2; ++jump) {
+      Control(a).Jump();
+      Run(0.1);
+      EXPECT_EQ(anim.currentStateName(), "Jump") << f << " jump " << jump;
+      Run(1.2);
+      EXPECT_EQ(anim.currentStateName(), "Idle") << f << " back on its feet after jump " << jump;
+    }
+  }
+}
+
+TEST_F(FighterContentTest, DuckingShowsTheShieldAndStandingUpPutsItAway) {
+  Build("trex_green", "triceratops_blue", 3.0f);
+  Run(0.4);
+  GameObject* on = a->Find("Body/ShieldOn");
+  ASSERT_NE(on, nullptr);
+  EXPECT_FALSE(on->activeSelf());
+  Control(a).Duck();
+  Run(0.3);
+  EXPECT_TRUE(on->activeSelf());
+  EXPECT_TRUE(Stats(a).isShielding);
+  Control(a).UnDuck();
+  Run(0.3);
+  EXPECT_FALSE(on->activeSelf());
+}
+
+}  // namespace
+}  // namespace cc
