@@ -77,6 +77,27 @@ INSTANTIATE_TEST_SUITE_P(
                       PickerCase{"NextHoldsTwo", 1, 2, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct PressCase {
+  const char* name;
+  int flag;
+  int targetAfter;
+};
+class LevelPressTest : public ProgressionFixture,
+                       public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(LevelPressTest, OnlyAnUnlockedButtonChoosesItsLevel) {
+  prefs.SetInt("level3", GetParam().flag);
+  prefs.SetInt(prefkeys::kTargetLevel, 1);
+  ASSERT_TRUE(world->LoadSceneNow("LevelPage"));
+  Frames(1);
+  world->Find("Level3")->GetComponent<Button>()->Click();
+  EXPECT_EQ(prefs.GetInt(prefkeys::kTargetLevel), GetParam().targetAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LevelPressTest,
+                         ::testing::Values(PressCase{"Unlocked", 1, 3}, PressCase{"Locked", 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(LevelPageTest, FreshStoreUnlocksOnlyTheDefaultLevels) {
   GameObject* g = Inactive("Unlocker");
   g->AddComponent<InitialUnlocker>()->defaultLevels = {0};
