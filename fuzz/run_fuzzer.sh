@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs one fuzz target on a fresh copy of its seed corpus; new inputs go to a scratch folder,
+# so every run starts from the same seeds. Findings are kept as artifacts beside the corpus.
+# Usage: run_fuzzer.sh FUZZER CORPUS_BASE [libFuzzer flags...]
+#   e.g. run_fuzzer.sh build-fuzz/fuzz/scene_loader_fuzzer build-fuzz/fuzz/corpus -max_total_time=600
+set -euo pipefail
+fuzzer=$1
+base=$2
+shift 2
+name=$(basename "$fuzzer")
+here=$(cd "$(dirname "$0")" && pwd)
+seeds=$(mktemp -d)
+work=$(mktemp -d)
+trap 'rm -rf "$seeds" "$work"' EXIT
+python3 "$here/make_corpora.py" "$seeds" "$here/.." > /dev/null
+mkdir -p "$base/artifacts"
+# A hang is a finding too: no single input may take 10 s.
+"$fuzzer" -timeout=10 -rss_limit_mb=4096 -artifact_prefix="$base/artifacts/$name-" \
+  -print_final_stats=1 "$@" "$work" "$seeds/$name"
