@@ -1,0 +1,113 @@
+// A seeded fight must replay bit for bit: the per-second fighter hashes of a headless run equal
+// the golden values in determinism_golden.txt, twice in one process and with the trace on.
+// A change that alters the simulation on purpose regenerates the file in the same commit:
+//   CC_UPDATE_GOLDEN=1 ./cc_quality_tests --gtest_filter='Determinism*'
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fighter_state_hash.h"
+#include "platform/log.h"
+
+namespace cc::test {
+namespace {
+
+const std::string kGoldenFile = CC_QUALITY_DIR "/determinism_golden.txt";
+constexpr uint64_t kSeeds[] = {1, 7, 20261223};
+// Until the watched duel is in the content, a small fight of our own stands in for it.
+constexpr bool kSceneDrawsRandom = false;
+
+HashedRun DeterminismRun() {
+  HashedRun r;
+  r.contentRoot = CC_QUALITY_DIR "/data/content";
+  r.scene = "Bounce";
+  r.seconds = 8;
+  return r;
+}
+
+std::string Key(const HashedRun& r) {
+  return r.scene + " seed " + std::to_string(r.seed);
+}
+
+std::string Join(const std::vector<uint64_t>& hashes) {
+  std::string s;
+  for (uint64_t h : hashes) s += (s.empty() ? "" : " ") + FighterStateHash::Hex(h);
+  return s;
+}
+
+// "<scene> seed <n>: <hash> <hash> ..." a line; # starts a comment.
+std::map<std::string, std::string> ReadGolden() {
+  std::map<std::string, std::string> out;
+  std::ifstream in(kGoldenFile);
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const size_t colon = line.find(": ");
+    if (colon != std::string::npos) out[line.substr(0, colon)] = line.substr(colon + 2);
+  }
+  return out;
+}
+
+void WriteGolden(const std::map<std::string, std::string>& golden) {
+  std::ofstream out(kGoldenFile, std::ios::trunc);
+  out << "# Per-second fighter state hashes of seeded headless runs (tests/quality/"
+         "determinism_test.cpp).\n# Regenerate on purpose only: CC_UPDATE_GOLDEN=1 "
+         "cc_quality_tests --gtest_filter='Determinism*'\n";
+  for (const auto& [k, v] : golden) out << k << ": " << v << "\n";
+}
+
+class Determinism : public ::testing::TestWithParam<uint64_t> {
+ protected:
+  void SetUp() override { Log::SetQuiet(true); }
+  void TearDown() override { Log::SetQuiet(false); }
+};
+
+TEST_P(Determinism, SeededFightReplaysTheGoldenHashes) {
+  HashedRun run = DeterminismRun();
+  run.seed = GetParam();
+  const std::vector<uint64_t> first = FighterStateHash::Record(run);
+  ASSERT_EQ(first.size(), static_cast<size_t>(run.seconds))
+      << "scene " << run.scene << " did not load";
+
+  const std::vector<uint64_t> second = FighterStateHash::Record(run);
+  EXPECT_EQ(Join(second), Join(first)) << "a second run in the same process drifted";
+
+  HashedRun traced = run;
+  traced.traceFile = ::testing::TempDir() + "/determinism_trace_" + std::to_string(run.seed);
+  const std::vector<uint64_t> withTrace = FighterStateHash::Record(traced);
+  EXPECT_EQ(Join(withTrace), Join(first)) << "turning the trace on changed the fight";
+  EXPECT_GT(std::filesystem::file_size(traced.traceFile), 0u);
+  std::filesystem::remove(traced.traceFile);
+
+  auto golden = ReadGolden();
+  if (const char* update = std::getenv("CC_UPDATE_GOLDEN"); update && *update == '1') {
+    golden[Key(run)] = Join(first);
+    WriteGolden(golden);
+    GTEST_SKIP() << "golden hashes of " << Key(run) << " rewritten";
+  }
+  ASSERT_TRUE(golden.count(Key(run)))
+      << "no golden hashes for " << Key(run) << " in " << kGoldenFile << "; got " << Join(first);
+  EXPECT_EQ(Join(first), golden[Key(run)]) << Key(run) << ": the simulation changed";
+}
+
+TEST(DeterminismSeeds, DifferentSeedsGiveDifferentFights) {
+  // Otherwise the golden values above would say nothing about the seeded draws.
+  Log::SetQuiet(true);
+  HashedRun a = DeterminismRun(), b = DeterminismRun();
+  a.seed = kSeeds[0];
+  b.seed = kSeeds[1];
+  if (!kSceneDrawsRandom) GTEST_SKIP() << a.scene << " draws no random numbers";
+  EXPECT_NE(Join(FighterStateHash::Record(a)), Join(FighterStateHash::Record(b)));
+  Log::SetQuiet(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Determinism, ::testing::ValuesIn(kSeeds),
+                         [](const auto& info) { return "seed" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace cc::test
