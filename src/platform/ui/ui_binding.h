@@ -8,6 +8,8 @@
 // has one, else the value field of the operation's own kind (intValue, floatValue, stringValue,
 // boolValue). argument "int", "float", "string" or "bool": that value field is passed (the
 // registry converts between int, float and bool). A destroyed target counts as no target.
+// The operation "SetActive" (with a bool) shows or hides the target's object, as no component
+// of its own needs to offer that.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/content_loader.h"
+#include "platform/input/scripted_input.h"
 #include "platform/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -113,6 +114,18 @@ TEST_F(BindingTest, WidgetsAndTheirBindingsLoadFromAScene) {
   EXPECT_EQ(probe->calls, std::vector<std::string>{"Named:Menu"});
   Tap(0, {800, 120});
   EXPECT_EQ(probe->calls.back(), "Value:" + std::to_string(0.75f)) << "the slider's value";
+}
+
+TEST_F(BindingTest, AScriptedTapClicksAButton) {
+  auto* probe = world->CreateObject("Probe")->AddComponent<UiProbe>();
+  GameObject* go = Widget("Pause", canvas, {1800, 980}, {100, 100});
+  go->AddComponent<Image>();
+  go->AddComponent<Button>()->onClick.push_back(UiBinding::To(*probe, "Hit"));
+  input.Replay(ScriptedInput::Parse(R"([{"t": 0.5, "tap": {"nx": 0.96, "ny": 0.95}}])", "tap"));
+  test::Run(*world, 0.45);
+  EXPECT_TRUE(probe->calls.empty());
+  test::Run(*world, 0.1);
+  EXPECT_EQ(probe->calls, std::vector<std::string>{"Hit"});
 }
 
 }  // namespace
