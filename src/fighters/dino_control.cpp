@@ -1,6 +1,7 @@
 #include "fighters/dino_control.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "fighters/dino_hitter.h"
@@ -234,7 +235,9 @@ void DinoControl::Lock(float lockTime) {
   const float endurance = stats ? stats->stunEndurance : 0.f;
   const float t = mathf::Clamp(lockTime * (1 - endurance / 100), 0, 10000);
   Invoke("Unlock", t);
-  Log::Info("stun time: " + std::to_string(t));
+  char line[48];
+  std::snprintf(line, sizeof line, "stun time: %g", static_cast<double>(t));
+  Log::Info(line);
   world().trace().Emit("stun", {{"fighter", gameObject().name}, {"seconds", t}});
 }
 

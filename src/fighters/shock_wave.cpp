@@ -1,6 +1,9 @@
 #include "fighters/shock_wave.h"
 
+#include <string>
+
 #include "fighters/fighter_reflection.h"
+#include "platform/log.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/world.h"
 
@@ -16,6 +19,12 @@ void ShockWave::StartEffect() {
   // frame: the ring must start from nothing here, not at the template's scale.
   started_ = true;
   transform().localScale = {0, 0, 0};
+  if (!(enlargeSpeed > 0)) {
+    // A ring that cannot grow would step forever and never be removed.
+    Log::Error("ShockWave on '" + gameObject().name + "': enlargeSpeed " +
+               std::to_string(enlargeSpeed) + " is not positive; using 0.1");
+    enlargeSpeed = 0.1f;
+  }
   fadeStep = 1 / (maxSize / enlargeSpeed);
   InvokeRepeating("Effect", 0, 0.01f);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fighters/fighter_fixture.h"
+#include "platform/log.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace cc::test {
@@ -38,6 +39,18 @@ TEST_F(ShockWaveTest, RemovalStepFollowsSinglePrecisionGrowth) {
     SCOPED_TRACE(r.maxSize);
     EXPECT_EQ(StepsToRemoval(Spawn(r.maxSize)), r.removedAt);
   }
+}
+
+TEST_F(ShockWaveTest, RingThatCannotGrowFallsBackToTheDefaultStep) {
+  GameObject* ring = w->Instantiate(*w->LoadTemplate("ring"), Vec3{0, 0, 0}, 0);
+  auto* wave = ring->GetComponent<ShockWave>();
+  wave->enlargeSpeed = 0;
+  wave->maxSize = 1;
+  LogCapture log;
+  wave->StartEffect();
+  wave->CancelInvoke("Effect");
+  EXPECT_TRUE(log.Contains("enlargeSpeed"));
+  EXPECT_EQ(StepsToRemoval(wave), 11);
 }
 
 TEST_F(ShockWaveTest, GrowsAndFadesTogether) {
