@@ -182,6 +182,22 @@ TEST_F(DinoAITest, FullSkillMeterIsFiredFirstAndKeptTryingWhileCooling) {
   EXPECT_EQ(w->random().Range(0, 100), probe.Range(0, 100));  // and no draws were spent
 }
 
+TEST_F(DinoAITest, FloaterClimbsTowardATargetAboveCappedAtItsSpeed) {
+  Pair(10, 30);
+  Body(b).gravityScale = 0;
+  Control(b).isLocked = true;
+  Control(a).isFloater = true;
+  ai->alwaysApproach = true;
+  ai->jumpTendency = 0;  // no random jumps: only the approach drives the climb
+  ai->duckTendency = 0;
+  const float y0 = a->transform().position().y;
+  Run(2);
+  EXPECT_GT(a->transform().position().y, y0 + 5);
+  // The cap applies when a thrust is issued, before that thrust acts over the next step.
+  EXPECT_LE(Body(a).velocity().y, Stats(a).speed + 2);
+  EXPECT_GT(Control(a).direction, 0);
+}
+
 TEST_F(DinoAITest, DisabledOpponentKeepsItsMood) {
   Pair(10);
   ai->aggressiveness = 100;
