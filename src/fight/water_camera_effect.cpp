@@ -49,27 +49,30 @@ void WaterCameraEffect::Apply(PixelBuffer& image, double time) {
   const float tb = m->tint.b * 255.f * (1.f - keep);
   const float light = m->causticStrength * 255.f;
 
-  for (int y = 0; y < h; ++y) {
-    const float fy = static_cast<float>(y);
-    const int shift = static_cast<int>(
-        std::lround(m->waveAmplitude * std::sin(fy / m->waveLength * kTwoPi + t * m->waveSpeed)));
-    const float rowWave = std::sin(fy / m->causticScale * kTwoPi * 0.8f - drift * 0.6f);
-    const float rowBend = 1.7f * std::sin(fy / m->causticScale * 2.1f + t);
-    const uint32_t* src = source_.data() + static_cast<size_t>(y) * w;
-    uint32_t* dst = image.row(y);
-    for (int x = 0; x < w; ++x) {
-      const uint32_t p = src[std::clamp(x - shift, 0, w - 1)];
-      // Two crossing ripples: bright only where both peak, thin lines like light through waves.
-      const int bent = std::clamp(x + static_cast<int>(rowBend * m->causticScale * 0.1f), 0, w - 1);
-      const float c = columnWave_[bent] * rowWave;
-      const float c2 = c * c;
-      const float glow = light * c2 * c2;
-      const float r = static_cast<float>((p >> 16) & 0xff) * keep + tr + glow;
-      const float g = static_cast<float>((p >> 8) & 0xff) * keep + tg + glow;
-      const float b = static_cast<float>(p & 0xff) * keep + tb + glow;
-      dst[x] = (p & 0xff000000u) | (Channel(r) << 16) | (Channel(g) << 8) | Channel(b);
+  // Each band reads the untouched copy and writes only its own rows.
+  ForEachRowBand(h, [&](int y0, int y1) {
+    for (int y = y0; y < y1; ++y) {
+      const float fy = static_cast<float>(y);
+      const int shift = static_cast<int>(
+          std::lround(m->waveAmplitude * std::sin(fy / m->waveLength * kTwoPi + t * m->waveSpeed)));
+      const float rowWave = std::sin(fy / m->causticScale * kTwoPi * 0.8f - drift * 0.6f);
+      const int bend = static_cast<int>(1.7f * std::sin(fy / m->causticScale * 2.1f + t) *
+                                        m->causticScale * 0.1f);
+      const uint32_t* src = source_.data() + static_cast<size_t>(y) * w;
+      uint32_t* dst = image.row(y);
+      for (int x = 0; x < w; ++x) {
+        const uint32_t p = src[std::clamp(x - shift, 0, w - 1)];
+        // Two crossing ripples: bright only where both peak, thin lines like light through waves.
+        const float c = columnWave_[std::clamp(x + bend, 0, w - 1)] * rowWave;
+        const float c2 = c * c;
+        const float glow = light * c2 * c2;
+        const float r = static_cast<float>((p >> 16) & 0xff) * keep + tr + glow;
+        const float g = static_cast<float>((p >> 8) & 0xff) * keep + tg + glow;
+        const float b = static_cast<float>(p & 0xff) * keep + tb + glow;
+        dst[x] = (p & 0xff000000u) | (Channel(r) << 16) | (Channel(g) << 8) | Channel(b);
+      }
     }
-  }
+  });
 }
 
 CC_COMPONENT(WaterCameraEffect) {
