@@ -2,11 +2,15 @@
 // for a fight's head-up display and touch controls (two fingers moving every frame) and for a
 // menu page with a long scrolling list being dragged. Variants: no render service (the
 // interface logic alone), a headless render service that records, and one that rasterises
-// the whole frame at 1920×1080.
+// the whole frame at 1920×1080. The HUD also counts heap allocations per frame (the goal is
+// none from the interface in a fight).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "platform/input/input.h"
@@ -22,6 +26,23 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "platform/world.h"
+
+// Counts heap allocations, so the fight HUD's frames can show they make none of their own.
+static std::atomic<long> gAllocations{0};
+void* operator new(std::size_t n) {
+  ++gAllocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+#pragma GCC diagnostic pop
 
 namespace cc {
 namespace {
@@ -142,7 +163,10 @@ void BM_FightHud(benchmark::State& state) {
   Setup s(static_cast<Render>(state.range(0)));
   BuildHud(s);
   s.Run(2);
+  const long before = gAllocations.load();
   for (auto _ : state) HudFrame(s);
+  state.counters["allocs/frame"] = benchmark::Counter(
+      static_cast<double>(gAllocations.load() - before), benchmark::Counter::kAvgIterations);
   state.SetLabel(state.range(0) == 0   ? "no renderer"
                  : state.range(0) == 1 ? "recorded"
                                        : "rasterised");

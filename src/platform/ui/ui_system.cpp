@@ -111,9 +111,10 @@ void UiSystem::SortCanvases() {
     Canvas* c = r.get();
     if (c->isActiveAndEnabled() && c->isRootCanvas()) sorted_.push_back(c);
   }
-  std::stable_sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
-  });
+  // A stable insertion sort: a handful of canvases, and no scratch buffer every frame.
+  for (size_t i = 1; i < sorted_.size(); ++i)
+    for (size_t j = i; j > 0 && sorted_[j - 1]->sortingOrder > sorted_[j]->sortingOrder; --j)
+      std::swap(sorted_[j - 1], sorted_[j]);
 }
 
 // --- layout ---
