@@ -56,8 +56,20 @@ void LevelLoader::OnStart() {
       if (badCount > 0)
         Log::Error("LevelLoader: key enemySpawned \"" + spawned + "\": skipped " +
                    std::to_string(badCount) + " piece(s) that are not whole numbers: " + bad);
-      army.maximumSpawned = prefs.GetInt(prefkeys::kMaxSpawned);
-      army.spawnDelay = prefs.GetFloat(prefkeys::kSpawnDelay);
+      // An absent or non-positive limit or delay would stall the wave for good (no room ever,
+      // or a timer that fires once); the authored value stays instead.
+      const int maxAlive = prefs.GetInt(prefkeys::kMaxSpawned);
+      if (maxAlive > 0)
+        army.maximumSpawned = maxAlive;
+      else
+        Log::Error("LevelLoader: key maxSpawned holds " + std::to_string(maxAlive) +
+                   "; the army keeps its authored limit of " + std::to_string(army.maximumSpawned));
+      const float delay = prefs.GetFloat(prefkeys::kSpawnDelay);
+      if (delay > 0)
+        army.spawnDelay = delay;
+      else
+        Log::Error("LevelLoader: key spawnDelay holds " + std::to_string(delay) +
+                   "; the army keeps its authored delay of " + std::to_string(army.spawnDelay));
       army.enemyTitle = prefs.GetString(prefkeys::kEnemyTitle);
     }
   } else {

@@ -15,6 +15,12 @@
 namespace cc {
 
 void MobSpawner::OnStart() {
+  if (spawnDelay <= 0) {
+    // A period of 0 would make the engine call Spawn once only, and the wave would never end.
+    Log::Error("MobSpawner on '" + gameObject().name + "': spawnDelay " +
+               std::to_string(spawnDelay) + " is not positive; 1 s is used");
+    spawnDelay = 1;
+  }
   InvokeRepeating("Spawn", 0.1f, spawnDelay);
 }
 

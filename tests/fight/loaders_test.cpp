@@ -272,6 +272,20 @@ TEST_F(LevelLoaderTest, ArmyLevelConfiguresTheSpawner) {
   EXPECT_EQ(gm->fighter2.get(), nullptr);
 }
 
+TEST_F(LevelLoaderTest, ANonPositiveLimitOrDelayKeepsTheAuthoredValues) {
+  w->prefs().SetString("enemySpawned", "0;1");
+  w->prefs().SetFloat("spawnDelay", -2);
+  Build(true);
+  spawner->maximumSpawned = 3;
+  spawner->spawnDelay = 1.25f;
+  LogCapture log;
+  Frames(1);  // maxSpawned absent: reads 0
+  EXPECT_EQ(spawner->maximumSpawned, 3);
+  EXPECT_FLOAT_EQ(spawner->spawnDelay, 1.25f);
+  EXPECT_EQ(log.Count("key maxSpawned"), 1);
+  EXPECT_EQ(log.Count("key spawnDelay"), 1);
+}
+
 struct SpawnedCase {
   const char* name;
   const char* stored;

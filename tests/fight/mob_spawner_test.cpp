@@ -107,6 +107,15 @@ TEST_F(MobSpawnerTest, AnIdOutsideTheTemplatesSpawnsTemplateZero) {
   EXPECT_EQ(log.Count("spawn id 7"), 1);
 }
 
+TEST_F(MobSpawnerTest, ANonPositiveDelayStillSpawnsTheWholeWave) {
+  Build(3);
+  army->spawnDelay = 0;
+  LogCapture log;
+  RunGame(2.2);
+  EXPECT_EQ(Spawned(), 3u);
+  EXPECT_EQ(log.Count("spawnDelay"), 1);
+}
+
 TEST_F(MobSpawnerTest, AnEmptySequenceSpawnsNothingAndStops) {
   Build(0);
   LogCapture log;
