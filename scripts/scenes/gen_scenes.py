@@ -1,0 +1,687 @@
+#!/usr/bin/env python3
+"""Writes the title menu and the three duel scenes of Cretaclash.
+
+    python3 scripts/scenes/gen_scenes.py
+
+Output: content/scenes/{Menu,Duel,DuelWatch,Duel2P}.json and the fight intro's animation
+(content/scenes/anim/). Edit this script, not the JSON. Standard library only.
+
+Layout units: world units (100 art pixels each) for the arena, reference pixels of a
+1920x1080 canvas for the interface (origin at the anchors, y up).
+"""
+
+import json
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+CONTENT = os.path.join(ROOT, "content")
+SCENES = os.path.join(CONTENT, "scenes")
+
+# ------------------------------------------------------------------------------ palette
+INK = "#1b1a2e"
+CREAM = "#fff6dc"
+GOLD = "#ffd23f"
+SKY = "#8fd3ff"
+WIN_GREEN = "#7ed957"
+LOSS_RED = "#ff6b5b"
+
+# The duel roster. A duel fighter carries its side's layer in its template; the fighter
+# templates are authored on the player's side ("Hero1"), so the opponent's entries are copies
+# of them moved to "Hero2" and aimed at "Hero1" (see hero2_copy). Indices 0..3 are for
+# player 1, 4..7 for fighter 2; DEFAULT_PLAYER / DEFAULT_ENEMY are written on the first run.
+FIGHTERS = ["trex_green", "triceratops_blue", "trex_crimson", "triceratops_sand"]
+DEFAULT_PLAYER = 0
+DEFAULT_ENEMY = 4 + 1  # the blue triceratops on the far side
+
+ARENAS = ["jungle", "volcano_dusk"]
+ARENA_HALF_WIDTH = 15.0  # the walkable arena is 30 units wide (the art is 32)
+
+
+# ------------------------------------------------------------------------------ helpers
+def ref(path, component=None):
+    r = {"ref": path}
+    if component:
+        r["component"] = component
+    return r
+
+
+def comp(type_, **fields):
+    c = {"type": type_}
+    c.update(fields)
+    return c
+
+
+def obj(name, components=None, children=None, **props):
+    o = {"name": name}
+    o.update(props)
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, anchor_max=None):
+    return comp("RectTransform", anchorMin=list(anchor),
+                anchorMax=list(anchor_max if anchor_max else anchor),
+                pivot=list(pivot if pivot else (0.5, 0.5)), anchoredPosition=list(pos),
+                sizeDelta=list(size))
+
+
+def stretch():
+    """A rect filling its parent."""
+    return rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))
+
+
+def image(sprite=None, color="#ffffff", raycast=False, **extra):
+    c = comp("Image", color=color, raycastTarget=raycast, **extra)
+    if sprite:
+        c["sprite"] = sprite
+    return c
+
+
+def text(s, size=48, color=CREAM, align="MiddleCenter", bold=True, **extra):
+    return comp("Text", text=s, fontSize=size, color=color, alignment=align,
+                fontStyle="Bold" if bold else "Normal", raycastTarget=False, wrap=False, **extra)
+
+
+def outline(color=INK, dist=(3, -3)):
+    return comp("Outline", effectColor=color, effectDistance=list(dist))
+
+
+def shadow(color="#00000080", dist=(4, -5)):
+    return comp("Shadow", effectColor=color, effectDistance=list(dist))
+
+
+def label(name, s, size, rt, color=CREAM, edge=INK, active=True, align="MiddleCenter"):
+    o = obj(name, [rt, text(s, size, color, align), outline(edge), shadow()])
+    if not active:
+        o["active"] = False
+    return o
+
+
+def call(target_path, component, operation, arg=None):
+    b = {"target": ref(target_path, component), "operation": operation}
+    if arg is None:
+        b["argument"] = "none"
+    elif isinstance(arg, bool):
+        b.update(argument="bool", boolValue=arg)
+    elif isinstance(arg, int):
+        b.update(argument="int", intValue=arg)
+    elif isinstance(arg, float):
+        b.update(argument="float", floatValue=arg)
+    else:
+        b.update(argument="string", stringValue=arg)
+    return b
+
+
+def button(name, rt, sprite, bindings, tint="#ffffff", children=None, sliced=False):
+    img = image(sprite, tint, raycast=True)
+    if sliced:
+        img.update(sliced=True, sliceBorder=44)
+    return obj(name, [rt, img,
+                      comp("Button", normalColor="#ffffff", highlightedColor="#f2f2f2",
+                           pressedColor="#c8c8c8", selectedColor="#ffffff",
+                           disabledColor="#80808080", fadeDuration=0.08,
+                           onClick=bindings + [click_sound()])],
+               children)
+
+
+def click_sound():
+    return call("UiSounds/Click", "AudioSource", "Play")
+
+
+def menu_button(name, caption, y, bindings, tint="#ffffff", width=560):
+    return button(name, rect((0.5, 0.5), (0, y), (width, 124)), "art/ui/button.svg", bindings,
+                  tint, sliced=True,
+                  children=[label("Label", caption, 50, stretch())])
+
+
+# ------------------------------------------------------------------------------ shell
+def global_audio():
+    """The one music player of the game; it survives scene loads (one per archetype 0)."""
+    return obj("GlobalAudio", [
+        comp("AudioSource", clip="music/title_theme.json", volume=0.55, loop=True,
+             playOnAwake=True),
+        comp("MusicController",
+             musicMappings=[{"sceneName": "Menu", "musicClip": "music/title_theme.json"},
+                            {"sceneName": "Duel", "musicClip": "music/fight_loop.json"},
+                            {"sceneName": "DuelWatch", "musicClip": "music/fight_loop.json"},
+                            {"sceneName": "Duel2P", "musicClip": "music/fight_loop.json"}],
+             defaultMenuMusicClip="music/title_theme.json", currentScene="Menu"),
+        comp("Persistant", archType=0, variant=0, alwaysNew=False),
+    ], tag="GlobalAudio")
+
+
+def ui_sounds():
+    return obj("UiSounds", children=[
+        obj("Click", [comp("AudioSource", clip="sounds/button_click.json", volume=0.7,
+                           playOnAwake=False),
+                      ]),
+    ], components=[comp("ClickVolumeSetting", clickAudioSource=ref("UiSounds/Click",
+                                                                   "AudioSource"))])
+
+
+def scene_changer(extra=None):
+    comps = [comp("SceneChanger", fader=ref("FadeCanvas/Fader", "Overlay"))]
+    if extra:
+        comps += extra
+    return obj("SceneFlow", comps)
+
+
+def fade_canvas():
+    return obj("FadeCanvas", [comp("Canvas", sortingOrder=100)], [
+        obj("Fader", [stretch(), comp("Overlay", color=INK, opacity=1, raycastTarget=True)]),
+    ])
+
+
+def first_run():
+    """First-run values: the duel roster choice, so a duel opened straight away (tests,
+    attract mode) pits a fighter of each side."""
+    return comp("InitialUnlocker", defaultLevels=[], additionalUnlockKey=["player", "enemy"],
+                additionalUnlockValue=[DEFAULT_PLAYER, DEFAULT_ENEMY], reset=False)
+
+
+# ------------------------------------------------------------------------------ arena
+def arena_layer(name, art, y, order, pivot):
+    return obj(name, [comp("SpriteRenderer", sprite=art, sortingOrder=order, pixelsPerUnit=100,
+                           pivot=list(pivot))], position=[0, y])
+
+
+def arena(key, active=True):
+    base = "art/arena/%s/" % key
+    o = obj("Arena_" + key, children=[
+        arena_layer("Sky", base + "sky.svg", -1.2, -100, (0.5, 0.0)),
+        arena_layer("HillsFar", base + "hills_far.svg", 0.2, -90, (0.5, 0.0)),
+        arena_layer("TreesMid", base + "trees_mid.svg", 0.0, -80, (0.5, 0.0)),
+        arena_layer("FoliageNear", base + "foliage_near.svg", 0.0, -70, (0.5, 0.0)),
+        arena_layer("Ground", base + "ground.svg", 0.0, -60, (0.5, 1.0)),
+    ])
+    if not active:
+        o["active"] = False
+    return o
+
+
+def arena_physics():
+    """The walking surface and the two walls that keep the fighters inside the arena."""
+    wall_h = 30
+    return obj("ArenaBounds", children=[
+        obj("Ground", [comp("BoxCollider2D", size=[2 * ARENA_HALF_WIDTH + 8, 4], offset=[0, -2],
+                            friction=0.6)], layer="Ground", tag="Ground"),
+        obj("WallLeft", [comp("BoxCollider2D", size=[2, wall_h], offset=[-1, wall_h / 2 - 2],
+                              friction=0)], position=[-ARENA_HALF_WIDTH, 0]),
+        obj("WallRight", [comp("BoxCollider2D", size=[2, wall_h], offset=[1, wall_h / 2 - 2],
+                               friction=0)], position=[ARENA_HALF_WIDTH, 0]),
+    ])
+
+
+def backgrounds():
+    return obj("Backgrounds",
+               [comp("BackgroundPreparer",
+                     backgrounds=[ref("Backgrounds/Arena_" + a) for a in ARENAS],
+                     backgroundId=0)],
+               [arena(a, i == 0) for i, a in enumerate(ARENAS)])
+
+
+# ------------------------------------------------------------------------------ fighters
+def template_paths(name):
+    """Paths of every object of a fighter template below its root, with their layers."""
+    with open(os.path.join(CONTENT, "templates", "fighters", name + ".json")) as f:
+        root = json.load(f)
+    out = []
+
+    def walk(o, path):
+        out.append((path, o.get("layer")))
+        for c in o.get("children", []):
+            walk(c, (path + "/" if path else "") + c["name"])
+
+    walk(root, "")
+    return root["name"], out
+
+
+def hero2_copy(name):
+    """A fighter template instance moved to the opponent's side: every object on "Hero1" goes
+    to "Hero2" and the target scan and hitboxes look at "Hero1"."""
+    root_name, paths = template_paths(name)
+    overrides = {}
+    for path, layer in paths:
+        if layer == "Hero1":
+            overrides[path] = {"layer": "Hero2"}
+    overrides.setdefault("", {})["DinoControl"] = {"targets": ["Hero1"]}
+    return {"template": "fighters/" + name, "name": root_name, "overrides": overrides}
+
+
+def roster_holder():
+    """The opponent-side roster entries. The holder is inactive, so these copies never run;
+    a duel copies them to the arena like any template."""
+    return obj("RosterSide2", children=[hero2_copy(n) for n in FIGHTERS], active=False)
+
+
+def roster():
+    side1 = [{"template": "fighters/" + n} for n in FIGHTERS]
+    side2 = [ref("RosterSide2/" + template_paths(n)[0]) for n in FIGHTERS]
+    return side1 + side2
+
+
+# ------------------------------------------------------------------------------ HUD
+def health_bar(side, target=None):
+    """Frame 720x140: portrait at (70,70), health slot at (148,24) 550x48, skill slot at
+    (148,84) 414x26, measured from the top-left. The right-hand bar is the mirror image."""
+    right = side == 2
+    anchor = (1, 1) if right else (0, 1)
+    pos = (-24, -20) if right else (24, -20)
+    name = "Bar%d" % side
+    frame_children = [
+        obj("HealthFill", [rect((0, 0), (150, 92), (546, 44), pivot=(0, 0.5)),
+                           image("art/ui/healthbar_fill.svg",
+                                 "#5fd35a" if side == 1 else "#ff9a3c")]),
+        obj("SkillFill", [rect((0, 0), (150, 43), (410, 22), pivot=(0, 0.5)),
+                          image("art/ui/skillbar_fill.svg", GOLD)]),
+        obj("Portrait", [rect((0, 0), (70, 70), (112, 112)), image(preserveAspect=True)],
+            scale=[-1, 1] if right else [1, 1]),
+    ]
+    frame = obj("Frame", [rect(anchor, (0, 0), (720, 140), pivot=(0, 1)),
+                          image("art/ui/healthbar_frame.svg")], frame_children,
+                scale=[-1, 1] if right else [1, 1])
+    # The frame's pivot is its top-left corner; mirrored, that corner is the top-right.
+    align = "UpperRight" if right else "UpperLeft"
+    name_rt = rect(anchor, (-150 if right else 150, -142), (520, 56),
+                   pivot=(1, 1) if right else (0, 1))
+    combo_rt = rect(anchor, (-150 if right else 150, -200), (300, 90),
+                    pivot=(1, 1) if right else (0, 1))
+    return obj(name, [
+        rect(anchor, pos, (720, 300), pivot=anchor),
+        comp("HPBarManager", greenBar=ref("HUD/%s/Frame/HealthFill" % name),
+             yellowBar=ref("HUD/%s/Frame/SkillFill" % name),
+             heroName=ref("HUD/%s/Name" % name, "Text"),
+             combo=ref("HUD/%s/Combo" % name),
+             comboNumber=ref("HUD/%s/Combo/Number" % name, "Text"),
+             head=ref("HUD/%s/Frame/Portrait" % name, "Image"), delayedRefresh=True,
+             **({"target": ref(target)} if target else {})),
+    ], [
+        frame,
+        obj("Name", [name_rt, text("", 44, CREAM, align), outline(INK, (3, -3)),
+                     shadow("#00000060", (3, -4))]),
+        obj("Combo", [combo_rt], [
+            label("Number", "X0", 72, rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)), GOLD,
+                  INK, align="MiddleRight" if right else "MiddleLeft"),
+            label("Hits", "COMBO", 28, rect((1, 0) if right else (0, 0),
+                                            (-4 if right else 4, -6), (200, 36),
+                                            pivot=(1, 1) if right else (0, 1)),
+                  CREAM, INK, align=align),
+        ], active=False),
+    ])
+
+
+def controls(name, half=None, fighter=None):
+    """One player's touch controls: a stick on the left and the strike diamond with the skill
+    button on the right of the region. `half` None: the whole screen (one player); 0 or 1: the
+    left or right half of the screen (two players), whose whole area belongs to the stick so a
+    finger pressed there stays with this player."""
+    path = "HUD/" + name
+    stick_path = path + "/StickArea"
+    jc = lambda op: [call(stick_path, "JoystickController", op)]  # noqa: E731
+    if half is None:
+        region = stretch()
+        stick_centre = (250, 250)
+        area = rect((0, 0), stick_centre, (520, 520))
+        buttons_anchor = (1, 0)
+        cx, cy = -250, 240
+    else:
+        x0 = 0.5 * half
+        region = rect((x0, 0), (0, 0), (0, 0), anchor_max=(x0 + 0.5, 1))
+        stick_centre = (220, 240)
+        # The whole half, with its pivot on the stick's centre (the stick's reach is
+        # measured from this object's position).
+        area = rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1),
+                    pivot=(stick_centre[0] / 960.0, stick_centre[1] / 1080.0))
+        buttons_anchor = (1, 0)
+        cx, cy = -230, 230
+    d = 150
+    size = (176, 176)
+    strike = lambda n, sprite, dx, dy, op: button(  # noqa: E731
+        n, rect(buttons_anchor, (cx + dx, cy + dy), size), sprite, jc(op))
+    skill = button("SkillButton", rect(buttons_anchor, (cx - 2 * d - 40, cy + 40), (190, 190)),
+                   "art/ui/btn_skill.svg", jc("Skill"),
+                   children=[obj("Ring", [rect((0.5, 0.5), (0, 0), (214, 214)),
+                                          image("art/ui/skill_ring.svg", GOLD)])])
+    skill["active"] = False
+    area_obj = obj("StickArea", [
+        area, image(color="#ffffff00", raycast=True),
+        comp("JoystickController", joystickContainer=ref(stick_path + "/StickBase"),
+             joystick=ref(stick_path + "/StickKnob"), skillButton=ref(path + "/SkillButton"),
+             enableJoystick=True, **({"fighter": ref(fighter, "DinoControl")} if fighter else {})),
+    ], [
+        obj("StickBase", [rect((0, 0), stick_centre, (300, 300)) if half is not None
+                          else rect((0.5, 0.5), (0, 0), (300, 300)),
+                          image("art/ui/joystick_base.svg", "#ffffffd0")]),
+        obj("StickKnob", [rect((0, 0), stick_centre, (140, 140)) if half is not None
+                          else rect((0.5, 0.5), (0, 0), (140, 140)),
+                          image("art/ui/joystick_knob.svg")]),
+    ])
+    children = [area_obj,
+                strike("HitUpButton", "art/ui/btn_head.svg", 0, d, "HitUp"),
+                strike("HitLeftButton", "art/ui/btn_hand.svg", -d, 0, "HitLeft"),
+                strike("HitRightButton", "art/ui/btn_tail.svg", d * 0.8, 0, "HitRight"),
+                strike("HitDownButton", "art/ui/btn_foot.svg", 0, -d * 0.9, "HitDown"),
+                skill]
+    if half is not None:
+        children.append(label("Player", "PLAYER %d" % (half + 1), 34,
+                              rect((0.5, 0), (0, 470), (400, 50)), CREAM, INK))
+    return obj(name, [region], children)
+
+
+def pause_button():
+    return button("PauseButton", rect((0.5, 1), (0, -80), (112, 112)), "art/ui/icon_pause.svg",
+                  [call("SceneFlow", "BackManager", "Show")])
+
+
+def hud(two_players):
+    if two_players:
+        kids = [health_bar(1, "Fighters/Fighter1"), health_bar(2, "Fighters/Fighter2"),
+                controls("Controls", 0, "Fighters/Fighter1"),
+                controls("ControlsP2", 1, "Fighters/Fighter2")]
+    else:
+        kids = [health_bar(1), health_bar(2), controls("Controls")]
+    kids += [pause_button(), fight_intro()]
+    return obj("HUD", [comp("Canvas", sortingOrder=10)], kids)
+
+
+# ------------------------------------------------------------------------------ intro
+INTRO_STEPS = [("Three", "3", 0.6), ("Two", "2", 1.4), ("One", "1", 2.2), ("Go", "FIGHT!", 3.0)]
+INTRO_END = 3.9
+
+
+def fight_intro():
+    """"3, 2, 1, FIGHT!": an animation on this object shows each word and, on "FIGHT!",
+    clicks the object's button, which starts the fight."""
+    kids = []
+    for name, word, _ in INTRO_STEPS:
+        big = word != "FIGHT!"
+        kids.append(obj(name, [
+            rect((0.5, 0.5), (0, 90), (900, 300)),
+            text(word, 230 if big else 190, GOLD if big else "#ff7a2f"),
+            outline(INK, (6, -6)), shadow("#00000090", (8, -10)),
+            comp("AudioSource", clip="sounds/countdown_beep.json" if big
+                 else "sounds/fight_gong.json", volume=0.8, playOnAwake=True),
+        ], active=False))
+    return obj("FightIntro", [
+        stretch(),
+        comp("Animator", controller="scenes/anim/fight_intro.controller.json", speed=1),
+        comp("Button", interactable=True, onClick=[call("FightManager", "DinoGameManager",
+                                                        "StartFight")]),
+    ], kids)
+
+
+def intro_animation():
+    curves = {}
+    for i, (name, _, t) in enumerate(INTRO_STEPS):
+        end = INTRO_STEPS[i + 1][2] - 0.12 if i + 1 < len(INTRO_STEPS) else INTRO_END
+        curves[name] = {
+            "active": [[0, False], [t, True], [end, False]],
+            "scaleX": [[t, 1.8], [t + 0.18, 1.0], [end, 0.9]],
+            "scaleY": [[t, 1.8], [t + 0.18, 1.0], [end, 0.9]],
+        }
+    clip = {"length": INTRO_END + 0.1, "loop": False, "curves": curves,
+            "events": [{"time": INTRO_STEPS[-1][2], "op": "Click"}]}
+    controller = {"parameters": {}, "defaultState": "Countdown",
+                  "states": {"Countdown": {"clip": "scenes/anim/fight_intro.clip.json",
+                                           "loop": False}},
+                  "transitions": []}
+    return controller, clip
+
+
+# ------------------------------------------------------------------------------ panels
+def dim():
+    return obj("Dim", [stretch(), image(color="#0b0a1aa0", raycast=True)])
+
+
+def end_panel(name, banner, title, colour, scene):
+    return obj(name, [stretch()], [
+        dim(),
+        obj("Banner", [rect((0.5, 0.5), (0, 170), (900, 320)), image(banner)]),
+        label("Title", title, 110, rect((0.5, 0.5), (0, 190), (900, 160)), colour, INK),
+        menu_button("RematchButton", "REMATCH", -90,
+                    [call("SceneFlow", "SceneChanger", "ChangeScene", scene)], "#ffe08a"),
+        menu_button("MenuButton", "MENU", -240,
+                    [call("SceneFlow", "SceneChanger", "ChangeScene", "Menu")]),
+    ], active=False)
+
+
+def revive_panel():
+    return obj("RevivePanel", [stretch()], [
+        dim(),
+        obj("Box", [rect((0.5, 0.5), (0, 40), (760, 560)),
+                    image("art/ui/panel.svg", sliced=True, sliceBorder=56)]),
+        label("Title", "KNOCKED OUT!", 76, rect((0.5, 0.5), (0, 240), (740, 100)), LOSS_RED),
+        label("Ask", "Get up and fight on?", 40, rect((0.5, 0.5), (0, 165), (740, 60))),
+        label("Counter", "3", 170, rect((0.5, 0.5), (0, 30), (300, 200)), GOLD),
+        button("ReviveButton", rect((0.5, 0.5), (0, -140), (480, 124)), "art/ui/button.svg",
+               [call("FightManager", "DinoGameManager", "Revive")], "#9af08a", sliced=True,
+               children=[obj("Icon", [rect((0, 0.5), (70, 0), (84, 84)),
+                                      image("art/ui/icon_revive.svg")]),
+                         label("Label", "REVIVE", 50, rect((0, 0), (40, 0), (0, 0),
+                                                           anchor_max=(1, 1)))]),
+    ], active=False)
+
+
+def pause_panel():
+    return obj("PausePanel", [stretch()], [
+        dim(),
+        obj("Box", [rect((0.5, 0.5), (0, 20), (760, 620)),
+                    image("art/ui/panel.svg", sliced=True, sliceBorder=56)]),
+        label("Title", "PAUSED", 90, rect((0.5, 0.5), (0, 230), (740, 120)), GOLD),
+        menu_button("ResumeButton", "RESUME", 60, [call("SceneFlow", "BackManager", "Hide")],
+                    "#9af08a"),
+        # The fades count game time, so the game runs again before the change starts.
+        menu_button("QuitFightButton", "MENU", -100,
+                    [call("SceneFlow", "BackManager", "Hide"),
+                     call("SceneFlow", "SceneChanger", "ChangeScene", "Menu")]),
+    ], active=False)
+
+
+def panels(scene, mode):
+    if mode == "vs":
+        win = end_panel("WinPanel", "art/ui/banner_win.svg", "YOU WIN!", WIN_GREEN, scene)
+        lose = end_panel("LosePanel", "art/ui/banner_lose.svg", "YOU LOSE", LOSS_RED, scene)
+    elif mode == "2p":
+        win = end_panel("WinPanel", "art/ui/banner_win.svg", "PLAYER 1 WINS", WIN_GREEN, scene)
+        lose = end_panel("LosePanel", "art/ui/banner_win.svg", "PLAYER 2 WINS", WIN_GREEN,
+                         scene)
+    else:
+        win = end_panel("WinPanel", "art/ui/banner_win.svg", "LEFT SIDE WINS", WIN_GREEN, scene)
+        lose = end_panel("LosePanel", "art/ui/banner_win.svg", "RIGHT SIDE WINS", WIN_GREEN,
+                         scene)
+    for p in (win, lose):
+        if mode == "watch":
+            p["children"][3]["children"][0]["components"][1]["text"] = "WATCH AGAIN"
+    kids = [win, lose]
+    if mode == "vs":
+        kids.append(revive_panel())
+    kids.append(pause_panel())
+    return obj("Panels", [comp("Canvas", sortingOrder=20)], kids)
+
+
+# ------------------------------------------------------------------------------ scenes
+def camera(two_players):
+    follow = comp("CameraFollow", gameManager=ref("FightManager", "DinoGameManager"),
+                  isMultiplayer=two_players, transitionSpeed=4, distance=3,
+                  bodyCameraAddedDistance=0, heightModifier=2.2, enableXPaddings=True,
+                  maxXPaddings=6.0, minXPaddings=-6.0, maxYPaddings=4.6, minYPaddings=3.2,
+                  fighterMinYLimit=1.5, fighterMaxYLimit=6.0, minCamSize=5.0, maxCamSize=5.6)
+    return obj("Main Camera", [comp("Camera", orthographicSize=5.2, backgroundColor=SKY), follow],
+               tag="MainCamera", position=[0, 3.3, -10])
+
+
+def duel_scene(name, mode):
+    """mode: "vs" (computer plays fighter 2), "watch" (computer plays both), "2p"."""
+    two = mode == "2p"
+    gm_fields = dict(
+        winGame=ref("Panels/WinPanel"), loseGame=ref("Panels/LosePanel"),
+        controls=ref("HUD/Controls"), cam=ref("Main Camera", "CameraFollow"),
+        canRevive=mode == "vs")
+    if two:
+        gm_fields["controlsP2Duel"] = ref("HUD/ControlsP2")
+    if mode == "vs":
+        gm_fields.update(revivePanel=ref("Panels/RevivePanel"),
+                         reviveCounterText=ref("Panels/RevivePanel/Counter", "Text"))
+    registar = comp(
+        "DuelRegistar", isDuel=True, AI1=mode == "watch", AI2=mode != "2p", fighters=roster(),
+        spawn1=ref("Spawns/Spawn1", "Transform"), spawn2=ref("Spawns/Spawn2", "Transform"),
+        container=ref("FightContainer", "Transform"), bar1=ref("HUD/Bar1", "HPBarManager"),
+        bar2=ref("HUD/Bar2", "HPBarManager"), gameManager=ref("FightManager", "DinoGameManager"),
+        joystick=ref("HUD/Controls/StickArea", "JoystickController"), randomizeFighter=False)
+    if not two:
+        registar["camFollow"] = ref("Main Camera", "CameraFollow")
+    # Two players: no followed fighter, so the camera frames both.
+    keyboards = [comp("KeyboardController", player=1,
+                      joystick=ref("HUD/Controls/StickArea", "JoystickController"),
+                      gameManager=ref("FightManager", "DinoGameManager"))]
+    if two:
+        keyboards.append(comp("KeyboardController", player=2,
+                              joystick=ref("HUD/ControlsP2/StickArea", "JoystickController"),
+                              gameManager=ref("FightManager", "DinoGameManager")))
+    if two:
+        # Both fighters stand in the scene, wired by reference: player 2's touch controls
+        # need their fighter, which the duel set-up leaves to the scene.
+        setup = placed_fighters()
+        gm_fields.update(fighter1=ref("Fighters/Fighter1", "DinoControl"),
+                         fighter2=ref("Fighters/Fighter2", "DinoControl"))
+    else:
+        # First-run values come before the duel is built, in the same first tick.
+        setup = obj("DuelSetup", [first_run(), registar])
+    objects = [
+        global_audio(),
+        scene_changer([comp("BackManager", confirmPanel=ref("Panels/PausePanel"),
+                            isNeedingConfirmation=True, sceneBefore="Menu",
+                            sceneChanger=ref("SceneFlow", "SceneChanger"))]),
+        setup,
+        obj("FightManager", [comp("DinoGameManager", **gm_fields)]),
+        obj("Input", keyboards),
+        camera(two),
+        backgrounds(),
+        arena_physics(),
+        obj("Spawns", children=[obj("Spawn1", position=[-3.6, 0.02]),
+                                obj("Spawn2", position=[3.6, 0.02])]),
+        obj("FightContainer"),
+        roster_holder(),
+        hud(two),
+        panels(name, mode),
+        ui_sounds(),
+        fade_canvas(),
+    ]
+    return {"objects": objects}
+
+
+def placed_fighters():
+    """The two-player duel's fighters: player 1's tyrannosaur on the left facing right, player
+    2's triceratops on the right, both without their computer opponents."""
+    def wire(bar, stick, extra):
+        o = {"": {"DinoAI": {"enabled": False},
+                  "DinoControl": {"container": ref("FightContainer", "Transform")}}}
+        for k, v in extra.items():
+            o.setdefault(k, {}).update(v)
+        return o
+    f1 = {"template": "fighters/" + FIGHTERS[DEFAULT_PLAYER], "name": "Fighter1",
+          "position": [-3.6, 0.02], "scale": [-1, 1],
+          "overrides": wire("Bar1", "Controls", {})}
+    f2 = hero2_copy(FIGHTERS[DEFAULT_ENEMY - 4])
+    f2.update(name="Fighter2", position=[3.6, 0.02])
+    for k, v in wire("Bar2", "ControlsP2", {}).items():
+        for t, fields in v.items():
+            f2["overrides"].setdefault(k, {}).setdefault(t, {}).update(fields)
+    return obj("Fighters", children=[f1, f2])
+
+
+def menu_showcase():
+    """The two fighters standing in the arena behind the title, left one facing right. Their
+    computer opponents are off and nothing drives them: they only breathe."""
+    quiet = {"": {"DinoAI": {"enabled": False}}}
+    return obj("Showcase", children=[
+        {"template": "fighters/trex_green", "name": "ShowRex", "position": [-3.4, 0.02],
+         "scale": [-1, 1], "overrides": quiet},
+        {"template": "fighters/triceratops_blue", "name": "ShowTrike", "position": [3.6, 0.02],
+         "overrides": quiet},
+    ])
+
+
+def menu_scene():
+    pick = [call("MenuLogic", "DuelRegistar", "SetPlayer", DEFAULT_PLAYER),
+            call("MenuLogic", "DuelRegistar", "SetEnemy", DEFAULT_ENEMY)]
+    go = lambda s: call("SceneFlow", "SceneChanger", "ChangeScene", s)  # noqa: E731
+    ui = obj("MenuUI", [comp("Canvas", sortingOrder=10)], [
+        obj("Logo", [rect((0.5, 1), (0, -190), (1280, 240)), image("art/ui/logo.svg",
+                                                                      preserveAspect=True)]),
+        label("Tagline", "Dinosaur duels, one swipe away", 40,
+              rect((0.5, 1), (0, -330), (1200, 60)), CREAM, INK),
+        menu_button("PlayButton", "PLAY VS COMPUTER", 40, pick + [go("Duel")], "#ffe08a", 640),
+        menu_button("TwoPlayersButton", "TWO PLAYERS", -100, pick + [go("Duel2P")],
+                    width=640),
+        menu_button("WatchButton", "WATCH", -240, pick + [go("DuelWatch")], width=640),
+        menu_button("QuitButton", "QUIT", -380, [call("SceneFlow", "SceneChanger", "Exit")],
+                    "#ffb3a8", 640),
+        label("Keys", "Keys: A/D walk  W jump  S duck  J K L I strike  U skill  Esc back", 26,
+              rect((0.5, 0), (0, 34), (1600, 40)), CREAM, INK),
+    ])
+    quit_panel = obj("QuitCanvas", [comp("Canvas", sortingOrder=20)], [
+        obj("QuitPanel", [stretch()], [
+            dim(),
+            obj("Box", [rect((0.5, 0.5), (0, 20), (760, 520)),
+                        image("art/ui/panel.svg", sliced=True, sliceBorder=56)]),
+            label("Title", "LEAVE THE GAME?", 70, rect((0.5, 0.5), (0, 180), (740, 100)),
+                  GOLD),
+            menu_button("YesButton", "QUIT", 20, [call("SceneFlow", "SceneChanger", "Exit")],
+                        "#ffb3a8"),
+            menu_button("NoButton", "STAY", -130, [call("SceneFlow", "BackManager", "Hide")],
+                        "#9af08a"),
+        ], active=False),
+    ])
+    objects = [
+        global_audio(),
+        scene_changer([comp("BackManager", confirmPanel=ref("QuitCanvas/QuitPanel"),
+                            isNeedingConfirmation=True, sceneBefore="",
+                            sceneChanger=ref("SceneFlow", "SceneChanger"))]),
+        obj("MenuLogic", [first_run(), comp("DuelRegistar", isDuel=False)]),
+        obj("Main Camera", [comp("Camera", orthographicSize=5.0, backgroundColor=SKY)],
+            tag="MainCamera", position=[0, 3.6, -10]),
+        backgrounds(),
+        arena_physics(),
+        menu_showcase(),
+        ui,
+        quit_panel,
+        ui_sounds(),
+        fade_canvas(),
+    ]
+    return {"objects": objects}
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    write(os.path.join(SCENES, "Menu.json"), menu_scene())
+    write(os.path.join(SCENES, "Duel.json"), duel_scene("Duel", "vs"))
+    write(os.path.join(SCENES, "DuelWatch.json"), duel_scene("DuelWatch", "watch"))
+    write(os.path.join(SCENES, "Duel2P.json"), duel_scene("Duel2P", "2p"))
+    controller, clip = intro_animation()
+    write(os.path.join(SCENES, "anim", "fight_intro.controller.json"), controller)
+    write(os.path.join(SCENES, "anim", "fight_intro.clip.json"), clip)
+
+    project_file = os.path.join(CONTENT, "project.json")
+    with open(project_file) as f:
+        project = json.load(f)
+    scenes = project.get("scenes", [])
+    for s in ["Menu", "Duel", "DuelWatch", "Duel2P"]:
+        if s not in scenes:
+            scenes.append(s)
+    if scenes != project.get("scenes"):
+        project["scenes"] = scenes
+        print("add the scenes to content/project.json:", scenes)
+
+
+if __name__ == "__main__":
+    main()
