@@ -124,7 +124,8 @@ void DinoGameManager::EndFight() {
   if (DinoControl* w = winner_.get()) {
     const DinoStats* s = w->stats.get();
     const std::string& name = s && !s->fighterName.empty() ? s->fighterName : w->gameObject().name;
-    world().trace().Emit("fight_end", {{"winner", name}});
+    // The object's name too, to match the fighters' own events (death, hit).
+    world().trace().Emit("fight_end", {{"winner", name}, {"object", w->gameObject().name}});
   } else {
     world().trace().Emit("fight_end", {{"winner", nullptr}});
   }
