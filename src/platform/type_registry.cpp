@@ -563,7 +563,11 @@ const FieldCodec* AssetPath() {
   return &c;
 }
 const FieldCodec* Enum(std::vector<std::pair<std::string, int>> names) {
-  return new EnumCodecImpl(std::move(names));
+  // One per enum field, kept for the run; held here because the field list that points at it
+  // is torn down at exit, which left the codec unreachable (a leak report under the sanitizers).
+  static auto* kept = new std::vector<std::unique_ptr<EnumCodecImpl>>();
+  kept->push_back(std::make_unique<EnumCodecImpl>(std::move(names)));
+  return kept->back().get();
 }
 const FieldCodec* List(const FieldCodec* element, void (*resize)(void*, size_t),
                        void* (*at)(void*, size_t), size_t (*size)(const void*)) {
