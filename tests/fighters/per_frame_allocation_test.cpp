@@ -14,6 +14,9 @@ std::atomic<bool> gCounting{false};
 std::atomic<long> gAllocations{0};
 }  // namespace
 
+// AddressSanitizer brings its own allocation functions; the count runs in normal builds only.
+#if !defined(__SANITIZE_ADDRESS__)
+#define CC_COUNT_ALLOCATIONS 1
 // The replacement pair below is matched; GCC cannot see that through malloc and free.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
@@ -27,6 +30,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
   std::free(p);
 }
+#endif
 
 namespace cc::test {
 namespace {
@@ -34,6 +38,9 @@ namespace {
 class PerFrameAllocationTest : public FighterTest {};
 
 TEST_F(PerFrameAllocationTest, ControllerAndOpponentTicksAllocateNothing) {
+#if !defined(CC_COUNT_ALLOCATIONS)
+  GTEST_SKIP() << "allocation counting is off under AddressSanitizer";
+#endif
   Floor(0.6f);
   GameObject* a = Fighter("A", -4, 1);
   GameObject* b = Fighter("B", 4, 2);
