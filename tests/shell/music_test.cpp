@@ -11,6 +11,7 @@
 #include "shell/click_volume_setting.h"
 #include "shell/music_controller.h"
 #include "shell/music_settings.h"
+#include "shell/scene_changer.h"
 #include "shell/shell_fixture.h"
 
 namespace cc::test {
@@ -224,6 +225,40 @@ TEST_F(MusicTest, ClickSoundKeepsTheVolumeReadAtItsFirstTick) {
   click->volume = 0.9f;
   Frames(1);
   EXPECT_FLOAT_EQ(click->volume, 0.7f);
+}
+
+}  // namespace
+}  // namespace cc::test
+
+namespace cc::test {
+namespace {
+
+// The game's pattern: the menu scene brings the persistent music player; every scene's changer
+// hands its name over at its first tick; reopening the menu brings a second player that goes.
+// Its Persistant comes before its AudioSource, so a doomed newcomer never starts its own clip.
+TEST_F(ShellFixture, MusicPlayerCarriesItsMusicAcrossSceneChanges) {
+  ASSERT_TRUE(world->LoadSceneNow("Menu"));
+  Frames(1);
+  Ref<GameObject> player(world->FindWithTag("GlobalAudio"));
+  ASSERT_TRUE(player);
+  EXPECT_EQ(Plays(), "music/menu.json");  // authored to play on awake
+
+  auto change = [&](const char* scene) {
+    world->Find("Flow")->GetComponent<SceneChanger>()->ChangeScene(scene);
+    Frames(2);
+    ASSERT_EQ(world->sceneName(), scene);
+  };
+  LogCapture log;
+  change("Shop");  // from the menu into a scene without music: the menu music plays on
+  EXPECT_EQ(Plays(), "music/menu.json");
+  EXPECT_EQ(log.Count("No music found for scene: Shop"), 1);
+  change("Arena");
+  EXPECT_EQ(Plays(), "music/menu.json music/fight.json");
+  change("Menu");  // no row for "Menu": the default menu clip, and the new player goes
+  EXPECT_EQ(Plays(), "music/menu.json music/fight.json music/menu.json");
+  EXPECT_TRUE(player);
+  EXPECT_EQ(world->FindGameObjectsWithTag("GlobalAudio").size(), 1u);
+  EXPECT_EQ(player->GetComponent<MusicController>()->currentScene, "Menu");
 }
 
 }  // namespace
