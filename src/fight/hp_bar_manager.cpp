@@ -54,9 +54,11 @@ void HPBarManager::Initialization() {
 void HPBarManager::OnUpdate() {
   if (!target || !stats) return;
   const DinoStats& s = *stats;
-  // Never negative, but not capped at full: overhealed fighters show a longer bar.
-  if (greenBar) greenBar->transform().localScale = {std::max(s.curHp / s.maxHp, 0.f), 1, 0};
-  if (yellowBar) yellowBar->transform().localScale = {std::max(s.curSkill / s.skill, 0.f), 1, 0};
+  // Never negative, but not capped at full: overhealed fighters show a longer bar. A capacity
+  // of 0 or less (broken content) shows an empty bar rather than a non-number.
+  auto ratio = [](float cur, float full) { return full > 0 ? std::max(cur / full, 0.f) : 0.f; };
+  if (greenBar) greenBar->transform().localScale = {ratio(s.curHp, s.maxHp), 1, 0};
+  if (yellowBar) yellowBar->transform().localScale = {ratio(s.curSkill, s.skill), 1, 0};
   if (s.curCombo > 0) {
     if (combo) combo->SetActive(true);
     if (comboNumber && s.curCombo != shownCombo_) {

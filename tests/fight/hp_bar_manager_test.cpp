@@ -73,6 +73,9 @@ TEST_F(HPBarTest, BarsFollowHealthAndSkillNeverBelowEmpty) {
   s.curHp = 1200;  // overhealed: longer than full, not capped
   Frames(1);
   EXPECT_FLOAT_EQ(Green().x, 1.2f);
+  s.skill = 0;  // broken content: an empty bar, not a non-number
+  Frames(1);
+  EXPECT_EQ(Yellow(), Vec3(0, 1, 0));
 }
 
 TEST_F(HPBarTest, OutlineTurnsBlackOnlyAboveHalfBrightness) {
