@@ -376,8 +376,14 @@ def pause_button():
                   [call("SceneFlow", "BackManager", "Show")])
 
 
-def hud(two_players):
-    if two_players:
+def hud(two_players, watch=False):
+    if watch:
+        # The computer plays both sides: no touch controls, only a caption.
+        kids = [health_bar(1), health_bar(2),
+                obj("Controls", [stretch()], [
+                    label("Caption", "WATCH MODE", 40, rect((0.5, 1), (0, -170), (600, 56)),
+                          GOLD, INK)])]
+    elif two_players:
         kids = [health_bar(1, "Fighters/Fighter1"), health_bar(2, "Fighters/Fighter2"),
                 controls("Controls", 0, "Fighters/Fighter1"),
                 controls("ControlsP2", 1, "Fighters/Fighter2")]
@@ -530,7 +536,9 @@ def duel_scene(name, mode):
         spawn1=ref("Spawns/Spawn1", "Transform"), spawn2=ref("Spawns/Spawn2", "Transform"),
         container=ref("FightContainer", "Transform"), bar1=ref("HUD/Bar1", "HPBarManager"),
         bar2=ref("HUD/Bar2", "HPBarManager"), gameManager=ref("FightManager", "DinoGameManager"),
-        joystick=ref("HUD/Controls/StickArea", "JoystickController"), randomizeFighter=False)
+        randomizeFighter=False)
+    if mode != "watch":
+        registar["joystick"] = ref("HUD/Controls/StickArea", "JoystickController")
     if not two:
         registar["camFollow"] = ref("Main Camera", "CameraFollow")
     # Two players: no followed fighter, so the camera frames both.
@@ -557,7 +565,7 @@ def duel_scene(name, mode):
                             sceneChanger=ref("SceneFlow", "SceneChanger"))]),
         setup,
         obj("FightManager", [comp("DinoGameManager", **gm_fields)]),
-        obj("Input", keyboards),
+        obj("Input", keyboards if mode != "watch" else []),
         camera(two),
         backgrounds(),
         arena_physics(),
@@ -565,7 +573,7 @@ def duel_scene(name, mode):
                                 obj("Spawn2", position=[3.6, 0.02])]),
         obj("FightContainer"),
         roster_holder(),
-        hud(two),
+        hud(two, mode == "watch"),
         panels(name, mode),
         ui_sounds(),
         fade_canvas(),
@@ -598,9 +606,9 @@ def menu_showcase():
     computer opponents are off and nothing drives them: they only breathe."""
     quiet = {"": {"DinoAI": {"enabled": False}}}
     return obj("Showcase", children=[
-        {"template": "fighters/trex_green", "name": "ShowRex", "position": [-3.4, 0.02],
+        {"template": "fighters/trex_green", "name": "ShowRex", "position": [-6.4, 0.02],
          "scale": [-1, 1], "overrides": quiet},
-        {"template": "fighters/triceratops_blue", "name": "ShowTrike", "position": [3.6, 0.02],
+        {"template": "fighters/triceratops_blue", "name": "ShowTrike", "position": [6.6, 0.02],
          "overrides": quiet},
     ])
 

@@ -1,0 +1,128 @@
+// The duel scenes played end to end: the game binary runs a scene headless with a trace, the
+// test reads the trace's JSON lines. The two-player check drives the real scene in-process
+// with scripted fingers, since it needs the fighters' positions.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fight/dino_game_manager.h"
+#include "fighters/dino_control.h"
+#include "platform/content_loader.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/transform.h"
+#include "platform/world.h"
+#include "support/test_world.h"
+
+namespace cc {
+namespace {
+
+using nlohmann::json;
+
+// Runs the game with `args` plus a trace file; returns the trace's events (empty on failure).
+std::vector<json> RunTraced(const std::string& args, const std::string& label) {
+  const std::string trace = ::testing::TempDir() + "/e2e_" + label + ".jsonl";
+  std::remove(trace.c_str());
+  const std::string cmd =
+      std::string(CC_GAME_BINARY) + " " + args + " --trace " + trace + " >/dev/null 2>&1";
+  const int status = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+  std::vector<json> events;
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);) {
+    json j = json::parse(line, nullptr, false);
+    EXPECT_FALSE(j.is_discarded()) << label << ": not JSON: " << line;
+    if (!j.is_discarded()) events.push_back(std::move(j));
+  }
+  return events;
+}
+
+std::vector<json> Named(const std::vector<json>& events, const std::string& name) {
+  std::vector<json> out;
+  for (const json& e : events)
+    if (e.value("event", "") == name) out.push_back(e);
+  return out;
+}
+
+class DuelWatchSeeds : public ::testing::TestWithParam<int> {};
+
+// The computer against itself: the fight ends by itself, and the blows that decide it come from
+// several parts of the rigs, not one strike repeated.
+TEST_P(DuelWatchSeeds, EveryFightEndsWithHitsFromThreeParts) {
+  const int seed = GetParam();
+  const auto events =
+      RunTraced("--headless --scene DuelWatch --seconds 240 --seed " + std::to_string(seed),
+                "watch_" + std::to_string(seed));
+  ASSERT_FALSE(events.empty());
+  const auto ends = Named(events, "fight_end");
+  ASSERT_EQ(ends.size(), 1u) << "seed " << seed;
+  const double end = ends[0]["t"].get<double>();
+  std::set<std::string> parts;
+  for (const json& h : Named(events, "hit"))
+    if (h["t"].get<double>() <= end) parts.insert(h["part"].get<std::string>());
+  EXPECT_GE(parts.size(), 3u) << "seed " << seed;
+  // A finished fight puts up its end panel.
+  EXPECT_EQ(Named(events, "panel").size(), 1u) << "seed " << seed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DuelWatchSeeds, ::testing::Values(1, 2, 3, 4, 5, 6, 7));
+
+// Player 1 on the touch controls: the stick held toward the computer, a second finger tapping
+// the strike buttons. The computer plays fighter 2 and fights back.
+TEST(DuelTouch, WalkingInAndStrikingLandsHitsOnTheComputer) {
+  const auto events =
+      RunTraced("--headless --scene Duel --seconds 32 --seed 2 --input " CC_E2E_DATA_DIR
+                "/duel_walk_and_strike.json",
+                "duel_touch");
+  ASSERT_FALSE(Named(events, "fight_start").empty());
+  std::map<std::string, int> landed;  // part -> hits of player 1 on fighter 2
+  for (const json& h : Named(events, "hit"))
+    if (h["attacker"] == "TrexGreen" && h["victim"] == "TriceratopsBlue")
+      ++landed[h["part"].get<std::string>()];
+  EXPECT_GE(landed.size(), 2u);
+  int total = 0;
+  for (const auto& [part, n] : landed) total += n;
+  EXPECT_GE(total, 3);
+}
+
+// Without the script nobody steers player 1, so it never strikes: the hits above are the
+// player's own.
+TEST(DuelTouch, UntouchedPlayerLandsNothing) {
+  const auto events = RunTraced("--headless --scene Duel --seconds 20 --seed 2", "duel_idle");
+  ASSERT_FALSE(Named(events, "fight_start").empty());
+  for (const json& h : Named(events, "hit")) EXPECT_NE(h["attacker"], "TrexGreen") << h.dump();
+}
+
+// Two players on one screen: a finger on each half at once, dragged apart. Each stick follows
+// the finger that pressed its half, so the fighters walk away from each other.
+TEST(Duel2PTouch, FingersOnBothHalvesMoveBothFighters) {
+  auto world = test::MakeWorld();
+  EngineOptions eo;
+  eo.headless = true;
+  eo.inputScript = CC_E2E_DATA_DIR "/duel2p_both_halves.json";
+  ASSERT_TRUE(InstallEngine(*world, eo));
+  ASSERT_TRUE(world->LoadSceneNow("Duel2P"));
+  test::Run(*world, 3.2);  // the intro has started the fight by now
+  auto* gm = world->FindObjectOfType<DinoGameManager>();
+  ASSERT_NE(gm, nullptr);
+  DinoControl* f1 = gm->fighter1.get();
+  DinoControl* f2 = gm->fighter2.get();
+  ASSERT_TRUE(f1 && f2);
+  ASSERT_FALSE(f1->isLocked);
+  const float x1 = f1->transform().position().x;
+  const float x2 = f2->transform().position().x;
+  test::Run(*world, 2.0);
+  EXPECT_LT(f1->transform().position().x, x1 - 1.0f) << "player 1 walks left";
+  EXPECT_GT(f2->transform().position().x, x2 + 1.0f) << "player 2 walks right";
+  EXPECT_TRUE(world->content().errors().empty());
+}
+
+}  // namespace
+}  // namespace cc
