@@ -182,6 +182,73 @@ TEST_F(DinoAITest, FullSkillMeterIsFiredFirstAndKeptTryingWhileCooling) {
   EXPECT_EQ(w->random().Range(0, 100), probe.Range(0, 100));  // and no draws were spent
 }
 
+struct ChanceCase {
+  const char* name;
+  float tendency;
+  int draw;
+  bool expectAction;
+};
+
+TEST_F(DinoAITest, DuckAndJumpChancesPerTick) {
+  Pair(10);
+  ai->enabled = false;  // no ticks of its own: only the calls below draw
+  const ChanceCase ducks[] = {{"250: draw 2 ducks", 250, 2, true},
+                              {"250: draw 3 does not", 250, 3, false},
+                              {"100: draw 0 ducks", 100, 0, true},
+                              {"100: draw 1 does not", 100, 1, false},
+                              {"0 never ducks", 0, 0, false}};
+  for (const ChanceCase& c : ducks) {
+    SCOPED_TRACE(c.name);
+    Control(a).UnDuck();
+    ai->duckTendency = c.tendency;
+    w->random().Seed(SeedForFirstDraw(c.draw, 200));
+    ai->RandomDuck();
+    EXPECT_EQ(Control(a).CheckDuck(), c.expectAction);
+    Run(20);  // every cool-down over
+  }
+  const ChanceCase jumps[] = {{"100: draw 0 jumps", 100, 0, true},
+                              {"100: draw 1 does not", 100, 1, false},
+                              {"300: draw 2 jumps", 300, 2, true},
+                              {"0 never jumps", 0, 0, false}};
+  for (const ChanceCase& c : jumps) {
+    SCOPED_TRACE(c.name);
+    Run(2);
+    Control(a).TouchGround();
+    ai->jumpTendency = c.tendency;
+    w->random().Seed(SeedForFirstDraw(c.draw, 500));
+    ai->RandomJump();
+    EXPECT_EQ(Fired("jump"), c.expectAction);
+  }
+}
+
+TEST_F(DinoAITest, DuckCoolDownsGateTheNextDuckAndTheUnDuck) {
+  Pair(10);
+  ai->enabled = false;    // its cool-down timers still run
+  ai->duckTendency = 50;  // next duck after 2 s, shortest duck 2.5 s
+  const uint64_t always = SeedForFirstDraw(0, 200), unduck = SeedForFirstDraw(0, 100);
+  w->random().Seed(always);
+  ai->RandomDuck();
+  ASSERT_TRUE(Control(a).CheckDuck());
+  w->random().Seed(unduck);
+  ai->RandomUnDuck();
+  EXPECT_TRUE(Control(a).CheckDuck());  // too early to leave the duck
+  Control(a).UnDuck();
+  Run(1.9);
+  w->random().Seed(always);
+  ai->RandomDuck();
+  EXPECT_FALSE(Control(a).CheckDuck());  // the next duck waits 100 / duckTendency s
+  Run(0.7);
+  w->random().Seed(unduck);
+  ai->RandomUnDuck();  // 2.6 s after the duck: allowed, though nothing is ducking
+  w->random().Seed(always);
+  ai->RandomDuck();
+  EXPECT_TRUE(Control(a).CheckDuck());
+  Run(2.6);
+  w->random().Seed(unduck);
+  ai->RandomUnDuck();
+  EXPECT_FALSE(Control(a).CheckDuck());
+}
+
 TEST_F(DinoAITest, FloaterClimbsTowardATargetAboveCappedAtItsSpeed) {
   Pair(10, 30);
   Body(b).gravityScale = 0;
