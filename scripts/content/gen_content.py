@@ -35,10 +35,10 @@ SPECIES = {
             "green": {"name": "Green Rex", "color": "#4caf50"},
             "crimson": {"name": "Crimson Rex", "color": "#e04848"},
         },
+        # frontTrim shortens the rig's torso box at the front (negative: lengthens it), which
+        # sets how close two fighters stand and so how far every strike must reach.
         "body": {"mass": 1.6, "gravityScale": 1.0, "linearDamping": 1.5, "friction": 0.6,
-                 # Trims the front of the rig's torso box so two fighters can stand close
-                 # enough for heads and limbs to reach.
-                 "frontTrim": 0.22},
+                 "frontTrim": 0.0},
         "stats": {"maxHp": 1000, "hpRegen": 0, "attack": 62, "defense": 10, "speed": 6.5,
                   "animSpeed": 1.0, "shieldBonus": 12, "shieldEnduranceBonus": 1.5,
                   "stunEndurance": 0, "painEndurance": 0, "skill": 100, "skillCooldown": 4,
@@ -63,7 +63,7 @@ SPECIES = {
             "sand": {"name": "Sand Horns", "color": "#d8b060"},
         },
         "body": {"mass": 1.3, "gravityScale": 1.0, "linearDamping": 1.5, "friction": 0.6,
-                 "frontTrim": 0.18},
+                 "frontTrim": 0.0},
         "stats": {"maxHp": 1150, "hpRegen": 0, "attack": 50, "defense": 14, "speed": 8,
                   "animSpeed": 1.05, "shieldBonus": 16, "shieldEnduranceBonus": 1.5,
                   "stunEndurance": 25, "painEndurance": 0.3, "skill": 90, "skillCooldown": 3,
@@ -115,6 +115,7 @@ PARAMETERS = {
     "victory": "trigger", "skill": "trigger", "hitUp": "trigger", "hitDown": "trigger",
     "hitLeft": "trigger", "hitRight": "trigger",
 }
+FOLD_AHEAD = 0.05  # seconds a hitbox stays folded before it is armed (over two physics steps)
 PAIN_LIGHT = 0.5  # "painIndex" above which a hit makes the fighter flinch
 PAIN_HEAVY = 3.5  # ... and above which it knocks the fighter down
 
@@ -389,6 +390,23 @@ def build_clip(species, name, move, rig, planted):
     if tint:
         for part in SPRITE_PARTS:
             curves.setdefault(path_of(rig, part), {})["color"] = [[r4(t), c] for t, c in tint]
+    # A hitbox lands only on an overlap that begins while it is armed, and at close quarters a
+    # head or a claw often already overlaps the opponent. So each hitbox folds to nothing just
+    # before it is armed and opens again at once: the overlap ends and begins anew.
+    arm_times = {}
+    for e in move.get("events", []):
+        if e[1].startswith("Activate"):
+            arm_times.setdefault(e[1][len("Activate"):].lower(), []).append(e[0])
+    for hb_name, times in arm_times.items():
+        hb = rig["hitboxes"][HITTERS[hb_name][0]]
+        path = path_of(rig, hb["part"]) + "/" + HITTERS[hb_name][1]
+        keys_s = [[0.0, 1.0]]
+        for ta in sorted(times):
+            start = max(ta - FOLD_AHEAD, keys_s[-1][0] + 0.001)
+            keys_s += [[r4(start), 1.0], [r4(start + 0.005), 0.0], [r4(ta), 0.0],
+                       [r4(ta + 0.005), 1.0]]
+        curves.setdefault(path, {})["scaleX"] = keys_s
+        curves[path]["scaleY"] = keys_s
     clip = {"length": move["length"], "loop": bool(move.get("loop", False)), "curves": curves}
     ev = []
     for e in move.get("events", []):
@@ -513,9 +531,51 @@ def reach_report(species, rig, name, move, keys):
         print(f"  {species} {name}: " + "; ".join(out))
 
 
+def object_paths(obj, prefix=""):
+    """Every object path below a template root (the root itself as "")."""
+    out = [prefix]
+    for c in obj.get("children", []):
+        out += object_paths(c, (prefix + "/" if prefix else "") + c["name"])
+    return out
+
+
+def rig_preview_scene():
+    """Both dinosaurs on the jungle arena, facing each other, the computer playing both: a
+    scene to look at the rigs and the motions with the game's own renderer."""
+    layers = [("sky", -1.2, -100, 0.0), ("hills_far", 0.2, -90, 0.0), ("trees_mid", 0.0, -80, 0.0),
+              ("foliage_near", 0.0, -70, 0.0), ("ground", 0.0, -60, 1.0)]
+    objs = [{"name": "Main Camera", "tag": "MainCamera", "position": [0, 2.2, -10],
+             "components": [{"type": "Camera", "orthographicSize": 3.4,
+                             "backgroundColor": "#9fd0ef"}]}]
+    for name, y, order, pivot_y in layers:
+        objs.append({"name": name, "position": [0, y], "components": [
+            {"type": "SpriteRenderer", "sprite": f"art/arena/jungle/{name}.svg",
+             "sortingOrder": order, "pivot": [0.5, pivot_y]}]})
+    objs.append({"name": "Ground", "layer": "Ground", "position": [0, -0.5],
+                 "components": [{"type": "BoxCollider2D", "size": [40, 1]}]})
+    for side in (-1, 1):
+        objs.append({"name": f"Wall{'L' if side < 0 else 'R'}", "layer": "Ground",
+                     "position": [side * 7.5, 3],
+                     "components": [{"type": "BoxCollider2D", "size": [1, 10]}]})
+    objs.append({"name": "Fighters", "children": []})
+    tri = fighter_template("triceratops", "blue")
+    # The right-hand fighter is the opponent: every object on "Hero2", aiming at "Hero1".
+    hero2 = {p: {"layer": "Hero2"} for p in object_paths(tri)}
+    hero2[""] = {"layer": "Hero2", "DinoControl": {"targets": ["Hero1"]},
+                 "DinoAI": {"aggressiveness": 100}}
+    objs[-1]["children"] = [
+        {"template": "fighters/trex_green", "name": "Rex", "position": [-1.6, 0.02],
+         "scale": [-1, 1], "overrides": {"": {"DinoAI": {"aggressiveness": 100}}}},
+        {"template": "fighters/triceratops_blue", "name": "Horns", "position": [1.6, 0.02],
+         "overrides": hero2},
+    ]
+    return {"objects": objs}
+
+
 def main():
     report = "--report" in sys.argv
     written = []
+    written.append(write_json("scenes/RigPreview.json", rig_preview_scene()))
     written.append(write_json("templates/fx/shock_wave.json", shock_wave_template()))
     for p in PROJECTILES:
         written.append(write_json(f"templates/projectiles/{p}.json", projectile_template(p)))

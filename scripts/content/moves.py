@@ -108,8 +108,8 @@ TREX = {
     "hit_left": dict(length=0.55, keys=[
         (0.0, REST),
         (0.1, dict(body=(0.15, 0.0, -6), neck=-10, jaw=14, armF=-150, armB=-130)),
-        (0.2, dict(body=(-0.6, -0.16, 14), neck=14, jaw=20, armF=-40, armB=-140)),
-        (0.3, dict(body=(-0.66, -0.18, 15), neck=16, jaw=8, armF=-10, armB=-40)),
+        (0.2, dict(body=(-0.85, -0.2, 14), neck=14, jaw=20, armF=-40, armB=-140)),
+        (0.3, dict(body=(-0.9, -0.22, 15), neck=16, jaw=8, armF=-10, armB=-40)),
         (0.55, REST),
     ], events=[(0.0, "LockMovement"), (0.06, "PlayAttackSound"), (0.11, "ActivateHand1", 1.0),
                (0.25, "DeactivateHand1"), (0.21, "ActivateHand2", 1.0),
@@ -118,12 +118,12 @@ TREX = {
     "hit_down": dict(length=0.5, keys=[
         (0.0, REST),
         (0.12, dict(body=(0.12, 0.0, -8), legF=(30, 0.1), footF=25, tail=(6, 6, 6), armF=12)),
-        (0.22, dict(body=(-0.62, -0.12, -10), legF=-62, footF=-30, tail=(10, 10, 10),
+        (0.22, dict(body=(-0.85, -0.16, -10), legF=-70, footF=-30, tail=(10, 10, 10),
                     neck=-10, armF=30, armB=26)),
-        (0.3, dict(body=(-0.64, -0.12, -9), legF=-58, footF=-28, tail=(10, 10, 10),
+        (0.3, dict(body=(-0.87, -0.16, -9), legF=-66, footF=-28, tail=(10, 10, 10),
                    neck=-8, armF=28, armB=24)),
         (0.5, REST),
-    ], events=[(0.0, "LockMovement"), (0.08, "PlayAttackSound"), (0.13, "ActivateFoot1", 1.0),
+    ], events=[(0.0, "LockMovement"), (0.08, "PlayAttackSound"), (0.13, "ActivateFoot1", 1.1),
                (0.32, "DeactivateFoot1"), (0.46, "UnlockMovement")]),
     # Tail sweep: spin round so the tail leads, sweep it down through the opponent, spin back.
     "hit_right": dict(length=0.62, keys=[
@@ -151,7 +151,7 @@ TREX = {
                    tail=(-10, -12, -12))),
         (1.15, REST),
     ], events=[(0.0, "LockMovement"), (0.05, "PlayAttackSound"), (0.42, "ActivateHead", 2.5),
-               (0.44, "ActivateHand1", 1.5), (0.62, "DeactivateHead"),
+               (0.5, "ActivateHand1", 1.5), (0.62, "DeactivateHead"),
                (0.66, "PlayAttackSound"), (0.7, "ActivateHead", 2.0),
                (0.88, "DeactivateAllAttack"), (1.1, "UnlockMovement")]),
     # Throw the bone: wind the arm back, whip it forward and let go.
@@ -168,7 +168,7 @@ TREX = {
         (0.06, dict(body=(0.28, 0.02, -9), neck=-22, head=-12, jaw=22, tail=(12, 10, 8),
                     armF=20, armB=18)),
         (0.4, REST),
-    ], flash=[(0.0, "#ffffff"), (0.05, "#ff7a7a"), (0.3, "#ffffff")],
+    ], flash=[(0.0, "#ffffff"), (0.05, "#ffa8a8"), (0.3, "#ffffff")],
         events=[(0.0, "CurePain"), (0.0, "DeactivateAllAttack"), (0.0, "UnlockMovement")]),
     "knockdown": dict(length=1.1, keys=[
         (0.0, REST),
@@ -180,7 +180,7 @@ TREX = {
                     head=10, jaw=8, tail=(0, 2, 4), armF=36, armB=36)),
         (1.1, dict(body=(0.45, -0.62, -4), legF=80, legB=86, footF=-10, footB=-10, neck=30,
                    head=12, jaw=14, tail=(-4, -2, 0), armF=40, armB=40)),
-    ], flash=[(0.0, "#ffffff"), (0.06, "#ff7a7a"), (0.35, "#ffffff")],
+    ], flash=[(0.0, "#ffffff"), (0.06, "#ffa8a8"), (0.35, "#ffffff")],
         events=[(0.0, "CurePain"), (0.0, "DeactivateAllAttack"), (0.0, "LockMovement"),
                 (0.35, "SetDown")]),
     "getup": dict(length=0.6, keys=[
@@ -263,9 +263,9 @@ TRI = {
         (0.0, REST),
         (0.2, dict(body=(0.1, 0.25, -24), armF=-35, armB=-25, neck=-10, head=-10,
                    tail=(-6, -6, -6))),
-        (0.32, dict(body=(-0.75, 0.0, 2), armF=-30, armB=-24, neck=12, head=10, jaw=10,
+        (0.32, dict(body=(-0.95, 0.0, 2), armF=-38, armB=-30, neck=12, head=10, jaw=10,
                     tail=(6, 6, 6))),
-        (0.4, dict(body=(-0.76, -0.02, 3), armF=-28, armB=-22, neck=14, head=12, jaw=6,
+        (0.4, dict(body=(-0.96, -0.02, 3), armF=-36, armB=-28, neck=14, head=12, jaw=6,
                    tail=(4, 4, 4))),
         (0.6, REST),
     ], events=[(0.0, "LockMovement"), (0.1, "PlayAttackSound"), (0.22, "ActivateHand1", 1.1),
@@ -283,8 +283,8 @@ TRI = {
         (0.5, dict(body=(-0.15, -0.04, 0, -1))),
         (0.58, dict(body=(0.0, -0.04, 0, 1))),
         (0.66, REST),
-    ], events=[(0.0, "LockMovement"), (0.12, "PlayAttackSound"), (0.2, "ActivateFoot1", 1.1),
-               (0.21, "ActivateFoot2", 1.1), (0.42, "DeactivateFoot1"),
+    ], events=[(0.0, "LockMovement"), (0.12, "PlayAttackSound"), (0.2, "ActivateFoot1", 0.75),
+               (0.21, "ActivateFoot2", 0.75), (0.42, "DeactivateFoot1"),
                (0.42, "DeactivateFoot2"), (0.62, "UnlockMovement")]),
     # Tail whip: swing round and lash the tail across.
     "hit_right": dict(length=0.6, keys=[
@@ -324,7 +324,7 @@ TRI = {
         (0.0, REST),
         (0.06, dict(body=(0.26, 0.04, -7), neck=-18, head=-16, jaw=22, tail=(12, 10, 8))),
         (0.4, REST),
-    ], flash=[(0.0, "#ffffff"), (0.05, "#ff7a7a"), (0.3, "#ffffff")],
+    ], flash=[(0.0, "#ffffff"), (0.05, "#ffa8a8"), (0.3, "#ffffff")],
         events=[(0.0, "CurePain"), (0.0, "DeactivateAllAttack"), (0.0, "UnlockMovement")]),
     "knockdown": dict(length=1.1, keys=[
         (0.0, REST),
@@ -335,7 +335,7 @@ TRI = {
                     armF=-68, armB=-62, neck=18, head=16, jaw=8, tail=(-2, 0, 2))),
         (1.1, dict(body=(0.35, -0.35, -3), legF=78, legB=84, footF=-10, footB=-10,
                    armF=-70, armB=-64, neck=20, head=18, jaw=12, tail=(-6, -4, -2))),
-    ], flash=[(0.0, "#ffffff"), (0.06, "#ff7a7a"), (0.35, "#ffffff")],
+    ], flash=[(0.0, "#ffffff"), (0.06, "#ffa8a8"), (0.35, "#ffffff")],
         events=[(0.0, "CurePain"), (0.0, "DeactivateAllAttack"), (0.0, "LockMovement"),
                 (0.35, "SetDown")]),
     "getup": dict(length=0.6, keys=[

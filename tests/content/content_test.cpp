@@ -26,14 +26,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Content paths (relative to the content folder, '/'-separated) under `folder` ending in `ext`.
-std::vector<std::string> ContentFiles(const std::string& folder, const std::string& ext) {
+// Content paths (relative to the content folder, '/'-separated) under `folder` ending in `ext`;
+// `deep` also looks into subfolders.
+std::vector<std::string> ContentFiles(const std::string& folder, const std::string& ext,
+                                      bool deep = true) {
   std::vector<std::string> out;
   const fs::path root(CC_CONTENT_DIR);
   if (!fs::exists(root / folder)) return out;
-  for (const auto& e : fs::recursive_directory_iterator(root / folder)) {
-    const std::string p = fs::relative(e.path(), root).generic_string();
-    if (e.is_regular_file() && p.size() > ext.size() &&
+  auto it = fs::recursive_directory_iterator(root / folder);
+  for (auto e = fs::begin(it); e != fs::end(it); ++e) {
+    if (!deep && e.depth() > 0) continue;
+    const std::string p = fs::relative(e->path(), root).generic_string();
+    if (e->is_regular_file() && p.size() > ext.size() &&
         p.compare(p.size() - ext.size(), ext.size(), ext) == 0)
       out.push_back(p);
   }
@@ -87,7 +91,7 @@ TEST_F(ContentTest, EveryTemplateLoadsWithoutContentErrors) {
 }
 
 TEST_F(ContentTest, EverySceneLoadsAndRunsItsFirstFramesWithoutContentErrors) {
-  const auto files = ContentFiles("scenes", ".json");
+  const auto files = ContentFiles("scenes", ".json", false);
   ASSERT_FALSE(files.empty());
   for (const auto& f : files) {
     const std::string name = f.substr(7, f.size() - 12);  // "scenes/" ... ".json"

@@ -4,6 +4,7 @@
 // never land), clips that forget to disarm, and a jump that never reports the ground again.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,13 +67,19 @@ class FighterContentTest : public ::testing::Test {
     floor->layer = world->project().LayerIndex("Ground");
     floor->transform().localPosition = {0, -0.5f, 0};
     floor->AddComponent<BoxCollider2D>()->size = {60, 1};
+    for (float side : {-1.f, 1.f}) {  // walls, as in an arena
+      GameObject* wall = world->CreateObject("Wall");
+      wall->layer = floor->layer;
+      wall->transform().localPosition = {side * 9, 4, 0};
+      wall->AddComponent<BoxCollider2D>()->size = {1, 10};
+    }
     GameObject* ta = world->content().LoadTemplate("fighters/" + attacker);
     GameObject* tv = world->content().LoadTemplate("fighters/" + victim);
     ASSERT_NE(ta, nullptr);
     ASSERT_NE(tv, nullptr);
-    a = world->Instantiate(*ta, Vec3{0, 0.02f, 0}, 0);
+    a = world->Instantiate(*ta, Vec3{-2, 0.02f, 0}, 0);
     const float x = Front(*a) + Front(*tv) + gap;
-    v = world->Instantiate(*tv, Vec3{x, 0.02f, 0}, 0);
+    v = world->Instantiate(*tv, Vec3{x - 2, 0.02f, 0}, 0);
     a->name = "Attacker";
     v->name = "Victim";
     SetLayers(*a, hero1);
@@ -213,6 +220,41 @@ TEST_F(FighterContentTest, DuckingShowsTheShieldAndStandingUpPutsItAway) {
   Control(a).UnDuck();
   Run(0.3);
   EXPECT_FALSE(on->activeSelf());
+}
+
+}  // namespace
+}  // namespace cc
+
+namespace cc {
+namespace {
+
+// Two computer-played fighters, as a duel sets them up (aggressiveness 100), fight until one
+// falls: the fight must end well inside four minutes and several body parts must land.
+TEST_F(FighterContentTest, TwoComputerFightersFinishAFightWithSeveralBodyParts) {
+  const std::pair<const char*, const char*> pairs[] = {{"trex_green", "triceratops_sand"},
+                                                       {"triceratops_blue", "trex_crimson"},
+                                                       {"trex_crimson", "trex_green"},
+                                                       {"triceratops_sand", "triceratops_blue"}};
+  for (const auto& [f1, f2] : pairs) {
+    Build(f1, f2, 4.0f);
+    for (GameObject* f : {a, v}) {
+      DinoAI* ai = f->GetComponent<DinoAI>();
+      ai->enabled = true;
+      ai->aggressiveness = 100;
+    }
+    double t = 0;
+    while (t < 240 && !Control(a).isDead && !Control(v).isDead) {
+      Run(1);
+      t += 1;
+    }
+    EXPECT_TRUE(Control(a).isDead || Control(v).isDead) << f1 << " against " << f2;
+    std::set<std::string> parts;
+    for (const auto& l : test::Events(*world, "hit")) {
+      size_t p = l.find("\"part\":\"");
+      if (p != std::string::npos) parts.insert(l.substr(p + 8, l.find('"', p + 8) - p - 8));
+    }
+    EXPECT_GE(parts.size(), 3u) << f1 << " against " << f2;
+  }
 }
 
 }  // namespace
