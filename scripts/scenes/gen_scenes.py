@@ -202,16 +202,16 @@ def arena(key, active=True):
     return o
 
 
-def arena_physics():
+def arena_physics(half_width=ARENA_HALF_WIDTH):
     """The walking surface and the two walls that keep the fighters inside the arena."""
     wall_h = 30
     return obj("ArenaBounds", children=[
         obj("Ground", [comp("BoxCollider2D", size=[2 * ARENA_HALF_WIDTH + 8, 4], offset=[0, -2],
                             friction=0.6)], layer="Ground", tag="Ground"),
         obj("WallLeft", [comp("BoxCollider2D", size=[2, wall_h], offset=[-1, wall_h / 2 - 2],
-                              friction=0)], position=[-ARENA_HALF_WIDTH, 0]),
+                              friction=0)], position=[-half_width, 0]),
         obj("WallRight", [comp("BoxCollider2D", size=[2, wall_h], offset=[1, wall_h / 2 - 2],
-                               friction=0)], position=[ARENA_HALF_WIDTH, 0]),
+                               friction=0)], position=[half_width, 0]),
     ])
 
 
@@ -330,20 +330,23 @@ def controls(name, half=None, fighter=None):
     else:
         x0 = 0.5 * half
         region = rect((x0, 0), (0, 0), (0, 0), anchor_max=(x0 + 0.5, 1))
-        stick_centre = (220, 240)
+        stick_centre = (210, 210)
         # The whole half, with its pivot on the stick's centre (the stick's reach is
         # measured from this object's position).
         area = rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1),
                     pivot=(stick_centre[0] / 960.0, stick_centre[1] / 1080.0))
         buttons_anchor = (1, 0)
-        cx, cy = -230, 230
-    d = 150
-    size = (176, 176)
+        cx, cy = -200, 200
+    # Two sets of controls share the screen, so each is drawn smaller.
+    k = 1.0 if half is None else 0.82
+    d = 150 * k
+    size = (176 * k, 176 * k)
     strike = lambda n, sprite, dx, dy, op: button(  # noqa: E731
         n, rect(buttons_anchor, (cx + dx, cy + dy), size), sprite, jc(op))
-    skill = button("SkillButton", rect(buttons_anchor, (cx - 2 * d - 40, cy + 40), (190, 190)),
+    skill = button("SkillButton", rect(buttons_anchor, (cx - 2 * d - 40 * k, cy + 40 * k),
+                                       (190 * k, 190 * k)),
                    "art/ui/btn_skill.svg", jc("Skill"),
-                   children=[obj("Ring", [rect((0.5, 0.5), (0, 0), (214, 214)),
+                   children=[obj("Ring", [rect((0.5, 0.5), (0, 0), (214 * k, 214 * k)),
                                           image("art/ui/skill_ring.svg", GOLD)])])
     skill["active"] = False
     area_obj = obj("StickArea", [
@@ -352,10 +355,10 @@ def controls(name, half=None, fighter=None):
              joystick=ref(stick_path + "/StickKnob"), skillButton=ref(path + "/SkillButton"),
              enableJoystick=True, **({"fighter": ref(fighter, "DinoControl")} if fighter else {})),
     ], [
-        obj("StickBase", [rect((0, 0), stick_centre, (300, 300)) if half is not None
+        obj("StickBase", [rect((0, 0), stick_centre, (300 * k, 300 * k)) if half is not None
                           else rect((0.5, 0.5), (0, 0), (300, 300)),
                           image("art/ui/joystick_base.svg", "#ffffffd0")]),
-        obj("StickKnob", [rect((0, 0), stick_centre, (140, 140)) if half is not None
+        obj("StickKnob", [rect((0, 0), stick_centre, (140 * k, 140 * k)) if half is not None
                           else rect((0.5, 0.5), (0, 0), (140, 140)),
                           image("art/ui/joystick_knob.svg")]),
     ])
@@ -367,7 +370,7 @@ def controls(name, half=None, fighter=None):
                 skill]
     if half is not None:
         children.append(label("Player", "PLAYER %d" % (half + 1), 34,
-                              rect((0.5, 0), (0, 470), (400, 50)), CREAM, INK))
+                              rect((0.5, 0), (0, 420), (400, 50)), CREAM, INK))
     return obj(name, [region], children)
 
 
@@ -446,7 +449,7 @@ def end_panel(name, banner, title, colour, scene):
     return obj(name, [stretch()], [
         dim(),
         obj("Banner", [rect((0.5, 0.5), (0, 170), (900, 320)), image(banner)]),
-        label("Title", title, 110, rect((0.5, 0.5), (0, 190), (900, 160)), colour, INK),
+        label("Title", title, 96, rect((0.5, 0.5), (0, 150), (900, 140)), colour, INK),
         menu_button("RematchButton", "REMATCH", -90,
                     [call("SceneFlow", "SceneChanger", "ChangeScene", scene)], "#ffe08a"),
         menu_button("MenuButton", "MENU", -240,
@@ -568,7 +571,9 @@ def duel_scene(name, mode):
         obj("Input", keyboards if mode != "watch" else []),
         camera(two),
         backgrounds(),
-        arena_physics(),
+        # Two players: the camera zooms out with their distance, so the walls stand where the
+        # widest framing still ends inside the arena art (12.8 units tall).
+        arena_physics(11.0 if two else ARENA_HALF_WIDTH),
         obj("Spawns", children=[obj("Spawn1", position=[-3.6, 0.02]),
                                 obj("Spawn2", position=[3.6, 0.02])]),
         obj("FightContainer"),

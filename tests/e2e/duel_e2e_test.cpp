@@ -14,6 +14,7 @@
 
 #include "fight/dino_game_manager.h"
 #include "fighters/dino_control.h"
+#include "platform/audio/audio_source.h"
 #include "platform/content_loader.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -121,6 +122,31 @@ TEST(Duel2PTouch, FingersOnBothHalvesMoveBothFighters) {
   test::Run(*world, 2.0);
   EXPECT_LT(f1->transform().position().x, x1 - 1.0f) << "player 1 walks left";
   EXPECT_GT(f2->transform().position().x, x2 + 1.0f) << "player 2 walks right";
+  EXPECT_TRUE(world->content().errors().empty());
+}
+
+// From the title menu into a fight: the play button fades into "Duel", where the one surviving
+// music player has switched from the title theme to the fight loop and the intro starts the
+// fight.
+TEST(MenuFlow, PlayLeadsIntoAFightWithTheFightMusic) {
+  auto world = test::MakeWorld();
+  EngineOptions eo;
+  eo.headless = true;
+  eo.inputScript = CC_E2E_DATA_DIR "/menu_play.json";
+  ASSERT_TRUE(InstallEngine(*world, eo));
+  ASSERT_TRUE(world->LoadSceneNow("Menu"));
+  test::Run(*world, 0.5);
+  auto music = [&] {
+    const auto players = world->FindGameObjectsWithTag("GlobalAudio");
+    EXPECT_EQ(players.size(), 1u);
+    const AudioSource* a = players.empty() ? nullptr : players[0]->GetComponent<AudioSource>();
+    return a && a->isPlaying() ? a->clip.path : std::string("(silent)");
+  };
+  EXPECT_EQ(music(), "music/title_theme.json");
+  test::Run(*world, 4.5);
+  EXPECT_EQ(world->sceneName(), "Duel");
+  EXPECT_EQ(music(), "music/fight_loop.json");
+  EXPECT_EQ(test::Events(*world, "fight_start").size(), 1u);
   EXPECT_TRUE(world->content().errors().empty());
 }
 
