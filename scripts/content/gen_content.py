@@ -32,8 +32,10 @@ OPPONENT_LAYERS = ["Hero2"]
 SPECIES = {
     "trex": {
         "variants": {
-            "green": {"name": "Green Rex", "color": "#4caf50"},
-            "crimson": {"name": "Crimson Rex", "color": "#e04848"},
+            # order: added to every drawing's sorting order. Each variant has its own band, so
+            # two fighters never interleave their parts when they overlap.
+            "green": {"name": "Green Rex", "color": "#4caf50", "order": 100},
+            "crimson": {"name": "Crimson Rex", "color": "#e04848", "order": 140},
         },
         # frontTrim shortens the rig's torso box at the front (negative: lengthens it), which
         # sets how close two fighters stand and so how far every strike must reach.
@@ -59,8 +61,8 @@ SPECIES = {
     },
     "triceratops": {
         "variants": {
-            "blue": {"name": "Blue Horns", "color": "#4a8ae0"},
-            "sand": {"name": "Sand Horns", "color": "#d8b060"},
+            "blue": {"name": "Blue Horns", "color": "#4a8ae0", "order": 180},
+            "sand": {"name": "Sand Horns", "color": "#d8b060", "order": 220},
         },
         "body": {"mass": 1.3, "gravityScale": 1.0, "linearDamping": 1.5, "friction": 0.6,
                  "frontTrim": 0.0},
@@ -137,8 +139,9 @@ def write_json(rel, doc):
 # ------------------------------------------------------------------------------ templates
 def sprite(species, variant, part, rig):
     p = rig["byPart"][part]
+    base = SPECIES[species]["variants"][variant]["order"]
     return {"type": "SpriteRenderer", "sprite": f"art/fighters/{species}/{variant}/{p['file']}.svg",
-            "sortingOrder": p["order"], "pixelsPerUnit": rig["pixelsPerUnit"],
+            "sortingOrder": base + p["order"], "pixelsPerUnit": rig["pixelsPerUnit"],
             "pivot": p["pivot"]}
 
 
@@ -187,6 +190,7 @@ def fighter_template(species, variant):
     rig = rigkit.load_rig(species)
     tune = SPECIES[species]
     var = tune["variants"][variant]
+    base = var["order"]
     hitter_parts = {rig["hitboxes"][HITTERS[n][0]]["part"]: n for n in HITTERS}
     extra = {}  # part -> extra children
 
@@ -199,13 +203,14 @@ def fighter_template(species, variant):
         "name": "StunStars", "layer": LAYER, "active": False,
         "position": [r4(v) for v in stars["position"]],
         "components": [{"type": "SpriteRenderer", "sprite": "art/fx/stun_stars.svg",
-                        "sortingOrder": 30, "pixelsPerUnit": 160}]})
+                        "sortingOrder": base + 30, "pixelsPerUnit": 160}]})
     hold = rig["projectileHold"]
     proj = tune["projectile"]
     extra.setdefault(hold["part"], []).append({
         "template": f"projectiles/{proj}", "name": proj.capitalize(), "layer": LAYER,
         "position": [r4(v) for v in hold["position"]],
-        "overrides": {"": {"Projectile": {"thrower": {"ref": ""}}}}})
+        "overrides": {"": {"Projectile": {"thrower": {"ref": ""}},
+                           "SpriteRenderer": {"sortingOrder": base + 18}}}})
 
     def build(part):
         p = rig["byPart"][part]
@@ -297,7 +302,7 @@ def projectile_template(name):
 def shock_wave_template():
     return {"name": "ShockWave", "scale": [0, 0],
             "components": [
-                {"type": "SpriteRenderer", "sprite": "art/fx/shockwave.svg", "sortingOrder": 40,
+                {"type": "SpriteRenderer", "sprite": "art/fx/shockwave.svg", "sortingOrder": 400,
                  "pixelsPerUnit": 200},
                 {"type": "ShockWave", "maxSize": 3, "enlargeSpeed": 0.1,
                  "spriteren": {"ref": "", "component": "SpriteRenderer"}},
@@ -545,7 +550,7 @@ def rig_preview_scene():
     layers = [("sky", -1.2, -100, 0.0), ("hills_far", 0.2, -90, 0.0), ("trees_mid", 0.0, -80, 0.0),
               ("foliage_near", 0.0, -70, 0.0), ("ground", 0.0, -60, 1.0)]
     objs = [{"name": "Main Camera", "tag": "MainCamera", "position": [0, 2.2, -10],
-             "components": [{"type": "Camera", "orthographicSize": 3.4,
+             "components": [{"type": "Camera", "orthographicSize": 3.6,
                              "backgroundColor": "#9fd0ef"}]}]
     for name, y, order, pivot_y in layers:
         objs.append({"name": name, "position": [0, y], "components": [
@@ -555,7 +560,7 @@ def rig_preview_scene():
                  "components": [{"type": "BoxCollider2D", "size": [40, 1]}]})
     for side in (-1, 1):
         objs.append({"name": f"Wall{'L' if side < 0 else 'R'}", "layer": "Ground",
-                     "position": [side * 7.5, 3],
+                     "position": [side * 6, 3],
                      "components": [{"type": "BoxCollider2D", "size": [1, 10]}]})
     objs.append({"name": "Fighters", "children": []})
     tri = fighter_template("triceratops", "blue")

@@ -168,7 +168,7 @@ TREX = {
         (0.06, dict(body=(0.28, 0.02, -9), neck=-22, head=-12, jaw=22, tail=(12, 10, 8),
                     armF=20, armB=18)),
         (0.4, REST),
-    ], flash=[(0.0, "#ffffff"), (0.05, "#ffa8a8"), (0.3, "#ffffff")],
+    ], flash=[(0.0, "#ffffff"), (0.05, "#ffd0d0"), (0.3, "#ffffff")],
         events=[(0.0, "CurePain"), (0.0, "DeactivateAllAttack"), (0.0, "UnlockMovement")]),
     "knockdown": dict(length=1.1, keys=[
         (0.0, REST),
@@ -180,7 +180,7 @@ TREX = {
                     head=10, jaw=8, tail=(0, 2, 4), armF=36, armB=36)),
         (1.1, dict(body=(0.45, -0.62, -4), legF=80, legB=86, footF=-10, footB=-10, neck=30,
                    head=12, jaw=14, tail=(-4, -2, 0), armF=40, armB=40)),
-    ], flash=[(0.0, "#ffffff"), (0.06, "#ffa8a8"), (0.35, "#ffffff")],
+    ], flash=[(0.0, "#ffffff"), (0.06, "#ffd0d0"), (0.35, "#ffffff")],
         events=[(0.0, "CurePain"), (0.0, "DeactivateAllAttack"), (0.0, "LockMovement"),
                 (0.35, "SetDown")]),
     "getup": dict(length=0.6, keys=[
@@ -324,7 +324,7 @@ TRI = {
         (0.0, REST),
         (0.06, dict(body=(0.26, 0.04, -7), neck=-18, head=-16, jaw=22, tail=(12, 10, 8))),
         (0.4, REST),
-    ], flash=[(0.0, "#ffffff"), (0.05, "#ffa8a8"), (0.3, "#ffffff")],
+    ], flash=[(0.0, "#ffffff"), (0.05, "#ffd0d0"), (0.3, "#ffffff")],
         events=[(0.0, "CurePain"), (0.0, "DeactivateAllAttack"), (0.0, "UnlockMovement")]),
     "knockdown": dict(length=1.1, keys=[
         (0.0, REST),
@@ -335,7 +335,7 @@ TRI = {
                     armF=-68, armB=-62, neck=18, head=16, jaw=8, tail=(-2, 0, 2))),
         (1.1, dict(body=(0.35, -0.35, -3), legF=78, legB=84, footF=-10, footB=-10,
                    armF=-70, armB=-64, neck=20, head=18, jaw=12, tail=(-6, -4, -2))),
-    ], flash=[(0.0, "#ffffff"), (0.06, "#ffa8a8"), (0.35, "#ffffff")],
+    ], flash=[(0.0, "#ffffff"), (0.06, "#ffd0d0"), (0.35, "#ffffff")],
         events=[(0.0, "CurePain"), (0.0, "DeactivateAllAttack"), (0.0, "LockMovement"),
                 (0.35, "SetDown")]),
     "getup": dict(length=0.6, keys=[
@@ -356,10 +356,10 @@ TRI = {
     "dead": dict(length=1.2, keys=[
         (0.0, REST),
         (0.15, dict(body=(0.28, 0.1, -14), neck=-20, head=-14, jaw=26, tail=(12, 10, 8))),
-        (0.6, dict(body=(0.4, -0.38, -2), legF=80, legB=86, footF=-12, footB=-12, armF=-74,
-                   armB=-68, neck=34, head=22, jaw=22, tail=(-10, -6, -2))),
-        (1.2, dict(body=(0.4, -0.38, -2), legF=80, legB=86, footF=-12, footB=-12, armF=-74,
-                   armB=-68, neck=36, head=24, jaw=24, tail=(-12, -8, -4))),
+        (0.6, dict(body=(0.4, -0.36, -2), legF=80, legB=86, footF=-12, footB=-12, armF=-74,
+                   armB=-68, neck=12, head=6, jaw=22, tail=(-10, -6, -2))),
+        (1.2, dict(body=(0.4, -0.36, -2), legF=80, legB=86, footF=-12, footB=-12, armF=-74,
+                   armB=-68, neck=14, head=8, jaw=24, tail=(-12, -8, -4))),
     ], fade=[(0.0, "#ffffff"), (1.2, "#9a9a9a")],
         events=[(0.0, "DeactivateAllAttack"), (0.0, "CurePain"), (0.6, "SetDown")]),
     "victory": dict(length=1.6, loop=True, keys=[

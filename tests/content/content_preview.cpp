@@ -27,6 +27,7 @@ struct Shot {
   std::function<void(DinoControl&)> act;
   double at;                                         // seconds after the action
   std::function<void(DinoControl&)> then = nullptr;  // a second action 0.3 s after the first
+  float apart = 2.3f;                                // distance between the fighters' roots
 };
 
 int g_width = 960, g_height = 540;
@@ -46,7 +47,7 @@ bool Take(const std::string& dir, const Shot& s) {
     GameObject* f = w.Find(std::string("Fighters/") + name);
     if (!f) return false;
     if (DinoAI* ai = f->GetComponent<DinoAI>()) ai->enabled = false;
-    f->transform().localPosition.x = name[0] == 'R' ? -1.15f : 1.15f;
+    f->transform().localPosition.x = (name[0] == 'R' ? -0.5f : 0.5f) * s.apart;
   }
   w.RunFor(0.6, 1.f / 60.f);
   for (const char* name : {"Rex", "Horns"}) {
@@ -82,26 +83,32 @@ int main(int argc, char** argv) {
     c.stats->curSkill = c.stats->skill;
     c.Skill();
   };
+  auto up = [](DinoControl& c) { c.HitUp(); };
+  auto down = [](DinoControl& c) { c.HitDown(); };
+  auto left = [](DinoControl& c) { c.HitLeft(); };
+  auto right = [](DinoControl& c) { c.HitRight(); };
+  auto duck = [](DinoControl& c) { c.Duck(); };
+  // Strikes are shown a little apart from the opponent, so the reach reads.
+  const float gap = 3.0f;
   const Shot shots[] = {
       {"idle", "both", nullptr, 0.4},
-      {"trex_hit_up", "Rex", [](DinoControl& c) { c.HitUp(); }, 0.27},
-      {"trex_hit_down", "Rex", [](DinoControl& c) { c.HitDown(); }, 0.22},
-      {"trex_hit_left", "Rex", [](DinoControl& c) { c.HitLeft(); }, 0.2},
-      {"trex_hit_right", "Rex", [](DinoControl& c) { c.HitRight(); }, 0.28},
-      {"trex_skill", "Rex", full, 0.58},
-      {"trex_throw", "Rex", [](DinoControl& c) { c.Duck(); }, 0.26,
-       [](DinoControl& c) { c.HitRight(); }},
-      {"tri_throw", "Horns", [](DinoControl& c) { c.Duck(); }, 0.26,
-       [](DinoControl& c) { c.HitRight(); }},
-      {"tri_hit_up", "Horns", [](DinoControl& c) { c.HitUp(); }, 0.26},
-      {"tri_hit_down", "Horns", [](DinoControl& c) { c.HitDown(); }, 0.3},
-      {"tri_hit_left", "Horns", [](DinoControl& c) { c.HitLeft(); }, 0.32},
-      {"tri_hit_right", "Horns", [](DinoControl& c) { c.HitRight(); }, 0.27},
-      {"tri_skill", "Horns", full, 0.6},
-      {"duck", "both", [](DinoControl& c) { c.Duck(); }, 0.3},
+      {"trex_hit_up", "Rex", up, 0.27, nullptr, gap},
+      {"trex_hit_down", "Rex", down, 0.22, nullptr, gap},
+      {"trex_hit_left", "Rex", left, 0.2, nullptr, gap},
+      {"trex_hit_right", "Rex", right, 0.28, nullptr, gap},
+      {"trex_skill", "Rex", full, 0.58, nullptr, gap},
+      {"trex_throw", "Rex", duck, 0.3, right, 4.0f},
+      {"tri_hit_up", "Horns", up, 0.26, nullptr, gap},
+      {"tri_hit_down", "Horns", down, 0.3, nullptr, gap},
+      {"tri_hit_left", "Horns", left, 0.32, nullptr, gap},
+      {"tri_hit_right", "Horns", right, 0.27, nullptr, gap},
+      {"tri_skill", "Horns", full, 0.62, nullptr, gap},
+      {"tri_throw", "Horns", duck, 0.3, right, 4.0f},
+      {"duck", "both", duck, 0.3},
+      {"jump", "both", [](DinoControl& c) { c.Jump(); }, 0.42, nullptr, gap},
       {"stunned", "both", [](DinoControl& c) { c.Lock(3); }, 0.5},
-      {"knocked_down", "both", [](DinoControl& c) { c.stats->pain = 5; }, 0.7},
-      {"dead", "Horns", [](DinoControl& c) { c.stats->curHp = 0; }, 1.3},
+      {"knocked_down", "both", [](DinoControl& c) { c.stats->pain = 5; }, 0.7, nullptr, gap},
+      {"dead", "both", [](DinoControl& c) { c.stats->curHp = 0; }, 1.3, nullptr, gap},
       {"victory", "both", [](DinoControl& c) { c.Victory(); }, 0.35},
   };
   int failed = 0;
