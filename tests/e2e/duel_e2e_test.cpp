@@ -75,13 +75,21 @@ TEST_P(DuelWatchSeeds, EveryFightEndsWithHitsFromThreeParts) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DuelWatchSeeds, ::testing::Values(1, 2, 3, 4, 5, 6, 7));
 
-// Player 1 on the touch controls: the stick held toward the computer, a second finger tapping
-// the strike buttons. The computer plays fighter 2 and fights back.
-TEST(DuelTouch, WalkingInAndStrikingLandsHitsOnTheComputer) {
+// Player 1 walks toward the computer and strikes, on the touch controls (the stick held, a
+// second finger tapping the strike buttons) or on the keyboard (D held, J K L I pressed). The
+// computer plays fighter 2 and fights back.
+struct StrikeCase {
+  const char* name;
+  const char* script;
+};
+
+class DuelStrikes : public ::testing::TestWithParam<StrikeCase> {};
+
+TEST_P(DuelStrikes, WalkingInAndStrikingLandsHitsOnTheComputer) {
   const auto events =
-      RunTraced("--headless --scene Duel --seconds 32 --seed 2 --input " CC_E2E_DATA_DIR
-                "/duel_walk_and_strike.json",
-                "duel_touch");
+      RunTraced(std::string("--headless --scene Duel --seconds 32 --seed 2 --input ") +
+                    CC_E2E_DATA_DIR + "/" + GetParam().script,
+                std::string("duel_") + GetParam().name);
   ASSERT_FALSE(Named(events, "fight_start").empty());
   std::map<std::string, int> landed;  // part -> hits of player 1 on fighter 2
   for (const json& h : Named(events, "hit"))
@@ -93,12 +101,86 @@ TEST(DuelTouch, WalkingInAndStrikingLandsHitsOnTheComputer) {
   EXPECT_GE(total, 3);
 }
 
+INSTANTIATE_TEST_SUITE_P(Inputs, DuelStrikes,
+                         ::testing::Values(StrikeCase{"Touch", "duel_walk_and_strike.json"},
+                                           StrikeCase{"Keys", "duel_walk_and_strike_keys.json"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Without the script nobody steers player 1, so it never strikes: the hits above are the
 // player's own.
-TEST(DuelTouch, UntouchedPlayerLandsNothing) {
+TEST(DuelStrikes, UntouchedPlayerLandsNothing) {
   const auto events = RunTraced("--headless --scene Duel --seconds 20 --seed 2", "duel_idle");
   ASSERT_FALSE(Named(events, "fight_start").empty());
   for (const json& h : Named(events, "hit")) EXPECT_NE(h["attacker"], "TrexGreen") << h.dump();
+}
+
+// The end panels' buttons, pressed by a finger that taps their place every half second until
+// the run ends: before the panel is up the taps land on nothing. With `walkIn`, player 1 also holds
+// D from the start of the fight: it walks into the computer and never strikes, so it is knocked
+// out.
+std::string TapScript(const std::string& label, float x, float y, double from, double to,
+                      bool walkIn) {
+  const std::string path = ::testing::TempDir() + "/e2e_taps_" + label + ".json";
+  json events = json::array();
+  if (walkIn) events.push_back({{"t", 3.2}, {"key", "D"}, {"down", true}});
+  for (double t = from; t < to; t += 0.5)
+    events.push_back({{"t", t}, {"tap", {{"id", 3}, {"x", x}, {"y", y}}}});
+  std::ofstream(path) << json{{"events", events}}.dump();
+  return path;
+}
+
+struct PanelCase {
+  const char* name;
+  const char* scene;
+  bool walkIn;        // player 1 walks into the computer's blows (see TapScript)
+  float x, y;         // the button, in screen pixels from the bottom-left
+  const char* event;  // the trace event the press leads to
+  const char* key;    // and one of its fields
+  const char* value;  //   with this value
+};
+
+class PanelButtons : public ::testing::TestWithParam<PanelCase> {};
+
+TEST_P(PanelButtons, LeadOn) {
+  const PanelCase& c = GetParam();
+  const std::string script = TapScript(c.name, c.x, c.y, 5, 150, c.walkIn);
+  const auto events = RunTraced(
+      std::string("--headless --scene ") + c.scene + " --seconds 150 --seed 1 --input " + script,
+      std::string("panel_") + c.name);
+  const auto panels = Named(events, "panel");
+  ASSERT_FALSE(panels.empty());
+  const double shown = panels[0]["t"].get<double>();
+  bool found = false;
+  for (const json& e : Named(events, c.event))
+    if (e["t"].get<double>() >= shown && (!*c.key || e.value(c.key, "") == c.value)) found = true;
+  EXPECT_TRUE(found) << c.event << " after the panel at " << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PanelButtons,
+    ::testing::Values(
+        // The computer knocks out the player: the revive offer brings fighter 1 back; left to
+        // run out, it gives way to the loss panel (its rematch lies above the revive button).
+        PanelCase{"Revive", "Duel", true, 960, 400, "revive", "", ""},
+        PanelCase{"RematchAfterLoss", "Duel", true, 960, 500, "scene_change", "target", "Duel"},
+        PanelCase{"Rematch", "DuelWatch", false, 960, 450, "scene_change", "target", "DuelWatch"},
+        PanelCase{"BackToMenu", "DuelWatch", false, 960, 300, "scene_change", "target", "Menu"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Escape pauses the fight (game time stands still) and the pause panel's menu button, pressed
+// a real second later, unpauses and leaves for the menu.
+TEST(PausePanel, EscapeFreezesTheFightAndMenuLeaves) {
+  const std::string script = ::testing::TempDir() + "/e2e_pause.json";
+  std::ofstream(script) << R"({"events": [{"t": 5.0, "key": "Escape"},
+                                {"rt": 6.0, "tap": {"id": 0, "x": 960, "y": 440}}]})";
+  const auto events =
+      RunTraced("--headless --scene Duel --seconds 8 --seed 1 --input " + script, "pause");
+  const auto changes = Named(events, "scene_change");
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0]["target"], "Menu");
+  // Pressed one real second after the pause, yet at the game time of the pause.
+  EXPECT_NEAR(changes[0]["t"].get<double>(), 5.0, 0.05);
+  EXPECT_GE(changes[0]["frame"].get<int>(), 355);
 }
 
 // Two players on one screen: a finger on each half at once, dragged apart. Each stick follows
