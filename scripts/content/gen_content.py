@@ -79,6 +79,7 @@ SPECIES = {
         "trail": "#d8f0ffb0",
         "voice": "sounds/triceratops_bellow.json", "voicePitch": 1.0,
         "projectile": "rock",
+        "holdLift": 0.14,  # the rig holds the rock at the front foot; keep it above the ground
         "camera": {"calculatedDistance": 3, "overrideDistanceForBody": 3,
                    "overrideHeight": 2.0, "bodyOverrideDistanceModifier": 2.0,
                    "overrideDistanceForHead": 2, "headOverrideDistanceModifier": 1.5},
@@ -208,7 +209,7 @@ def fighter_template(species, variant):
     proj = tune["projectile"]
     extra.setdefault(hold["part"], []).append({
         "template": f"projectiles/{proj}", "name": proj.capitalize(), "layer": LAYER,
-        "position": [r4(v) for v in hold["position"]],
+        "position": [r4(hold["position"][0]), r4(hold["position"][1] + tune.get("holdLift", 0))],
         "overrides": {"": {"Projectile": {"thrower": {"ref": ""}},
                            "SpriteRenderer": {"sortingOrder": base + 18}}}})
 
@@ -288,7 +289,8 @@ def projectile_template(name):
             {"type": "Rigidbody2D", "mass": p["mass"], "gravityScale": p["gravityScale"],
              "simulated": False, "freezeRotation": not p.get("spin", False)},
             shape,
-            trail(p["trail"], 0.25),
+            # Off while the weapon is held; the throw switches it on.
+            {**trail(p["trail"], 0.25), "enabled": False},
             {"type": "Projectile", "trail": {"ref": "", "component": "TrailRenderer"},
              "body": {"ref": "", "component": "Rigidbody2D"},
              "throwPower": p["throwPower"], "rotation": p["rotation"],
