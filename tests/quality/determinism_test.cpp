@@ -20,14 +20,15 @@ namespace {
 
 const std::string kGoldenFile = CC_QUALITY_DIR "/determinism_golden.txt";
 constexpr uint64_t kSeeds[] = {1, 7, 20261223};
-// Until the watched duel is in the content, a small fight of our own stands in for it.
-constexpr bool kSceneDrawsRandom = false;
+// The watched duel: the computer plays both fighters, drawn at random, from the intro through
+// the knock-out to the end panel.
+constexpr bool kSceneDrawsRandom = true;
 
 HashedRun DeterminismRun() {
   HashedRun r;
-  r.contentRoot = CC_QUALITY_DIR "/data/content";
-  r.scene = "Bounce";
-  r.seconds = 8;
+  r.contentRoot = CC_CONTENT_DIR;
+  r.scene = "DuelWatch";
+  r.seconds = 30;
   return r;
 }
 
