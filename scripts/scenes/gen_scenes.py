@@ -34,7 +34,7 @@ DEFAULT_PLAYER = 0
 DEFAULT_ENEMY = 4 + 1  # the blue triceratops on the far side
 
 ARENAS = ["jungle", "volcano_dusk"]
-ARENA_HALF_WIDTH = 15.0  # the walkable arena is 30 units wide (the art is 32)
+ARENA_HALF_WIDTH = 11.0  # the walkable arena: 22 units, a screen and a fifth (the art is 32)
 
 
 # ------------------------------------------------------------------------------ helpers
@@ -571,9 +571,9 @@ def duel_scene(name, mode):
         obj("Input", keyboards if mode != "watch" else []),
         camera(two),
         backgrounds(),
-        # Two players: the camera zooms out with their distance, so the walls stand where the
-        # widest framing still ends inside the arena art (12.8 units tall).
-        arena_physics(11.0 if two else ARENA_HALF_WIDTH),
+        # Two players: the camera zooms out with their distance; with these walls the widest
+        # framing still ends inside the arena art (12.8 units tall).
+        arena_physics(),
         obj("Spawns", children=[obj("Spawn1", position=[-3.6, 0.02]),
                                 obj("Spawn2", position=[3.6, 0.02])]),
         obj("FightContainer"),

@@ -1,0 +1,20 @@
+#!/bin/sh
+# Renders the README screenshots (1920x1080) from the game binary in a build folder:
+#   scripts/scenes/make_screenshots.sh [build-dir]
+# The fights replay the scripted touches of the end-to-end tests, so every run shows the same
+# frames.
+set -e
+cd "$(dirname "$0")/../.."
+BIN="${1:-build-scenes}/src/app/cretaclash"
+OUT=docs/screenshots
+DATA=tests/e2e/data
+mkdir -p "$OUT"
+"$BIN" --headless --scene Menu --screenshot "$OUT/menu.png" --at 1.5 >/dev/null 2>&1
+# Seed 1: player 1 presses in and wins; the win panel is up from 21.4 s of game time.
+"$BIN" --headless --scene Duel --seed 1 --input "$DATA/duel_walk_and_strike.json" \
+  --screenshot "$OUT/fight.png" --at 4.8 >/dev/null 2>&1
+"$BIN" --headless --scene Duel --seed 1 --input "$DATA/duel_walk_and_strike.json" \
+  --screenshot "$OUT/win.png" --at 22.5 >/dev/null 2>&1
+"$BIN" --headless --scene Duel2P --seed 1 --input "$DATA/duel2p_both_halves.json" \
+  --screenshot "$OUT/two_players.png" --at 3.7 >/dev/null 2>&1
+"$BIN" --headless --scene Duel --seed 1 --screenshot "$OUT/intro.png" --at 3.1 >/dev/null 2>&1
