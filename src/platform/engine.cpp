@@ -59,6 +59,7 @@ bool InstallEngine(World& world, const EngineOptions& options) {
   ro.width = options.width;
   ro.height = options.height;
   ro.record = options.headless;
+  ro.drawPixels = options.headless && options.rasteriseEveryFrame;
   if (!options.headless) {
     WindowOptions wo;
     wo.width = options.width;

@@ -10,8 +10,9 @@ class World;
 struct EngineOptions {
   bool headless = true;
   int width = 1920, height = 1080;
-  bool offscreen = false;   // headless, but rasterise frames (screenshots)
-  std::string inputScript;  // scripted input file, "" for none
+  bool offscreen = false;            // headless, but rasterise frames (screenshots)
+  bool rasteriseEveryFrame = false;  // headless: draw pixels every frame (benchmarks)
+  std::string inputScript;           // scripted input file, "" for none
 };
 
 // False (after one log line) when a windowed run cannot open its window.
