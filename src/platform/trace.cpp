@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <type_traits>
 
 namespace cc {
 
@@ -32,7 +33,14 @@ void Trace::Emit(std::string_view event, std::initializer_list<TraceField> field
   j["event"] = event;
   for (const auto& f : fields) {
     auto& slot = j[std::string(f.key)];
-    std::visit([&](const auto& v) { slot = v; }, f.value);
+    std::visit(
+        [&](const auto& v) {
+          if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string_view>)
+            slot = std::string(v);
+          else
+            slot = v;
+        },
+        f.value);
   }
   // Stored strings may hold any bytes (a hand-edited store, --set-string); they must not stop
   // the game, so bytes that are not UTF-8 are written as U+FFFD.

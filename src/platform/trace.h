@@ -12,7 +12,9 @@
 
 namespace cc {
 
-using TraceValue = std::variant<std::nullptr_t, bool, int64_t, double, std::string>;
+// Strings are held as views: fields live only in the braced list of one Emit call, so the text
+// they name outlives them, and a fight that traces nothing copies no names on a hit.
+using TraceValue = std::variant<std::nullptr_t, bool, int64_t, double, std::string_view>;
 
 struct TraceField {
   std::string_view key;
@@ -23,9 +25,9 @@ struct TraceField {
   TraceField(std::string_view k, int64_t v) : key(k), value(v) {}
   TraceField(std::string_view k, float v) : key(k), value(static_cast<double>(v)) {}
   TraceField(std::string_view k, double v) : key(k), value(v) {}
-  TraceField(std::string_view k, const char* v) : key(k), value(std::string(v)) {}
-  TraceField(std::string_view k, std::string_view v) : key(k), value(std::string(v)) {}
-  TraceField(std::string_view k, const std::string& v) : key(k), value(v) {}
+  TraceField(std::string_view k, const char* v) : key(k), value(std::string_view(v)) {}
+  TraceField(std::string_view k, std::string_view v) : key(k), value(v) {}
+  TraceField(std::string_view k, const std::string& v) : key(k), value(std::string_view(v)) {}
 };
 
 class Trace {
