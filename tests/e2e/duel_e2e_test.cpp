@@ -78,12 +78,12 @@ INSTANTIATE_TEST_SUITE_P(Seeds, DuelWatchSeeds, ::testing::Values(1, 2, 3, 4, 5,
 // Player 1 walks toward the computer and strikes, on the touch controls (the stick held, a
 // second finger tapping the strike buttons) or on the keyboard (D held, J K L I pressed). The
 // computer plays fighter 2 and fights back.
-struct StrikeCase {
+struct InputCase {
   const char* name;
-  const char* script;
+  const char* script;  // under tests/e2e/data
 };
 
-class DuelStrikes : public ::testing::TestWithParam<StrikeCase> {};
+class DuelStrikes : public ::testing::TestWithParam<InputCase> {};
 
 TEST_P(DuelStrikes, WalkingInAndStrikingLandsHitsOnTheComputer) {
   const auto events =
@@ -102,8 +102,8 @@ TEST_P(DuelStrikes, WalkingInAndStrikingLandsHitsOnTheComputer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, DuelStrikes,
-                         ::testing::Values(StrikeCase{"Touch", "duel_walk_and_strike.json"},
-                                           StrikeCase{"Keys", "duel_walk_and_strike_keys.json"}),
+                         ::testing::Values(InputCase{"Touch", "duel_walk_and_strike.json"},
+                                           InputCase{"Keys", "duel_walk_and_strike_keys.json"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Without the script nobody steers player 1, so it never strikes: the hits above are the
@@ -183,13 +183,17 @@ TEST(PausePanel, EscapeFreezesTheFightAndMenuLeaves) {
   EXPECT_GE(changes[0]["frame"].get<int>(), 355);
 }
 
-// Two players on one screen: a finger on each half at once, dragged apart. Each stick follows
-// the finger that pressed its half, so the fighters walk away from each other.
-TEST(Duel2PTouch, FingersOnBothHalvesMoveBothFighters) {
+// Two players on one device, both at once, walking apart: on the touch screen a finger on each
+// half, dragged outwards (each stick follows the finger that pressed its half); on the keyboard
+// player 1 holds A and player 2 the right arrow (which player 1 does not take while there is a
+// second player).
+class Duel2PBoth : public ::testing::TestWithParam<InputCase> {};
+
+TEST_P(Duel2PBoth, MoveBothFighters) {
   auto world = test::MakeWorld();
   EngineOptions eo;
   eo.headless = true;
-  eo.inputScript = CC_E2E_DATA_DIR "/duel2p_both_halves.json";
+  eo.inputScript = std::string(CC_E2E_DATA_DIR) + "/" + GetParam().script;
   ASSERT_TRUE(InstallEngine(*world, eo));
   ASSERT_TRUE(world->LoadSceneNow("Duel2P"));
   test::Run(*world, 3.2);  // the intro has started the fight by now
@@ -206,6 +210,11 @@ TEST(Duel2PTouch, FingersOnBothHalvesMoveBothFighters) {
   EXPECT_GT(f2->transform().position().x, x2 + 1.0f) << "player 2 walks right";
   EXPECT_TRUE(world->content().errors().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Inputs, Duel2PBoth,
+                         ::testing::Values(InputCase{"Touch", "duel2p_both_halves.json"},
+                                           InputCase{"Keys", "duel2p_both_keyboards.json"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // From the title menu into a fight: the play button fades into "Duel", where the one surviving
 // music player has switched from the title theme to the fight loop and the intro starts the
