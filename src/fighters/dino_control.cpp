@@ -170,24 +170,30 @@ void DinoControl::Stop() {
 }
 
 void DinoControl::Jump() {
-  Rigidbody2D* b = body.get();
-  const DinoStats* s = stats.get();
-  const float dt = world().deltaTime();
   if (!isFloater) {
     if (!isOnGround || justJumped || isDown || isDead || isLocked) return;
     SetAnimTrigger(Contract::kJump);
     justJumped = true;
     // The rise and fall come from the jump clip; the body only gets one walking frame's push.
-    if (b && s) b->AddForce({b->mass * s->acceleration * 1000 * direction * dt, 0});
+    Rigidbody2D* b = body.get();
+    const DinoStats* s = stats.get();
+    if (b && s)
+      b->AddForce({b->mass * s->acceleration * 1000 * direction * world().deltaTime(), 0});
     isOnGround = false;
     Invoke("RecoverJump", 0.5f);
     return;
   }
-  if (isDead || isLocked || !b || !s) return;
-  b->AddForce({0, s->jumpForce * 1000 * dt});
+  if (!isDead && !isLocked) Thrust(1);
+}
+
+void DinoControl::Thrust(float up) {
+  Rigidbody2D* b = body.get();
+  const DinoStats* s = stats.get();
+  if (!b || !s) return;
+  b->AddForce({0, up * s->jumpForce * 1000 * world().deltaTime()});
   Vec2 v = b->velocity();
   if (std::fabs(v.y) > s->speed) {
-    v.y = s->speed;
+    v.y = up * s->speed;
     b->SetVelocity(v);
   }
 }
@@ -199,16 +205,7 @@ void DinoControl::Duck() {
   isDucking = true;
   if (DinoStats* s = stats.get()) s->isShielding = true;
   SetAnimBool(Contract::kIsDucking, true);
-  if (!isFloater) return;
-  Rigidbody2D* b = body.get();
-  const DinoStats* s = stats.get();
-  if (!b || !s) return;
-  b->AddForce({0, -s->jumpForce * 1000 * world().deltaTime()});
-  Vec2 v = b->velocity();
-  if (std::fabs(v.y) > s->speed) {
-    v.y = -s->speed;
-    b->SetVelocity(v);
-  }
+  if (isFloater) Thrust(-1);
 }
 
 void DinoControl::UnDuck() {

@@ -105,6 +105,9 @@ class DinoControl : public Component {
   void SelfDestruct();
 
   void Move();
+  // A floater's climb (up = 1) or dive (up = -1): thrust, vertical speed capped at the walking
+  // speed.
+  void Thrust(float up);
   void ScanForTarget();
   void Face();
   void Die();

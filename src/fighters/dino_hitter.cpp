@@ -4,20 +4,13 @@
 #include "fighters/dino_stats.h"
 #include "fighters/fighter_reflection.h"
 #include "fighters/shock_wave.h"
+#include "platform/math.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/world.h"
 
 namespace cc {
-
-namespace {
-
-float Sign(float v) {
-  return v > 0 ? 1.f : (v < 0 ? -1.f : 0.f);
-}
-
-}  // namespace
 
 void DinoHitter::OnStart() {
   if (TrailRenderer* t = trail.get()) t->enabled = false;
@@ -62,7 +55,8 @@ void DinoHitter::OnTriggerEnter(Collider2D& other) {
   victim->TakeDamage(painIndex * (damageMultiplier * attack), painIndex * forceMultiplier);
 
   if (Rigidbody2D* b = struck.GetComponentInParent<Rigidbody2D>()) {
-    const float side = Sign(b->transform().position().x - self->transform().position().x);
+    const float side =
+        mathf::SignOrZero(b->transform().position().x - self->transform().position().x);
     b->AddImpulse({side * force * forceMultiplier * painIndex, 0});
   }
   activated = false;
@@ -77,12 +71,7 @@ void DinoHitter::OnTriggerEnter(Collider2D& other) {
 
   if (const GameObject* model = shockwaveModel.get()) {
     Transform* parent = shockwaveContainer ? &shockwaveContainer->transform() : nullptr;
-    GameObject* ring =
-        world().Instantiate(*model, transform().position(), transform().rotation(), parent);
-    if (ShockWave* wave = ring->GetComponent<ShockWave>()) {
-      wave->maxSize = painIndex * (forceMultiplier * force) / 10 + 1;
-      wave->StartEffect();
-    }
+    ShockWave::Spawn(*model, transform(), parent, painIndex * (forceMultiplier * force) / 10 + 1);
   }
 }
 

@@ -23,11 +23,9 @@ void DinoSound::OnStart() {
 void DinoSound::PlayAttackSound() {
   if (attackSounds.empty()) return;
   Random& random = world().random();
-  // Every clip of the list can be drawn; the index is checked again where it is used.
+  // Every clip of the list can be drawn.
   const int index = random.Range(0, static_cast<int>(attackSounds.size()));
-  if (AudioSource* s = attackSource.get())
-    if (index >= 0 && index < static_cast<int>(attackSounds.size()))
-      s->PlayOneShot(attackSounds[index]);
+  if (AudioSource* s = attackSource.get()) s->PlayOneShot(attackSounds[index]);
   if (random.Range(0, 100) > 44 || vattackSounds.empty()) return;
   if (AudioSource* v = vattackSource.get()) {
     v->SetPitch(vAttackPitch);

@@ -5,6 +5,7 @@
 #include "fighters/fighter_reflection.h"
 #include "fighters/shock_wave.h"
 #include "platform/log.h"
+#include "platform/math.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/sprite_renderer.h"
@@ -66,19 +67,12 @@ void Projectile::OnTriggerEnter(Collider2D& other) {
                                {"shielded", outcome.shielded}});
 
   if (Rigidbody2D* b = struck.GetComponentInParent<Rigidbody2D>()) {
-    const float dx = b->transform().position().x - transform().position().x;
-    const float side = dx > 0 ? 1.f : (dx < 0 ? -1.f : 0.f);
+    const float side = mathf::SignOrZero(b->transform().position().x - transform().position().x);
     b->AddImpulse({force * side, 0});
   }
 
-  if (const GameObject* model = shockwaveModel.get()) {
-    GameObject* ring = world().Instantiate(*model, transform().position(), transform().rotation(),
-                                           shockwaveContainer.get());
-    if (ShockWave* wave = ring->GetComponent<ShockWave>()) {
-      wave->maxSize = painIndex * force / 10 + 1;
-      wave->StartEffect();
-    }
-  }
+  if (const GameObject* model = shockwaveModel.get())
+    ShockWave::Spawn(*model, transform(), shockwaveContainer.get(), painIndex * force / 10 + 1);
 
   // Each hit restarts the stun from its full length.
   if (DinoControl* control = struck.GetComponentInParent<DinoControl>()) {

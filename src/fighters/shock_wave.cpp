@@ -5,6 +5,7 @@
 #include "fighters/fighter_reflection.h"
 #include "platform/log.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/transform.h"
 #include "platform/world.h"
 
 namespace cc {
@@ -38,6 +39,15 @@ void ShockWave::Effect() {
   } else {
     CancelInvoke("Effect");
     world().Destroy(&gameObject());
+  }
+}
+
+void ShockWave::Spawn(const GameObject& model, const Transform& at, Transform* parent,
+                      float maxSize) {
+  GameObject* ring = model.world().Instantiate(model, at.position(), at.rotation(), parent);
+  if (ShockWave* wave = ring->GetComponent<ShockWave>()) {
+    wave->maxSize = maxSize;
+    wave->StartEffect();
   }
 }
 

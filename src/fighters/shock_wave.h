@@ -19,6 +19,10 @@ class ShockWave : public Component {
   void OnStart() override;
   void StartEffect();
 
+  // A copy of model (a ring template with a ShockWave) at the pose of at, under parent, grown
+  // up to maxSize. Shared by every kind of hit so the rings of strikes and projectiles match.
+  static void Spawn(const GameObject& model, const Transform& at, Transform* parent, float maxSize);
+
  private:
   friend struct FighterReflection<ShockWave>;
   void Effect();

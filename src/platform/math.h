@@ -133,6 +133,9 @@ inline float MoveTowards(float cur, float target, float maxDelta) {
 inline float Sign(float v) {
   return v >= 0 ? 1.f : -1.f;
 }  // like the engines we know: Sign(0) = 1
+inline float SignOrZero(float v) {
+  return v > 0 ? 1.f : (v < 0 ? -1.f : 0.f);
+}
 inline bool Approximately(float a, float b) {
   return std::fabs(a - b) < 1e-5f * std::max(1.f, std::max(std::fabs(a), std::fabs(b)));
 }
