@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -27,9 +28,14 @@ namespace {
 
 using nlohmann::json;
 
+// A scratch file of this test run: test programs of several build folders may run at once.
+std::string Scratch(const std::string& name) {
+  return ::testing::TempDir() + "/cc_e2e_" + std::to_string(getpid()) + "_" + name;
+}
+
 // Runs the game with `args` plus a trace file; returns the trace's events (empty on failure).
 std::vector<json> RunTraced(const std::string& args, const std::string& label) {
-  const std::string trace = ::testing::TempDir() + "/e2e_" + label + ".jsonl";
+  const std::string trace = Scratch(label + ".jsonl");
   std::remove(trace.c_str());
   const std::string cmd =
       std::string(CC_GAME_BINARY) + " " + args + " --trace " + trace + " >/dev/null 2>&1";
@@ -120,7 +126,7 @@ TEST(DuelStrikes, UntouchedPlayerLandsNothing) {
 // out.
 std::string TapScript(const std::string& label, float x, float y, double from, double to,
                       bool walkIn) {
-  const std::string path = ::testing::TempDir() + "/e2e_taps_" + label + ".json";
+  const std::string path = Scratch("taps_" + label + ".json");
   json events = json::array();
   if (walkIn) events.push_back({{"t", 3.2}, {"key", "D"}, {"down", true}});
   for (double t = from; t < to; t += 0.5)
@@ -170,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Escape pauses the fight (game time stands still) and the pause panel's menu button, pressed
 // a real second later, unpauses and leaves for the menu.
 TEST(PausePanel, EscapeFreezesTheFightAndMenuLeaves) {
-  const std::string script = ::testing::TempDir() + "/e2e_pause.json";
+  const std::string script = Scratch("pause.json");
   std::ofstream(script) << R"({"events": [{"t": 5.0, "key": "Escape"},
                                 {"rt": 6.0, "tap": {"id": 0, "x": 960, "y": 440}}]})";
   const auto events =
