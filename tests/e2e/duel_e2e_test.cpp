@@ -48,6 +48,7 @@ std::vector<json> RunTraced(const std::string& args, const std::string& label) {
     EXPECT_FALSE(j.is_discarded()) << label << ": not JSON: " << line;
     if (!j.is_discarded()) events.push_back(std::move(j));
   }
+  std::remove(trace.c_str());
   return events;
 }
 
