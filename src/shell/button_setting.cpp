@@ -1,8 +1,7 @@
 #include "shell/button_setting.h"
 
-#include <sstream>
-
 #include "platform/log.h"
+#include "platform/number_text.h"
 #include "platform/pref_store.h"
 #include "platform/type_registry.h"
 #include "platform/ui/button.h"
@@ -10,14 +9,6 @@
 #include "platform/world.h"
 
 namespace cc {
-
-namespace {
-std::string FloatText(float v) {
-  std::ostringstream s;
-  s << v;
-  return s.str();
-}
-}  // namespace
 
 void ButtonSetting::OnStart() {
   Refresh();
@@ -27,7 +18,7 @@ void ButtonSetting::ChangeSetting() {
   PrefStore& prefs = world().prefs();
   const float v = prefs.GetFloat(settingKey);
   prefs.SetFloat(settingKey, v == 0 ? 1.f : 0.f);
-  Log::Info("Setting accessed " + FloatText(prefs.GetFloat(settingKey)));
+  Log::Info("Setting accessed " + NumberText(prefs.GetFloat(settingKey)));
   Refresh();
 }
 

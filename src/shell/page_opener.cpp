@@ -1,9 +1,8 @@
 #include "shell/page_opener.h"
 
-#include <sstream>
-
 #include "platform/log.h"
 #include "platform/math.h"
+#include "platform/number_text.h"
 #include "platform/pref_store.h"
 #include "platform/type_registry.h"
 #include "platform/ui/scroll_view.h"
@@ -15,12 +14,6 @@ namespace {
 // Lets the page's layout settle before the position is set.
 constexpr int kRestoreDelayFrames = 3;
 constexpr float kGlideTime = 0.5f;
-
-std::string FloatText(float v) {
-  std::ostringstream s;
-  s << v;
-  return s.str();
-}
 }  // namespace
 
 void PageOpener::OnCreate() {
@@ -43,7 +36,7 @@ void PageOpener::RestoreVertical() {
   if (!pageKey.empty() && prefs.HasKey(pageKey)) position = prefs.GetFloat(pageKey);
   targetValue = position;
   if (ScrollView* s = scrollRect.get()) s->SetVerticalNormalizedPosition(position);
-  Log::Info("Set vertical scroll to: " + FloatText(position));
+  Log::Info("Set vertical scroll to: " + NumberText(position));
 }
 
 void PageOpener::RestoreHorizontal() {
@@ -53,7 +46,7 @@ void PageOpener::RestoreHorizontal() {
   for (const CampaignPageScrollValue& c : campaignKey)
     if (prefs.GetInt(c.lastLevelKey) != 0) position = c.scrollValue;
   if (ScrollView* s = scrollRect.get()) s->SetHorizontalNormalizedPosition(position);
-  Log::Info("Set horizontal scroll to: " + FloatText(position));
+  Log::Info("Set horizontal scroll to: " + NumberText(position));
 }
 
 void PageOpener::OnUpdate() {

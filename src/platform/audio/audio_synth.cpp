@@ -5,10 +5,11 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <tuple>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/number_text.h"
 
 namespace cc {
 namespace {
@@ -40,12 +41,6 @@ std::string Join(const std::string& path, size_t index) {
   return path + "/" + std::to_string(index);
 }
 
-std::string FormatNumber(double v) {
-  std::ostringstream s;
-  s << v;
-  return s.str();
-}
-
 // Unknown keys are errors: a misspelt "atack" would otherwise be ignored without a word.
 void CheckKeys(const json& obj, const std::string& path,
                std::initializer_list<std::string_view> allowed) {
@@ -66,8 +61,8 @@ double ToNumber(const json& v, const std::string& path, double lo, double hi) {
   double d = v.get<double>();
   if (!std::isfinite(d)) Fail(path, "must be a finite number");
   if (d < lo || d > hi) {
-    Fail(path, "must be within " + FormatNumber(lo) + " .. " + FormatNumber(hi) + ", got " +
-                   FormatNumber(d));
+    Fail(path,
+         "must be within " + NumberText(lo) + " .. " + NumberText(hi) + ", got " + NumberText(d));
   }
   return d;
 }
@@ -530,8 +525,8 @@ void Finish(const Master& m, bool music, std::vector<float>& buf) {
 
 void CheckLength(double seconds, const std::string& path) {
   if (seconds > AudioSynth::kMaxSeconds) {
-    Fail(path, "the clip would last " + FormatNumber(seconds) + " s, more than " +
-                   FormatNumber(AudioSynth::kMaxSeconds));
+    Fail(path, "the clip would last " + NumberText(seconds) + " s, more than " +
+                   NumberText(AudioSynth::kMaxSeconds));
   }
 }
 
