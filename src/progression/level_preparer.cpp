@@ -9,6 +9,13 @@
 
 namespace cc {
 
+namespace {
+void ChangeScene(World& world, const std::string& scene) {
+  world.trace().Emit("scene_change", {{"target", scene}});
+  world.LoadScene(scene);
+}
+}  // namespace
+
 void LevelPreparer::OnStart() {
   PrefStore& prefs = world().prefs();
   const int i = prefs.GetInt(prefkeys::kTargetLevel);
@@ -18,15 +25,13 @@ void LevelPreparer::OnStart() {
     // GoNextLevel after the last level lands here: there is nothing to prepare.
     Log::Info("LevelPreparer: targetLevel " + std::to_string(i) + " has no level record (" +
               std::to_string(levelData.size()) + " levels); back to " + levelPageScene);
-    world().trace().Emit("scene_change", {{"target", levelPageScene}});
-    world().LoadScene(levelPageScene);
+    ChangeScene(world(), levelPageScene);
     return;
   }
   if (!world().SceneExists(r->sceneName)) {
     Log::Info("LevelPreparer: level " + std::to_string(i) + " names fight scene \"" + r->sceneName +
               "\", which does not exist; back to " + levelPageScene);
-    world().trace().Emit("scene_change", {{"target", levelPageScene}});
-    world().LoadScene(levelPageScene);
+    ChangeScene(world(), levelPageScene);
     return;
   }
   prefs.SetString(prefkeys::kEnemySpawned, r->enemySpawned);
@@ -35,8 +40,7 @@ void LevelPreparer::OnStart() {
   prefs.SetFloat(prefkeys::kSpawnDelay, r->spawnDelay);
   prefs.SetInt(prefkeys::kBackgroundId, r->backgroundId);
   prefs.SetString(prefkeys::kEnemyTitle, r->enemyTitle);
-  world().trace().Emit("scene_change", {{"target", r->sceneName}});
-  world().LoadScene(r->sceneName);
+  ChangeScene(world(), r->sceneName);
 }
 
 CC_COMPONENT(LevelPreparer) {

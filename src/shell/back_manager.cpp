@@ -26,7 +26,7 @@ void BackManager::OnUpdate() {
   if (isNeedingConfirmation) {
     const GameObject* p = confirmPanel.get();
     if (!p) return;
-    if (p && p->activeSelf())
+    if (p->activeSelf())
       Hide();
     else
       Show();
