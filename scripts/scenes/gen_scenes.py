@@ -588,21 +588,17 @@ def duel_scene(name, mode):
 
 def placed_fighters():
     """The two-player duel's fighters: player 1's tyrannosaur on the left facing right, player
-    2's triceratops on the right, both without their computer opponents."""
-    def wire(bar, stick, extra):
-        o = {"": {"DinoAI": {"enabled": False},
-                  "DinoControl": {"container": ref("FightContainer", "Transform")}}}
-        for k, v in extra.items():
-            o.setdefault(k, {}).update(v)
-        return o
+    2's triceratops on the right, both without their computer opponents. The health bars and
+    touch controls name them directly; the fight manager pairs them."""
+    own = {"DinoAI": {"enabled": False},
+           "DinoControl": {"container": ref("FightContainer", "Transform")}}
     f1 = {"template": "fighters/" + FIGHTERS[DEFAULT_PLAYER], "name": "Fighter1",
-          "position": [-3.6, 0.02], "scale": [-1, 1],
-          "overrides": wire("Bar1", "Controls", {})}
+          "position": [-3.6, 0.02], "scale": [-1, 1], "overrides": {"": dict(own)}}
     f2 = hero2_copy(FIGHTERS[DEFAULT_ENEMY - 4])
     f2.update(name="Fighter2", position=[3.6, 0.02])
-    for k, v in wire("Bar2", "ControlsP2", {}).items():
-        for t, fields in v.items():
-            f2["overrides"].setdefault(k, {}).setdefault(t, {}).update(fields)
+    root = f2["overrides"][""]
+    for t, fields in own.items():
+        root.setdefault(t, {}).update(fields)
     return obj("Fighters", children=[f1, f2])
 
 
@@ -684,17 +680,7 @@ def main():
     write(os.path.join(SCENES, "anim", "fight_intro.controller.json"), controller)
     write(os.path.join(SCENES, "anim", "fight_intro.clip.json"), clip)
 
-    project_file = os.path.join(CONTENT, "project.json")
-    with open(project_file) as f:
-        project = json.load(f)
-    scenes = project.get("scenes", [])
-    for s in ["Menu", "Duel", "DuelWatch", "Duel2P"]:
-        if s not in scenes:
-            scenes.append(s)
-    if scenes != project.get("scenes"):
-        project["scenes"] = scenes
-        print("add the scenes to content/project.json:", scenes)
-
+    # The scenes are listed in content/project.json ("scenes") by hand, as that file is shared.
 
 if __name__ == "__main__":
     main()
