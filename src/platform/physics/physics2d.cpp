@@ -252,35 +252,32 @@ class OverlapQuery final : public b2QueryCallback {
   }
 };
 
-void DeliverTrigger(Collider2D& self, Collider2D& other) {
+// Calls hook on every enabled component of self's object and then, if it is another object, of
+// the object of self's body, asked for only after the first receivers ran.
+template <class BodyOf, class Hook>
+void Deliver(Collider2D& self, const BodyOf& bodyOf, const Hook& hook) {
+  auto walk = [&](GameObject& g) {
+    // Index loops: a receiver may add components while we walk the list.
+    for (size_t i = 0; i < g.components().size(); ++i) {
+      Component* c = g.components()[i].get();
+      if (c->isActiveAndEnabled()) hook(*c);
+    }
+  };
   GameObject& g = self.gameObject();
-  // Index loops: a receiver may add components while we walk the list.
-  for (size_t i = 0; i < g.components().size(); ++i) {
-    Component* c = g.components()[i].get();
-    if (c->isActiveAndEnabled()) c->OnTriggerEnter(other);
-  }
-  Rigidbody2D* rb = self.attachedRigidbody();
-  if (!rb || &rb->gameObject() == &g) return;
-  GameObject& bg = rb->gameObject();
-  for (size_t i = 0; i < bg.components().size(); ++i) {
-    Component* c = bg.components()[i].get();
-    if (c->isActiveAndEnabled()) c->OnTriggerEnter(other);
-  }
+  walk(g);
+  Rigidbody2D* body = bodyOf();
+  if (body && &body->gameObject() != &g) walk(body->gameObject());
+}
+
+void DeliverTrigger(Collider2D& self, Collider2D& other) {
+  Deliver(
+      self, [&] { return self.attachedRigidbody(); },
+      [&](Component& c) { c.OnTriggerEnter(other); });
 }
 
 void DeliverCollision(Collider2D& self, Collision2D& info) {
-  GameObject& g = self.gameObject();
-  for (size_t i = 0; i < g.components().size(); ++i) {
-    Component* c = g.components()[i].get();
-    if (c->isActiveAndEnabled()) c->OnCollisionEnter(info);
-  }
-  Rigidbody2D* rb = info.otherRigidbody;
-  if (!rb || &rb->gameObject() == &g) return;
-  GameObject& bg = rb->gameObject();
-  for (size_t i = 0; i < bg.components().size(); ++i) {
-    Component* c = bg.components()[i].get();
-    if (c->isActiveAndEnabled()) c->OnCollisionEnter(info);
-  }
+  Deliver(
+      self, [&] { return info.otherRigidbody; }, [&](Component& c) { c.OnCollisionEnter(info); });
 }
 
 }  // namespace
