@@ -93,7 +93,10 @@ TEST_P(Determinism, SeededFightReplaysTheGoldenHashes) {
   }
   ASSERT_TRUE(golden.count(Key(run)))
       << "no golden hashes for " << Key(run) << " in " << kGoldenFile << "; got " << Join(first);
-  EXPECT_EQ(Join(first), golden[Key(run)]) << Key(run) << ": the simulation changed";
+  EXPECT_EQ(Join(first), golden[Key(run)])
+      << Key(run) << ": the simulation changed. If the change is meant (game code, fighters, "
+      << "clips, the scene), regenerate the golden file in the same commit; the first "
+      << "differing second tells when the fights part. CC_DETERMINISM_DUMP=1 prints the values.";
 }
 
 TEST(DeterminismSeeds, DifferentSeedsGiveDifferentFights) {

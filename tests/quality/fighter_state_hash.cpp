@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "fighters/dino_control.h"
@@ -17,6 +18,8 @@ namespace {
 // FNV-1a over the exact bits: a difference in the last place of a float is a desync too.
 class Hasher {
  public:
+  // Also spells out each value when `log` is set, to find which one drifted.
+  explicit Hasher(std::string* log) : log_(log) {}
   void Bytes(const void* p, size_t n) {
     const auto* b = static_cast<const unsigned char*>(p);
     for (size_t i = 0; i < n; ++i) h_ = (h_ ^ b[i]) * 1099511628211ull;
@@ -28,21 +31,27 @@ class Hasher {
     std::memcpy(&bits, &f, sizeof bits);
     Bytes(&bits, sizeof bits);
   }
-  void Int(int64_t v) { Bytes(&v, sizeof v); }
+  void Int(int64_t v) {
+    if (log_) *log_ += " " + std::to_string(v);
+    Bytes(&v, sizeof v);
+  }
   void Text(const std::string& s) {
-    Int(static_cast<int64_t>(s.size()));
+    if (log_) *log_ += " " + s;
+    const auto n = static_cast<int64_t>(s.size());
+    Bytes(&n, sizeof n);
     Bytes(s.data(), s.size());
   }
   uint64_t value() const { return h_; }
 
  private:
+  std::string* log_;
   uint64_t h_ = 14695981039346656037ull;
 };
 
 }  // namespace
 
-uint64_t FighterStateHash::Of(World& world) {
-  Hasher h;
+uint64_t FighterStateHash::Of(World& world, std::string* log) {
+  Hasher h(log);
   h.Int(world.frameCount());
   for (DinoStats* stats : world.FindObjectsOfType<DinoStats>()) {
     GameObject& g = stats->gameObject();
@@ -87,11 +96,16 @@ std::vector<uint64_t> FighterStateHash::Record(const HashedRun& run) {
   InstallEngine(world, eo);
   std::vector<uint64_t> out;
   if (!world.LoadSceneNow(run.scene)) return out;
+  const bool dump = std::getenv("CC_DETERMINISM_DUMP") != nullptr;
   // The game binary's headless loop: whole frames of 1/60 s.
   const float dt = 1.f / 60.f;
   for (int second = 1; second <= run.seconds; ++second) {
     while (world.time() + 1e-9 < second) world.Frame(dt);
-    out.push_back(Of(world));
+    std::string log;
+    out.push_back(Of(world, dump ? &log : nullptr));
+    if (dump)
+      std::printf("%s seed %llu t %d:%s\n", run.scene.c_str(),
+                  static_cast<unsigned long long>(run.seed), second, log.c_str());
   }
   world.trace().Flush();
   return out;

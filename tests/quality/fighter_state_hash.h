@@ -22,9 +22,11 @@ struct HashedRun {
 
 class FighterStateHash {
  public:
-  // Every active fighter (an object with DinoStats) of the world, in creation order.
-  static uint64_t Of(World& world);
-  // The hash after each whole second of game time, 1 .. run.seconds.
+  // Every active fighter (an object with DinoStats) of the world, in creation order; `log`
+  // (when given) gets every hashed value as text.
+  static uint64_t Of(World& world, std::string* log = nullptr);
+  // The hash after each whole second of game time, 1 .. run.seconds. With CC_DETERMINISM_DUMP
+  // set, every hashed value is printed too, to find what drifted between two runs.
   static std::vector<uint64_t> Record(const HashedRun& run);
   static std::string Hex(uint64_t h);
 };
