@@ -153,11 +153,11 @@ void DinoControl::FeedAnimator() {
 }
 
 void DinoControl::SetAnimBool(std::string_view name, bool value) {
-  if (Animator* a = anim.get()) a->SetBool(std::string(name), value);
+  if (Animator* a = anim.get()) a->SetBool(name, value);
 }
 
 void DinoControl::SetAnimTrigger(std::string_view name) {
-  if (Animator* a = anim.get()) a->SetTrigger(std::string(name));
+  if (Animator* a = anim.get()) a->SetTrigger(name);
 }
 
 void DinoControl::Walk(bool front) {

@@ -321,25 +321,25 @@ bool Animator::GetTrigger(int id) const {
   return Fits(id, AnimParamKind::Trigger, "GetTrigger") && values_[id] != 0.f;
 }
 
-void Animator::SetBool(const std::string& name, bool value) {
+void Animator::SetBool(std::string_view name, bool value) {
   if (EnsureBound()) SetBool(Param(name, "SetBool"), value);
 }
-void Animator::SetFloat(const std::string& name, float value) {
+void Animator::SetFloat(std::string_view name, float value) {
   if (EnsureBound()) SetFloat(Param(name, "SetFloat"), value);
 }
-void Animator::SetTrigger(const std::string& name) {
+void Animator::SetTrigger(std::string_view name) {
   if (EnsureBound()) SetTrigger(Param(name, "SetTrigger"));
 }
-void Animator::ResetTrigger(const std::string& name) {
+void Animator::ResetTrigger(std::string_view name) {
   if (EnsureBound()) ResetTrigger(Param(name, "ResetTrigger"));
 }
-bool Animator::GetBool(const std::string& name) const {
+bool Animator::GetBool(std::string_view name) const {
   return GetBool(Param(name, "GetBool"));
 }
-float Animator::GetFloat(const std::string& name) const {
+float Animator::GetFloat(std::string_view name) const {
   return GetFloat(Param(name, "GetFloat"));
 }
-bool Animator::GetTrigger(const std::string& name) const {
+bool Animator::GetTrigger(std::string_view name) const {
   return GetTrigger(Param(name, "GetTrigger"));
 }
 

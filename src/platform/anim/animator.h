@@ -23,13 +23,13 @@ class Animator : public Component {
 
   // Parameters by name. A name the controller lacks is reported once and changes nothing;
   // getters then read false / 0.
-  void SetBool(const std::string& name, bool value);
-  void SetFloat(const std::string& name, float value);
-  void SetTrigger(const std::string& name);  // stays set until a transition consumes it
-  void ResetTrigger(const std::string& name);
-  bool GetBool(const std::string& name) const;
-  float GetFloat(const std::string& name) const;
-  bool GetTrigger(const std::string& name) const;
+  void SetBool(std::string_view name, bool value);
+  void SetFloat(std::string_view name, float value);
+  void SetTrigger(std::string_view name);  // stays set until a transition consumes it
+  void ResetTrigger(std::string_view name);
+  bool GetBool(std::string_view name) const;
+  float GetFloat(std::string_view name) const;
+  bool GetTrigger(std::string_view name) const;
 
   // The same by index, for callers that set parameters every frame. An id stays valid while
   // the controller does not change; -1 (after the report above) for an unknown name.
