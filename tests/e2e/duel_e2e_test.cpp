@@ -223,6 +223,37 @@ INSTANTIATE_TEST_SUITE_P(Inputs, Duel2PBoth,
                                            InputCase{"Keys", "duel2p_both_keyboards.json"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The opponent's roster entries are the fighter templates moved to the other side by the scene
+// generator, object by object. A template that gained an object since the scenes were
+// generated would leave it on the player's side (a hitbox that never lands): regenerate with
+// scripts/scenes/gen_scenes.py.
+TEST(DuelRoster, OpponentEntriesLieWhollyOnTheOpponentsSide) {
+  for (const char* scene : {"Duel", "DuelWatch", "Duel2P"}) {
+    auto world = test::MakeWorld();
+    EngineOptions eo;
+    eo.headless = true;
+    ASSERT_TRUE(InstallEngine(*world, eo));
+    ASSERT_TRUE(world->LoadSceneNow(scene));
+    GameObject* side2 = nullptr;  // inactive, so looked up among the roots by name
+    for (GameObject* r : world->roots())
+      if (r->name == "RosterSide2") side2 = r;
+    ASSERT_NE(side2, nullptr) << scene;
+    const int hero1 = world->project().LayerIndex("Hero1");
+    int objects = 0;
+    std::vector<const Transform*> open;
+    for (const Transform* c : side2->transform().children()) open.push_back(c);
+    ASSERT_FALSE(open.empty()) << scene;
+    while (!open.empty()) {
+      const Transform* t = open.back();
+      open.pop_back();
+      ++objects;
+      EXPECT_NE(t->gameObject().layer, hero1) << scene << ": " << t->gameObject().name;
+      for (const Transform* c : t->children()) open.push_back(c);
+    }
+    EXPECT_GT(objects, 20) << scene;
+  }
+}
+
 // From the title menu into a fight: the play button fades into "Duel", where the one surviving
 // music player has switched from the title theme to the fight loop and the intro starts the
 // fight.
