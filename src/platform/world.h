@@ -178,7 +178,6 @@ class World {
   float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
   int64_t frameCount_ = 0;
   bool inFixedStep_ = false;
-  bool hasComponentsToCompact_ = false;
   std::string sceneName_;
   std::string pendingScene_;
   bool hasPendingScene_ = false;
