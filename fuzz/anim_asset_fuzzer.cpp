@@ -51,7 +51,7 @@ void UseController(const cc::AnimatorController& c) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace cc;
   if (size == 0) return 0;
-  static std::unique_ptr<World> world = fuzz::MakeWorld(fuzz::ContentRoot(), false);
+  static World* const world = fuzz::KeptWorld(fuzz::ContentRoot(), false);
   const bool isClip = data[0] & 1;
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);

@@ -47,6 +47,12 @@ inline std::unique_ptr<World> MakeWorld(const std::string& contentRoot, bool wit
   return world;
 }
 
+// A world for every input of a run, never destroyed: at exit it would be torn down after the
+// engine's own tables (created later, with the first object), so it is left to the process.
+inline World* KeptWorld(const std::string& contentRoot, bool withEngine) {
+  return MakeWorld(contentRoot, withEngine).release();
+}
+
 // A folder that looks like the content folder (every entry a link to the real one) except for
 // `writable`, a real folder whose files link to the real ones too, so an input can be written
 // beside them under a name of its own. Removed at exit.

@@ -52,15 +52,15 @@ for p in files((CONTENT / "scenes", "*.json"), (TESTDATA, "*/scenes/*.json")):
 put(d, "empty_object.json", '{"objects":[]}')
 
 d = target("template_loader_fuzzer")
-for p in files((CONTENT / "templates", "*.json"), (TESTDATA, "*/templates/*.json")):
+for p in files((CONTENT / "templates", "**/*.json"), (TESTDATA, "*/templates/**/*.json")):
     put(d, flat(p), p.read_bytes())
 put(d, "bare.json", '{"name":"T","components":[]}')
 
 # Controllers (kind byte 0) and clips (kind byte 1).
 d = target("anim_asset_fuzzer")
-for p in files((CONTENT / "anim", "**/*.controller.json"), (TESTDATA, "**/*.controller.json")):
+for p in files((CONTENT, "**/*.controller.json"), (TESTDATA, "**/*.controller.json")):
     put(d, flat(p), b"\x00" + p.read_bytes())
-for p in files((CONTENT / "anim", "**/*.clip.json"), (TESTDATA, "**/*.clip.json")):
+for p in files((CONTENT, "**/*.clip.json"), (TESTDATA, "**/*.clip.json")):
     put(d, flat(p), b"\x01" + p.read_bytes())
 
 # Command lines, arguments joined with NUL.
@@ -145,6 +145,15 @@ for p in files((CONTENT / "levels", "**/*.json")):
         pass
 for i, (flags, mx, delay, bg, text) in enumerate(samples):
     put(d, f"level{i}", struct.pack("BBBB", flags, mx & 0xFF, delay & 0xFF, bg & 0xFF) + text.encode())
+
+# Stored values over whole scenes: scene byte, then [key][kind][value] records (see the target).
+d = target("stored_prefs_fuzzer")
+put(d, "empty_scene0", b"\x00")
+for scene in range(4):
+    put(d, f"scene{scene}", bytes([scene]))
+    # Ids far outside their lists, in both widths, and a NaN volume.
+    put(d, f"scene{scene}_odd", bytes([scene, 5, 0, 0x7F, 9, 4]) + struct.pack("<i", -2**31)
+        + bytes([11, 1]) + struct.pack("<f", float("nan")) + bytes([3, 2, 3]) + b"1;x")
 
 for t in sorted(OUT.iterdir()):
     print(f"{t.name}: {len(list(t.iterdir()))} seeds")

@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace cc;
-  static std::unique_ptr<World> world = fuzz::MakeWorld(fuzz::ContentRoot(), true);
+  static World* const world = fuzz::KeptWorld(fuzz::ContentRoot(), true);
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::vector<GameObject*> roots;
   world->content().BuildSceneFromText(text, "scenes/Fuzz.json", roots);

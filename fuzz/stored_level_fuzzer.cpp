@@ -52,7 +52,7 @@ std::string SceneText(bool army) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace cc;
   if (size < 4) return 0;
-  static std::unique_ptr<World> world = fuzz::MakeWorld(fuzz::ContentRoot(), true);
+  static World* const world = fuzz::KeptWorld(fuzz::ContentRoot(), true);
   static const std::string armyScene = SceneText(true), singleScene = SceneText(false);
   const bool army = data[0] & 1;
   PrefStore& prefs = world->prefs();
