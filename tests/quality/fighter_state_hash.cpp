@@ -27,6 +27,11 @@ class Hasher {
   void Float(float f) {
     if (f == 0) f = 0;           // -0 and +0 are the same state
     if (std::isnan(f)) f = NAN;  // one NaN
+    if (log_) {
+      char buf[32];
+      std::snprintf(buf, sizeof buf, " %.9g", f);
+      *log_ += buf;
+    }
     uint32_t bits;
     std::memcpy(&bits, &f, sizeof bits);
     Bytes(&bits, sizeof bits);

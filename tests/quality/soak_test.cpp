@@ -4,10 +4,12 @@
 // live object count on entry is the same after all the others have run.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "fight/dino_game_manager.h"
 #include "fighters/dino_ai.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -42,6 +44,7 @@ TEST(Soak, EveryProjectSceneRunsAndLeavesNothingBehind) {
   wo.contentRoot = CC_CONTENT_DIR;
   wo.seed = 3;
   World w(wo);
+  w.trace().KeepInMemory();  // the hits tell that the computer really fought
   EngineOptions eo;
   eo.headless = true;
   ASSERT_TRUE(InstallEngine(w, eo));
@@ -53,15 +56,24 @@ TEST(Soak, EveryProjectSceneRunsAndLeavesNothingBehind) {
   for (const std::string& s : project.scenes) {
     SCOPED_TRACE("scene " + s);
     entry[s] = EnterScene(w, s);
+    const size_t tracedBefore = w.trace().lines().size();
     const double end = w.time() + kSecondsPerScene;
     double nextAiPass = 0;
+    bool fight = false;
     while (w.time() < end) {
       if (w.time() >= nextAiPass) {
         ComputerPlaysEveryone(w);
+        fight |= w.FindObjectOfType<DinoGameManager>() != nullptr;
         nextAiPass = w.time() + 1;
       }
       w.Frame(1.f / 60.f);
     }
+    int hits = 0;
+    for (size_t i = tracedBefore; i < w.trace().lines().size(); ++i)
+      hits += w.trace().lines()[i].find("\"event\":\"hit\"") != std::string::npos;
+    // Reported rather than required: the vs-computer duel lands no hit yet (see docs/quality.md).
+    std::printf("soak: %s, %zu objects on entry, %s, %d hits\n", s.c_str(), entry[s],
+                fight ? "a fight" : "no fight", hits);
     RecordProperty("scene_" + s + "_objects", static_cast<int>(entry[s]));
   }
   for (const std::string& s : project.scenes) {
