@@ -29,3 +29,11 @@ test-asan:
 
 clean:
 	rm -rf $(BUILD) build-asan
+
+# libFuzzer targets (clang): each runs a fixed number of inputs from its seed corpus
+# (docs/quality.md has the longer runs).
+.PHONY: fuzz-smoke
+fuzz-smoke: deps
+	cmake --preset fuzz
+	cmake --build build-fuzz --target fuzzers -j$(JOBS)
+	ctest --test-dir build-fuzz/fuzz --output-on-failure -j$(JOBS)
