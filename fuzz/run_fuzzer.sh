@@ -3,6 +3,8 @@
 # so every run starts from the same seeds. Findings are kept as artifacts beside the corpus.
 # Usage: run_fuzzer.sh FUZZER CORPUS_BASE [libFuzzer flags...]
 #   e.g. run_fuzzer.sh build-fuzz/fuzz/scene_loader_fuzzer build-fuzz/fuzz/corpus -max_total_time=600
+# CC_FUZZ_KEEP=1 keeps the inputs a run found in CORPUS_BASE/<target>/, and later runs start
+# from them too (for long campaigns; the CI run never sets it).
 set -euo pipefail
 fuzzer=$1
 base=$2
@@ -10,8 +12,14 @@ shift 2
 name=$(basename "$fuzzer")
 here=$(cd "$(dirname "$0")" && pwd)
 seeds=$(mktemp -d)
-work=$(mktemp -d)
-trap 'rm -rf "$seeds" "$work"' EXIT
+if [ "${CC_FUZZ_KEEP:-}" = 1 ]; then
+  work="$base/$name"
+  mkdir -p "$work"
+  trap 'rm -rf "$seeds"' EXIT
+else
+  work=$(mktemp -d)
+  trap 'rm -rf "$seeds" "$work"' EXIT
+fi
 python3 "$here/make_corpora.py" "$seeds" "$here/.." > /dev/null
 mkdir -p "$base/artifacts"
 # A hang is a finding too: no single input may take 10 s.
