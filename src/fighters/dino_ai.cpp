@@ -4,8 +4,8 @@
 
 #include "fighters/dino_control.h"
 #include "fighters/dino_stats.h"
-#include "fighters/fighter_reflection.h"
 #include "platform/math.h"
+#include "platform/type_registry.h"
 #include "platform/world.h"
 
 namespace cc {
@@ -200,7 +200,7 @@ void DinoAI::CoolUnDuck() {
 }
 
 template <>
-void FighterReflection<DinoAI>::Register(TypeBuilder<DinoAI>& r) {
+void PrivateRegistration<DinoAI>::Register(TypeBuilder<DinoAI>& r) {
   static const std::vector<std::pair<std::string, int>> kStates = {
       {"idle", DinoAI::idle}, {"approach", DinoAI::approach}, {"avoid", DinoAI::avoid},
       {"IDLE", DinoAI::idle}, {"APPROACH", DinoAI::approach}, {"AVOID", DinoAI::avoid}};
@@ -227,7 +227,7 @@ void FighterReflection<DinoAI>::Register(TypeBuilder<DinoAI>& r) {
 }
 
 CC_COMPONENT(DinoAI) {
-  FighterReflection<DinoAI>::Register(r);
+  PrivateRegistration<DinoAI>::Register(r);
 }
 
 }  // namespace cc

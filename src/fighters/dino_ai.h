@@ -10,7 +10,7 @@ namespace cc {
 
 class DinoControl;
 template <class T>
-struct FighterReflection;
+struct PrivateRegistration;
 
 class DinoAI : public Component {
  public:
@@ -42,7 +42,7 @@ class DinoAI : public Component {
   void RandomAttack();
 
  private:
-  friend struct FighterReflection<DinoAI>;
+  friend struct PrivateRegistration<DinoAI>;
   void Jump();
   void Duck();
   void UnDuck();

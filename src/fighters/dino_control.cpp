@@ -7,7 +7,6 @@
 #include "fighters/dino_hitter.h"
 #include "fighters/dino_stats.h"
 #include "fighters/fighter_animation_contract.h"
-#include "fighters/fighter_reflection.h"
 #include "fighters/projectile.h"
 #include "platform/anim/animator.h"
 #include "platform/log.h"
@@ -376,7 +375,7 @@ void DinoControl::TouchGround() {
 }
 
 template <>
-void FighterReflection<DinoControl>::Register(TypeBuilder<DinoControl>& r) {
+void PrivateRegistration<DinoControl>::Register(TypeBuilder<DinoControl>& r) {
   r.Field("stats", &DinoControl::stats)
       .Field("anim", &DinoControl::anim)
       .Field("body", &DinoControl::body)
@@ -443,7 +442,7 @@ void FighterReflection<DinoControl>::Register(TypeBuilder<DinoControl>& r) {
 }
 
 CC_COMPONENT(DinoControl) {
-  FighterReflection<DinoControl>::Register(r);
+  PrivateRegistration<DinoControl>::Register(r);
 }
 
 }  // namespace cc

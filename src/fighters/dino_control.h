@@ -18,7 +18,7 @@ class DinoStats;
 class Rigidbody2D;
 class Transform;
 template <class T>
-struct FighterReflection;
+struct PrivateRegistration;
 
 class DinoControl : public Component {
  public:
@@ -98,7 +98,7 @@ class DinoControl : public Component {
   GameObject* thrownProjectile() const { return projectile.get(); }
 
  private:
-  friend struct FighterReflection<DinoControl>;
+  friend struct PrivateRegistration<DinoControl>;
   void RecoverJump();
   void FinishFlippingCooldown();
   void RemoveStunImmunity();

@@ -2,12 +2,12 @@
 
 #include "fighters/dino_control.h"
 #include "fighters/dino_stats.h"
-#include "fighters/fighter_reflection.h"
 #include "fighters/shock_wave.h"
 #include "platform/math.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/trail_renderer.h"
+#include "platform/type_registry.h"
 #include "platform/world.h"
 
 namespace cc {
@@ -76,7 +76,7 @@ void DinoHitter::OnTriggerEnter(Collider2D& other) {
 }
 
 template <>
-void FighterReflection<DinoHitter>::Register(TypeBuilder<DinoHitter>& r) {
+void PrivateRegistration<DinoHitter>::Register(TypeBuilder<DinoHitter>& r) {
   r.Field("stats", &DinoHitter::stats)
       .Field("self", &DinoHitter::self)
       .Field("trail", &DinoHitter::trail)
@@ -90,7 +90,7 @@ void FighterReflection<DinoHitter>::Register(TypeBuilder<DinoHitter>& r) {
 }
 
 CC_COMPONENT(DinoHitter) {
-  FighterReflection<DinoHitter>::Register(r);
+  PrivateRegistration<DinoHitter>::Register(r);
 }
 
 }  // namespace cc

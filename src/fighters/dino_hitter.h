@@ -10,7 +10,7 @@ namespace cc {
 class DinoStats;
 class TrailRenderer;
 template <class T>
-struct FighterReflection;
+struct PrivateRegistration;
 
 class DinoHitter : public Component {
  public:
@@ -32,7 +32,7 @@ class DinoHitter : public Component {
   void Deactivate();
 
  private:
-  friend struct FighterReflection<DinoHitter>;
+  friend struct PrivateRegistration<DinoHitter>;
   const char* PartName() const;
   bool activated = false;
 };

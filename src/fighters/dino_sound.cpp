@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "fighters/fighter_reflection.h"
 #include "platform/audio/audio_source.h"
 #include "platform/log.h"
 #include "platform/pref_store.h"
+#include "platform/type_registry.h"
 #include "platform/world.h"
 #include "progression/pref_keys.h"
 
@@ -53,7 +53,7 @@ void DinoSound::PlayShieldHitSound(int index) {
 }
 
 template <>
-void FighterReflection<DinoSound>::Register(TypeBuilder<DinoSound>& r) {
+void PrivateRegistration<DinoSound>::Register(TypeBuilder<DinoSound>& r) {
   r.Field("attackSounds", &DinoSound::attackSounds)
       .Field("attackSource", &DinoSound::attackSource)
       .Field("vattackSounds", &DinoSound::vattackSounds)
@@ -68,7 +68,7 @@ void FighterReflection<DinoSound>::Register(TypeBuilder<DinoSound>& r) {
 }
 
 CC_COMPONENT(DinoSound) {
-  FighterReflection<DinoSound>::Register(r);
+  PrivateRegistration<DinoSound>::Register(r);
 }
 
 }  // namespace cc

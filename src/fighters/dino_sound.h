@@ -12,7 +12,7 @@ namespace cc {
 
 class AudioSource;
 template <class T>
-struct FighterReflection;
+struct PrivateRegistration;
 
 class DinoSound : public Component {
  public:
@@ -31,7 +31,7 @@ class DinoSound : public Component {
   void PlayShieldHitSound(int index);
 
  private:
-  friend struct FighterReflection<DinoSound>;
+  friend struct PrivateRegistration<DinoSound>;
   void PlayFrom(const std::vector<Asset<AudioClip>>& list, int index, const char* listName);
   float vAttackPitch = 1;  // authored, -3 .. 3: pitch of the voice source before a cry
 };

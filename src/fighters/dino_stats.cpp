@@ -4,11 +4,11 @@
 
 #include "fighters/dino_control.h"
 #include "fighters/dino_sound.h"
-#include "fighters/fighter_reflection.h"
 #include "platform/log.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/pref_store.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/type_registry.h"
 #include "platform/world.h"
 #include "progression/pref_keys.h"
 
@@ -141,7 +141,7 @@ void DinoStats::ChangeBound() {
 }
 
 template <>
-void FighterReflection<DinoStats>::Register(TypeBuilder<DinoStats>& r) {
+void PrivateRegistration<DinoStats>::Register(TypeBuilder<DinoStats>& r) {
   r.Field("fighterName", &DinoStats::fighterName)
       .Field("dinoHead", &DinoStats::dinoHead)
       .Field("colorTheme", &DinoStats::colorTheme)
@@ -177,7 +177,7 @@ void FighterReflection<DinoStats>::Register(TypeBuilder<DinoStats>& r) {
 }
 
 CC_COMPONENT(DinoStats) {
-  FighterReflection<DinoStats>::Register(r);
+  PrivateRegistration<DinoStats>::Register(r);
 }
 
 }  // namespace cc

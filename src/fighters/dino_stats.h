@@ -15,7 +15,7 @@ namespace cc {
 
 class DinoSound;
 template <class T>
-struct FighterReflection;
+struct PrivateRegistration;
 
 class DinoStats : public Component {
  public:
@@ -74,7 +74,7 @@ class DinoStats : public Component {
   void ChangeBound();
 
  private:
-  friend struct FighterReflection<DinoStats>;
+  friend struct PrivateRegistration<DinoStats>;
   void CountSkill();
   void Regen();
   void StartCountdown();

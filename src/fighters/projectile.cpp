@@ -2,7 +2,6 @@
 
 #include "fighters/dino_control.h"
 #include "fighters/dino_stats.h"
-#include "fighters/fighter_reflection.h"
 #include "fighters/shock_wave.h"
 #include "platform/log.h"
 #include "platform/math.h"
@@ -10,6 +9,7 @@
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/trail_renderer.h"
+#include "platform/type_registry.h"
 #include "platform/world.h"
 
 namespace cc {
@@ -108,7 +108,7 @@ void Projectile::SelfDestruct() {
 }
 
 template <>
-void FighterReflection<Projectile>::Register(TypeBuilder<Projectile>& r) {
+void PrivateRegistration<Projectile>::Register(TypeBuilder<Projectile>& r) {
   r.Field("trail", &Projectile::trail)
       .Field("body", &Projectile::body)
       .Field("thrower", &Projectile::thrower)
@@ -132,7 +132,7 @@ void FighterReflection<Projectile>::Register(TypeBuilder<Projectile>& r) {
 }
 
 CC_COMPONENT(Projectile) {
-  FighterReflection<Projectile>::Register(r);
+  PrivateRegistration<Projectile>::Register(r);
 }
 
 }  // namespace cc

@@ -12,7 +12,7 @@ class Rigidbody2D;
 class TrailRenderer;
 class Transform;
 template <class T>
-struct FighterReflection;
+struct PrivateRegistration;
 
 class Projectile : public Component {
  public:
@@ -39,7 +39,7 @@ class Projectile : public Component {
   void Deactivate();
 
  private:
-  friend struct FighterReflection<Projectile>;
+  friend struct PrivateRegistration<Projectile>;
   void FadeOut();
   void SelfDestruct();
   Ref<GameObject> previousTarget;  // last fighter an everlasting projectile scored a combo on

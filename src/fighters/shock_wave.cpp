@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "fighters/fighter_reflection.h"
 #include "platform/log.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/transform.h"
+#include "platform/type_registry.h"
 #include "platform/world.h"
 
 namespace cc {
@@ -52,7 +52,7 @@ void ShockWave::Spawn(const GameObject& model, const Transform& at, Transform* p
 }
 
 template <>
-void FighterReflection<ShockWave>::Register(TypeBuilder<ShockWave>& r) {
+void PrivateRegistration<ShockWave>::Register(TypeBuilder<ShockWave>& r) {
   r.Field("maxSize", &ShockWave::maxSize)
       .Field("enlargeSpeed", &ShockWave::enlargeSpeed)
       .Field("spriteren", &ShockWave::spriteren)
@@ -61,7 +61,7 @@ void FighterReflection<ShockWave>::Register(TypeBuilder<ShockWave>& r) {
 }
 
 CC_COMPONENT(ShockWave) {
-  FighterReflection<ShockWave>::Register(r);
+  PrivateRegistration<ShockWave>::Register(r);
 }
 
 }  // namespace cc

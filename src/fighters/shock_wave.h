@@ -8,7 +8,7 @@ namespace cc {
 
 class SpriteRenderer;
 template <class T>
-struct FighterReflection;
+struct PrivateRegistration;
 
 class ShockWave : public Component {
  public:
@@ -24,7 +24,7 @@ class ShockWave : public Component {
   static void Spawn(const GameObject& model, const Transform& at, Transform* parent, float maxSize);
 
  private:
-  friend struct FighterReflection<ShockWave>;
+  friend struct PrivateRegistration<ShockWave>;
   void Effect();
   float fadeStep = 0;
   float fade = 1;

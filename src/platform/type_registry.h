@@ -261,6 +261,15 @@ class TypeBuilder {
   TypeInfo& info_;
 };
 
+// Lets a type register members it keeps private: timer targets and hooks called by name must be
+// reachable from the registry, yet they are not commands for other components. The class names
+// PrivateRegistration<itself> as a friend; its source defines Register and calls it from its
+// CC_COMPONENT block.
+template <class T>
+struct PrivateRegistration {
+  static void Register(TypeBuilder<T>& r);
+};
+
 namespace detail {
 template <class T>
 bool DeclareComponent(const char* name, void (*reg)(TypeBuilder<T>&)) {

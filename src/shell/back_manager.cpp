@@ -73,22 +73,21 @@ void BackManager::OpenUrlFromControl(std::string url) {
     OpenUrl(url);
 }
 
-struct BackManagerRegistration {
-  static void Register(TypeBuilder<BackManager>& r) {
-    r.Field("confirmPanel", &BackManager::confirmPanel)
-        .Field("isReady", &BackManager::isReady)
-        .Field("isNeedingConfirmation", &BackManager::isNeedingConfirmation)
-        .Field("sceneBefore", &BackManager::sceneBefore)
-        .Field("sceneChanger", &BackManager::sceneChanger)
-        .Op("Show", &BackManager::Show)
-        .Op("Hide", &BackManager::Hide)
-        .Op("GetReady", &BackManager::GetReady)
-        .Op("OpenUrl", &BackManager::OpenUrlFromControl);
-  }
-};
+template <>
+void PrivateRegistration<BackManager>::Register(TypeBuilder<BackManager>& r) {
+  r.Field("confirmPanel", &BackManager::confirmPanel)
+      .Field("isReady", &BackManager::isReady)
+      .Field("isNeedingConfirmation", &BackManager::isNeedingConfirmation)
+      .Field("sceneBefore", &BackManager::sceneBefore)
+      .Field("sceneChanger", &BackManager::sceneChanger)
+      .Op("Show", &BackManager::Show)
+      .Op("Hide", &BackManager::Hide)
+      .Op("GetReady", &BackManager::GetReady)
+      .Op("OpenUrl", &BackManager::OpenUrlFromControl);
+}
 
 CC_COMPONENT(BackManager) {
-  BackManagerRegistration::Register(r);
+  PrivateRegistration<BackManager>::Register(r);
 }
 
 }  // namespace cc

@@ -10,6 +10,8 @@ namespace cc {
 
 class GameObject;
 class SceneChanger;
+template <class T>
+struct PrivateRegistration;
 
 class BackManager : public Component {
  public:
@@ -30,7 +32,7 @@ class BackManager : public Component {
   void OpenUrl();  // the maker's page in the app store (project.json "storeUrl")
 
  private:
-  friend struct BackManagerRegistration;
+  friend struct PrivateRegistration<BackManager>;
   // What controls call as "OpenUrl": an empty argument opens the store page.
   void OpenUrlFromControl(std::string url);
 };
