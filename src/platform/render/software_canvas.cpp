@@ -31,6 +31,11 @@ constexpr int64_t kTextIdleFrames = 120;
 constexpr size_t kSizesPerSprite = 4;
 
 // --- pixel arithmetic on 0xAARRGGBB words; sources are premultiplied ---
+//
+// Two channels share one 32-bit word (red and blue, or alpha and green) with 16 bits each, so
+// one multiply weighs two channels; every sum below stays under 65536 per channel, so the
+// channels never carry into each other. This runs as fast on a phone core as on a desktop.
+constexpr uint32_t kLow = 0x00ff00ffu;
 
 // Multipliers 0..256 for a tint; colour channels already carry the tint's alpha.
 struct Tint {
@@ -74,44 +79,53 @@ uint32_t Premultiplied(const Color& c) {
          ch(c.b);
 }
 
-// Bilinear blend and "over" on four 16-bit lanes at once (GCC/Clang vector extensions: SSE2
-// on desktops, NEON on phones).
-typedef uint16_t U16x4 __attribute__((vector_size(8)));
-typedef uint8_t U8x4 __attribute__((vector_size(4)));
-
-inline U16x4 Lanes(uint32_t p) {
-  U8x4 b;
-  std::memcpy(&b, &p, 4);
-  return __builtin_convertvector(b, U16x4);
+// Bilinear blend of four texels with weights from the fractions fx, fy (0..255), each channel
+// rounded down: the weights add up to 256.
+inline uint32_t Bilinear(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fx,
+                         uint32_t fy) {
+  const uint32_t w11 = (fx * fy + 128) >> 8;
+  const uint32_t w10 = fx - w11, w01 = fy - w11, w00 = 256 - fx - fy + w11;
+  const uint32_t rb =
+      (t00 & kLow) * w00 + (t10 & kLow) * w10 + (t01 & kLow) * w01 + (t11 & kLow) * w11;
+  const uint32_t ag = ((t00 >> 8) & kLow) * w00 + ((t10 >> 8) & kLow) * w10 +
+                      ((t01 >> 8) & kLow) * w01 + ((t11 >> 8) & kLow) * w11;
+  return ((rb >> 8) & kLow) | (ag & ~kLow);
 }
 
-inline uint32_t Word(U16x4 v) {
-  const U8x4 b = __builtin_convertvector(v, U8x4);
-  uint32_t p;
-  std::memcpy(&p, &b, 4);
-  return p;
-}
-
-// Bilinear sample (premultiplied), then tinted, then over the destination pixel.
-inline uint32_t SampleOver(uint32_t d, uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11,
-                           uint32_t fx, uint32_t fy, const Tint& tint, U16x4 tintLanes) {
-  const uint16_t w11 = static_cast<uint16_t>((fx * fy + 128) >> 8);
-  const uint16_t w10 = static_cast<uint16_t>(fx - w11), w01 = static_cast<uint16_t>(fy - w11);
-  const uint16_t w00 = static_cast<uint16_t>(256 - fx - fy + w11);
-  U16x4 s = (Lanes(t00) * w00 + Lanes(t10) * w10 + Lanes(t01) * w01 + Lanes(t11) * w11) >> 8;
-  if (!tint.identity) s = (s * tintLanes) >> 8;
-  const uint16_t a = s[3];
+// A filtered sample over the destination pixel; each channel of the sum wraps at 8 bits.
+inline uint32_t SampleOver(uint32_t d, uint32_t s) {
+  const uint32_t a = s >> 24;
   if (a == 0) return d;
-  if (a >= 255) return Word(s) | 0xff000000u;
-  U16x4 m = Lanes(d) * static_cast<uint16_t>(255 - a) + 128;
-  m = (m + (m >> 8)) >> 8;
-  return Word(s + m) | 0xff000000u;
+  if (a >= 255) return s | 0xff000000u;
+  const uint32_t ia = 255 - a;
+  uint32_t rb = (d & kLow) * ia + 0x800080u;
+  rb = ((rb + ((rb >> 8) & kLow)) >> 8) & kLow;
+  uint32_t g = ((d >> 8) & 0xff) * ia + 0x80;
+  g = ((g + (g >> 8)) >> 8) & 0xff;
+  return 0xff000000u | (((s & kLow) + rb) & kLow) | (((((s >> 8) & 0xff) + g) & 0xff) << 8);
+}
+
+// Calls fn(a, b) for the parts of [a, b) outside the row's covered run (cover: 2 ints per
+// frame row, or nullptr). Covered pixels are painted over later by an opaque layer.
+template <class Fn>
+inline void Uncovered(int a, int b, const int* cover, int y, Fn&& fn) {
+  if (a >= b) return;
+  if (cover) {
+    const int c0 = cover[2 * y], c1 = cover[2 * y + 1];
+    if (c0 < c1 && c0 < b && c1 > a) {
+      if (a < c0) fn(a, c0);
+      if (c1 < b) fn(c1, b);
+      return;
+    }
+  }
+  fn(a, b);
 }
 
 // A window of an image to sample: texels [x0, x1) × [y0, y1). Outside it a sprite fades to
 // transparent (smooth edges); a 9-slice piece clamps instead, so pieces meet without seams.
 struct Source {
   const uint32_t* px;
+  const int* spans;
   int stride;
   int x0, y0, x1, y1;
   bool clamp;
@@ -139,14 +153,31 @@ void Narrow(float u0, float du, float lo, float hi, float& xLo, float& xHi) {
   xHi = std::min(xHi, b);
 }
 
-// Draws the source window mapped so that its texel-space point (u, v) lands at
-// origin + u·ex + v·ey (frame pixels, y down), bilinearly filtered.
-void BlitAffine(uint32_t* frame, int stride, const SoftwareCanvas::Clip& clip, const Source& src,
-                Vec2 origin, Vec2 ex, Vec2 ey, const Tint& tint) {
+// The source window mapped so that its texel-space point (u, v) lands at origin + u·ex + v·ey
+// (frame pixels, y down). Drawing and the occlusion plan both walk rows through this, so they
+// agree on every pixel.
+struct AffineMap {
+  bool ok = false;
+  int y0 = 0, y1 = 0, cx0 = 0, cx1 = 0;
+  float w = 0, h = 0, dudx = 0, dudy = 0, dvdx = 0, dvdy = 0, margin = 0;
+  Vec2 origin;
+};
+
+// One row of an affine draw: pixels [xa, xb), 16.16 texel coordinates at xa and their steps.
+struct AffineRow {
+  int xa, xb;
+  int32_t fu, fv, du, dv;
+};
+
+AffineMap MapAffine(const SoftwareCanvas::Clip& clip, const Source& src, Vec2 origin, Vec2 ex,
+                    Vec2 ey) {
+  AffineMap m;
   const float det = ex.x * ey.y - ex.y * ey.x;
-  if (std::fabs(det) < 1e-8f) return;
-  const float w = static_cast<float>(src.x1 - src.x0), h = static_cast<float>(src.y1 - src.y0);
-  const Vec2 corners[4] = {origin, origin + ex * w, origin + ex * w + ey * h, origin + ey * h};
+  if (std::fabs(det) < 1e-8f) return m;
+  m.w = static_cast<float>(src.x1 - src.x0);
+  m.h = static_cast<float>(src.y1 - src.y0);
+  const Vec2 corners[4] = {origin, origin + ex * m.w, origin + ex * m.w + ey * m.h,
+                           origin + ey * m.h};
   float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
   for (const Vec2& c : corners) {
     minX = std::min(minX, c.x);
@@ -154,91 +185,183 @@ void BlitAffine(uint32_t* frame, int stride, const SoftwareCanvas::Clip& clip, c
     minY = std::min(minY, c.y);
     maxY = std::max(maxY, c.y);
   }
-  const int y0 = std::max(clip.y0, static_cast<int>(std::floor(minY)));
-  const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY)));
-  const int cx0 = std::max(clip.x0, static_cast<int>(std::floor(minX)));
-  const int cx1 = std::min(clip.x1, static_cast<int>(std::ceil(maxX)));
-  if (y0 >= y1 || cx0 >= cx1) return;
-  const float dudx = ey.y / det, dudy = -ey.x / det;
-  const float dvdx = -ex.y / det, dvdy = ex.x / det;
-  // Lanes in memory order of a 0xAARRGGBB word: blue, green, red, alpha.
-  const U16x4 tintLanes = {static_cast<uint16_t>(tint.b), static_cast<uint16_t>(tint.g),
-                           static_cast<uint16_t>(tint.r), static_cast<uint16_t>(tint.a)};
+  m.y0 = std::max(clip.y0, static_cast<int>(std::floor(minY)));
+  m.y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY)));
+  m.cx0 = std::max(clip.x0, static_cast<int>(std::floor(minX)));
+  m.cx1 = std::min(clip.x1, static_cast<int>(std::ceil(maxX)));
+  if (m.y0 >= m.y1 || m.cx0 >= m.cx1) return m;
+  m.dudx = ey.y / det;
+  m.dudy = -ey.x / det;
+  m.dvdx = -ex.y / det;
+  m.dvdy = ex.x / det;
   // Half a texel of fade outside the window gives smooth, unjagged sprite edges.
-  const float margin = src.clamp ? 0.f : 0.5f;
+  m.margin = src.clamp ? 0.f : 0.5f;
+  m.origin = origin;
+  m.ok = true;
+  return m;
+}
+
+bool RowOf(const AffineMap& m, const Source& src, int y, AffineRow& r) {
+  const float py = y + 0.5f - m.origin.y;
+  const float px0 = -m.origin.x + 0.5f;  // pixel x = 0
+  const float u0 = px0 * m.dudx + py * m.dudy;
+  const float v0 = px0 * m.dvdx + py * m.dvdy;
+  float xLo = static_cast<float>(m.cx0), xHi = static_cast<float>(m.cx1);
+  Narrow(u0, m.dudx, -m.margin, m.w + m.margin, xLo, xHi);
+  Narrow(v0, m.dvdx, -m.margin, m.h + m.margin, xLo, xHi);
+  r.xa = std::max(m.cx0, static_cast<int>(std::floor(xLo)));
+  r.xb = std::min(m.cx1, static_cast<int>(std::ceil(xHi)));
+  if (r.xa >= r.xb) return false;
+  // 16.16 fixed point, sampling at texel centres.
+  const float su = u0 + r.xa * m.dudx - 0.5f + src.x0, sv = v0 + r.xa * m.dvdx - 0.5f + src.y0;
+  r.fu = static_cast<int32_t>(std::lround(su * 65536.f));
+  r.fv = static_cast<int32_t>(std::lround(sv * 65536.f));
+  r.du = static_cast<int32_t>(std::lround(m.dudx * 65536.f));
+  r.dv = std::fabs(m.dvdx) < 1e-6f ? 0 : static_cast<int32_t>(std::lround(m.dvdx * 65536.f));
+  return true;
+}
+
+// Steps k >= 0 before fu + k·du (du > 0) reaches at least t.
+inline int64_t StepsTo(int64_t fu, int64_t du, int64_t t) {
+  return t <= fu ? 0 : (t - fu + du - 1) / du;
+}
+// How many steps k >= 0 keep fu + k·du (du > 0) at most t.
+inline int64_t StepsWithin(int64_t fu, int64_t du, int64_t t) {
+  return t < fu ? 0 : (t - fu) / du + 1;
+}
+
+// An upright row (source rows fixed for the whole span): the pixels [xa, xb) whose four taps
+// are all inside the window, texel columns [lo, hi + 1], as [ia, ib).
+inline void InnerRun(int xa, int xb, int32_t fu, int32_t du, int lo, int hi, int& ia, int& ib) {
+  ia = xb;
+  ib = xb;
+  if (du <= 0 || lo > hi) return;
+  const int64_t first = StepsTo(fu, du, static_cast<int64_t>(lo) << 16);
+  const int64_t count = StepsWithin(fu, du, (static_cast<int64_t>(hi) << 16) + 0xffff);
+  if (first >= count) return;
+  ia = static_cast<int>(std::min<int64_t>(xb, xa + first));
+  ib = static_cast<int>(std::min<int64_t>(xb, xa + count));
+}
+
+// Draws the source window mapped by m, bilinearly filtered, skipping covered pixels.
+void BlitAffine(uint32_t* frame, int stride, int y0, int y1, const AffineMap& m, const Source& src,
+                const Tint& tint, const int* cover) {
+  if (!m.ok) return;
+  y0 = std::max(y0, m.y0);
+  y1 = std::min(y1, m.y1);
   for (int y = y0; y < y1; ++y) {
-    const float py = y + 0.5f - origin.y;
-    const float px0 = -origin.x + 0.5f;  // pixel x = 0
-    const float u0 = px0 * dudx + py * dudy;
-    const float v0 = px0 * dvdx + py * dvdy;
-    float xLo = static_cast<float>(cx0), xHi = static_cast<float>(cx1);
-    Narrow(u0, dudx, -margin, w + margin, xLo, xHi);
-    Narrow(v0, dvdx, -margin, h + margin, xLo, xHi);
-    const int xa = std::max(cx0, static_cast<int>(std::floor(xLo)));
-    const int xb = std::min(cx1, static_cast<int>(std::ceil(xHi)));
-    if (xa >= xb) continue;
-    // 16.16 fixed point, sampling at texel centres.
-    const float su = u0 + xa * dudx - 0.5f + src.x0, sv = v0 + xa * dvdx - 0.5f + src.y0;
-    int32_t fu = static_cast<int32_t>(std::lround(su * 65536.f));
-    int32_t fv = static_cast<int32_t>(std::lround(sv * 65536.f));
-    const int32_t du = static_cast<int32_t>(std::lround(dudx * 65536.f));
-    const int32_t dv =
-        std::fabs(dvdx) < 1e-6f ? 0 : static_cast<int32_t>(std::lround(dvdx * 65536.f));
+    AffineRow r;
+    if (!RowOf(m, src, y, r)) continue;
     uint32_t* row = frame + static_cast<ptrdiff_t>(y) * stride;
-    if (dv == 0) {
+    if (r.dv == 0) {
       // Upright (scaled only): both source rows are fixed for the whole span.
-      const int iy = fv >> 16;
-      const uint32_t fy = (static_cast<uint32_t>(fv) >> 8) & 0xff;
+      const int iy = r.fv >> 16;
+      const uint32_t fy = (static_cast<uint32_t>(r.fv) >> 8) & 0xff;
       const int ry0 = src.clamp ? std::clamp(iy, src.y0, src.y1 - 1) : iy;
       const int ry1 = src.clamp ? std::clamp(iy + 1, src.y0, src.y1 - 1) : iy + 1;
       const bool has0 = ry0 >= src.y0 && ry0 < src.y1, has1 = ry1 >= src.y0 && ry1 < src.y1;
       const uint32_t* r0 = has0 ? src.px + ry0 * src.stride : nullptr;
       const uint32_t* r1 = has1 ? src.px + ry1 * src.stride : nullptr;
-      for (int x = xa; x < xb; ++x, fu += du) {
-        const int ix = fu >> 16;
-        const uint32_t fx = (static_cast<uint32_t>(fu) >> 8) & 0xff;
-        int xl = ix, xr = ix + 1;
-        bool inL = true, inR = true;
-        if (src.clamp) {
-          xl = std::clamp(xl, src.x0, src.x1 - 1);
-          xr = std::clamp(xr, src.x0, src.x1 - 1);
-        } else {
-          inL = xl >= src.x0 && xl < src.x1;
-          inR = xr >= src.x0 && xr < src.x1;
-        }
-        const uint32_t t00 = r0 && inL ? r0[xl] : 0, t10 = r0 && inR ? r0[xr] : 0;
-        const uint32_t t01 = r1 && inL ? r1[xl] : 0, t11 = r1 && inR ? r1[xr] : 0;
-        if ((t00 | t10 | t01 | t11) == 0) continue;
-        row[x] = SampleOver(row[x], t00, t10, t01, t11, fx, fy, tint, tintLanes);
+      // Texel columns whose four taps need no clamping or window test; outside the rows'
+      // non-empty spans every tap is zero, so those pixels are skipped outright.
+      int lo = src.x0, hi = src.x1 - 2;
+      if (has0 && has1) {
+        lo = std::max(lo, std::min(src.spans[2 * ry0], src.spans[2 * ry1]) - 1);
+        hi = std::min(hi, std::max(src.spans[2 * ry0 + 1], src.spans[2 * ry1 + 1]) - 1);
+      } else {
+        hi = lo - 1;
       }
+      // Taps of the window's edge texels: outside lo..hi but inside the window.
+      auto edge = [&](int a, int b) {
+        int32_t fu = r.fu + (a - r.xa) * r.du;
+        for (int x = a; x < b; ++x, fu += r.du) {
+          const int ix = fu >> 16;
+          const uint32_t fx = (static_cast<uint32_t>(fu) >> 8) & 0xff;
+          int xl = ix, xr = ix + 1;
+          bool inL = true, inR = true;
+          if (src.clamp) {
+            xl = std::clamp(xl, src.x0, src.x1 - 1);
+            xr = std::clamp(xr, src.x0, src.x1 - 1);
+          } else {
+            inL = xl >= src.x0 && xl < src.x1;
+            inR = xr >= src.x0 && xr < src.x1;
+          }
+          const uint32_t t00 = r0 && inL ? r0[xl] : 0, t10 = r0 && inR ? r0[xr] : 0;
+          const uint32_t t01 = r1 && inL ? r1[xl] : 0, t11 = r1 && inR ? r1[xr] : 0;
+          if ((t00 | t10 | t01 | t11) == 0) continue;
+          uint32_t s = Bilinear(t00, t10, t01, t11, fx, fy);
+          if (!tint.identity) s = Apply(s, tint);
+          row[x] = SampleOver(row[x], s);
+        }
+      };
+      auto inner = [&](int a, int b) {
+        int32_t fu = r.fu + (a - r.xa) * r.du;
+        for (int x = a; x < b; ++x, fu += r.du) {
+          const int ix = fu >> 16;
+          const uint32_t t00 = r0[ix], t10 = r0[ix + 1], t01 = r1[ix], t11 = r1[ix + 1];
+          if ((t00 | t10 | t01 | t11) == 0) continue;
+          uint32_t s = Bilinear(t00, t10, t01, t11, (static_cast<uint32_t>(fu) >> 8) & 0xff, fy);
+          if (!tint.identity) s = Apply(s, tint);
+          row[x] = SampleOver(row[x], s);
+        }
+      };
+      Uncovered(r.xa, r.xb, cover, y, [&](int a, int b) {
+        if (src.clamp) {
+          // Clamped windows have no empty margins to skip: every column is drawn.
+          int ia, ib;
+          InnerRun(a, b, r.fu + (a - r.xa) * r.du, r.du, src.x0, src.x1 - 2, ia, ib);
+          if (!(has0 && has1)) ia = ib = b;
+          edge(a, ia);
+          inner(ia, ib);
+          edge(ib, b);
+          return;
+        }
+        // Columns of the window left and right of lo..hi are either edge texels or empty.
+        int wa, wb, ia, ib;
+        InnerRun(a, b, r.fu + (a - r.xa) * r.du, r.du, src.x0, src.x1 - 2, wa, wb);
+        InnerRun(a, b, r.fu + (a - r.xa) * r.du, r.du, lo, hi, ia, ib);
+        if (!(has0 && has1) || wa >= wb) {
+          edge(a, b);
+          return;
+        }
+        edge(a, wa);
+        edge(wb, b);
+        inner(ia, ib);
+      });
       continue;
     }
-    for (int x = xa; x < xb; ++x, fu += du, fv += dv) {
-      const int ix = fu >> 16, iy = fv >> 16;
-      const uint32_t fx = (static_cast<uint32_t>(fu) >> 8) & 0xff;
-      const uint32_t fy = (static_cast<uint32_t>(fv) >> 8) & 0xff;
-      uint32_t t00, t10, t01, t11;
-      if (ix >= src.x0 && iy >= src.y0 && ix + 1 < src.x1 && iy + 1 < src.y1) {
-        const uint32_t* p = src.px + iy * src.stride + ix;
-        t00 = p[0];
-        t10 = p[1];
-        t01 = p[src.stride];
-        t11 = p[src.stride + 1];
-      } else {
-        t00 = src.At(ix, iy);
-        t10 = src.At(ix + 1, iy);
-        t01 = src.At(ix, iy + 1);
-        t11 = src.At(ix + 1, iy + 1);
+    Uncovered(r.xa, r.xb, cover, y, [&](int a, int b) {
+      int32_t fu = r.fu + (a - r.xa) * r.du, fv = r.fv + (a - r.xa) * r.dv;
+      for (int x = a; x < b; ++x, fu += r.du, fv += r.dv) {
+        const int ix = fu >> 16, iy = fv >> 16;
+        const uint32_t fx = (static_cast<uint32_t>(fu) >> 8) & 0xff;
+        const uint32_t fy = (static_cast<uint32_t>(fv) >> 8) & 0xff;
+        uint32_t t00, t10, t01, t11;
+        if (ix >= src.x0 && iy >= src.y0 && ix + 1 < src.x1 && iy + 1 < src.y1) {
+          const uint32_t* p = src.px + iy * src.stride + ix;
+          t00 = p[0];
+          t10 = p[1];
+          t01 = p[src.stride];
+          t11 = p[src.stride + 1];
+        } else {
+          t00 = src.At(ix, iy);
+          t10 = src.At(ix + 1, iy);
+          t01 = src.At(ix, iy + 1);
+          t11 = src.At(ix + 1, iy + 1);
+        }
+        if ((t00 | t10 | t01 | t11) == 0) continue;
+        uint32_t s = Bilinear(t00, t10, t01, t11, fx, fy);
+        if (!tint.identity) s = Apply(s, tint);
+        row[x] = SampleOver(row[x], s);
       }
-      if ((t00 | t10 | t01 | t11) == 0) continue;
-      row[x] = SampleOver(row[x], t00, t10, t01, t11, fx, fy, tint, tintLanes);
-    }
+    });
   }
 }
 
 // Unscaled copy of a whole image with its top-left at (ox, oy).
 void BlitImage(uint32_t* frame, int stride, const SoftwareCanvas::Clip& clip,
-               const SoftwareCanvas::ImageView& img, int ox, int oy, const Tint& tint) {
+               const SoftwareCanvas::ImageView& img, int ox, int oy, const Tint& tint,
+               const int* cover) {
   const int x0 = std::max(clip.x0, ox), x1 = std::min(clip.x1, ox + img.w);
   const int y0 = std::max(clip.y0, oy), y1 = std::min(clip.y1, oy + img.h);
   for (int y = y0; y < y1; ++y) {
@@ -247,17 +370,26 @@ void BlitImage(uint32_t* frame, int stride, const SoftwareCanvas::Clip& clip,
     const int a = std::max(x0, ox + img.spans[2 * (y - oy)]);
     const int b = std::min(x1, ox + img.spans[2 * (y - oy) + 1]);
     if (tint.identity) {
-      for (int x = a; x < b; ++x) d[x] = Over(d[x], s[x]);
+      // Over an opaque run the source is the result: a plain copy.
+      const int oa = ox + img.opaque[2 * (y - oy)], ob = ox + img.opaque[2 * (y - oy) + 1];
+      Uncovered(a, b, cover, y, [&](int p, int q) {
+        const int ca = std::clamp(oa, p, q), cb = std::clamp(ob, ca, q);
+        for (int x = p; x < ca; ++x) d[x] = Over(d[x], s[x]);
+        std::memcpy(d + ca, s + ca, sizeof(uint32_t) * (cb - ca));
+        for (int x = cb; x < q; ++x) d[x] = Over(d[x], s[x]);
+      });
     } else {
-      for (int x = a; x < b; ++x)
-        if (s[x]) d[x] = Over(d[x], Apply(s[x], tint));
+      Uncovered(a, b, cover, y, [&](int p, int q) {
+        for (int x = p; x < q; ++x)
+          if (s[x]) d[x] = Over(d[x], Apply(s[x], tint));
+      });
     }
   }
 }
 
 // A coverage mask in one colour with its top-left at (ox, oy).
 void BlitMask(uint32_t* frame, int stride, const SoftwareCanvas::Clip& clip,
-              const SoftwareCanvas::MaskView& m, int ox, int oy, const Color& c) {
+              const SoftwareCanvas::MaskView& m, int ox, int oy, const Color& c, const int* cover) {
   if (c.a <= 0 || m.w == 0) return;
   uint32_t lut[256];
   for (int i = 0; i < 256; ++i) lut[i] = Premultiplied({c.r, c.g, c.b, c.a * (i / 255.f)});
@@ -268,8 +400,10 @@ void BlitMask(uint32_t* frame, int stride, const SoftwareCanvas::Clip& clip,
     const uint8_t* s = m.px + static_cast<ptrdiff_t>(y - oy) * m.w - ox;
     const int a = std::max(x0, ox + m.spans[2 * (y - oy)]);
     const int b = std::min(x1, ox + m.spans[2 * (y - oy) + 1]);
-    for (int x = a; x < b; ++x)
-      if (s[x]) d[x] = Over(d[x], lut[s[x]]);
+    Uncovered(a, b, cover, y, [&](int p, int q) {
+      for (int x = p; x < q; ++x)
+        if (s[x]) d[x] = Over(d[x], lut[s[x]]);
+    });
   }
 }
 
@@ -283,6 +417,30 @@ void ComputeSpans(const std::vector<T>& px, int w, int h, std::vector<int>& span
     while (end > first && row[end - 1] == 0) --end;
     spans[2 * y] = first;
     spans[2 * y + 1] = end;
+  }
+}
+
+// Per row, the longest run [first, end) of fully opaque pixels (empty: 0, 0).
+void ComputeOpaqueRuns(const std::vector<uint32_t>& px, int w, int h, std::vector<int>& runs) {
+  runs.assign(static_cast<size_t>(h) * 2, 0);
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = px.data() + static_cast<size_t>(y) * w;
+    int best0 = 0, best1 = 0;
+    for (int x = 0; x < w;) {
+      if (row[x] < 0xff000000u) {
+        ++x;
+        continue;
+      }
+      int e = x;
+      while (e < w && row[e] >= 0xff000000u) ++e;
+      if (e - x > best1 - best0) {
+        best0 = x;
+        best1 = e;
+      }
+      x = e;
+    }
+    runs[2 * y] = best0;
+    runs[2 * y + 1] = best1;
   }
 }
 
@@ -306,6 +464,7 @@ bool ToImage(SDL_Surface* surface, SoftwareCanvas::Image& out) {
   }
   SDL_FreeSurface(s);
   ComputeSpans(out.px, out.w, out.h, out.spans);
+  ComputeOpaqueRuns(out.px, out.w, out.h, out.opaque);
   return true;
 }
 
@@ -467,7 +626,7 @@ void SoftwareCanvas::DrawQuad(const Sprite& sprite, const Vec2 corners[4], const
     Command cmd;
     cmd.kind = Command::Kind::Image;
     cmd.clip = clip();
-    cmd.image = {img.px.data(), img.spans.data(), img.w, img.h};
+    cmd.image = {img.px.data(), img.spans.data(), img.opaque.data(), img.w, img.h};
     cmd.ox = static_cast<int>(std::lround(cx - img.w * 0.5f));
     cmd.oy = static_cast<int>(std::lround(cy - img.h * 0.5f));
     cmd.color = tint;
@@ -477,7 +636,7 @@ void SoftwareCanvas::DrawQuad(const Sprite& sprite, const Vec2 corners[4], const
   Command cmd;
   cmd.kind = Command::Kind::Affine;
   cmd.clip = clip();
-  cmd.image = {img.px.data(), img.spans.data(), img.w, img.h};
+  cmd.image = {img.px.data(), img.spans.data(), img.opaque.data(), img.w, img.h};
   cmd.window = {0, 0, img.w, img.h};
   cmd.origin = p[3];
   cmd.ex = ex / static_cast<float>(img.w);
@@ -551,7 +710,7 @@ void SoftwareCanvas::DrawSprite(const Sprite& sprite, const Rect& r, const Sprit
       Command cmd;
       cmd.kind = Command::Kind::Affine;
       cmd.clip = clip();
-      cmd.image = {img.px.data(), img.spans.data(), img.w, img.h};
+      cmd.image = {img.px.data(), img.spans.data(), img.opaque.data(), img.w, img.h};
       cmd.window = {sx[i], sy[j], sx[i + 1], sy[j + 1]};
       cmd.clampWindow = true;
       cmd.origin = {ax, ay};
@@ -600,7 +759,7 @@ void SoftwareCanvas::DrawTriangles(const Vec2* positions, const Color* colors, i
   if (cmd.count > 0) commands_.push_back(cmd);
 }
 
-void SoftwareCanvas::FillTriangles(const Command& cmd, const Clip& cl) {
+void SoftwareCanvas::FillTriangles(const Command& cmd, const Clip& cl, const int* cover) {
   for (int t = cmd.first; t + 2 < cmd.first + cmd.count; t += 3) {
     int ia = triIndices_[t], ib = triIndices_[t + 1], ic = triIndices_[t + 2];
     Vec2 a = triPositions_[ia], b = triPositions_[ib], c = triPositions_[ic];
@@ -620,27 +779,44 @@ void SoftwareCanvas::FillTriangles(const Command& cmd, const Clip& cl) {
     for (int y = y0; y < y1; ++y) {
       uint32_t* row = frame_.data() + static_cast<ptrdiff_t>(y) * width_;
       const float py = y + 0.5f;
-      for (int x = x0; x < x1; ++x) {
-        const float px = x + 0.5f;
-        // Half-open on two edges so triangles that share an edge do not blend it twice.
-        const float w0 = (c.x - b.x) * (py - b.y) - (c.y - b.y) * (px - b.x);
-        const float w1 = (a.x - c.x) * (py - c.y) - (a.y - c.y) * (px - c.x);
-        const float w2 = area - w0 - w1;
-        if (w0 < 0 || w1 < 0 || w2 <= 0) continue;
-        const float l0 = w0 * inv, l1 = w1 * inv, l2 = w2 * inv;
-        const Color col{ca.r * l0 + cb.r * l1 + cc.r * l2, ca.g * l0 + cb.g * l1 + cc.g * l2,
-                        ca.b * l0 + cb.b * l1 + cc.b * l2, ca.a * l0 + cb.a * l1 + cc.a * l2};
-        row[x] = Over(row[x], Premultiplied(col));
-      }
+      Uncovered(x0, x1, cover, y, [&](int xa, int xb) {
+        for (int x = xa; x < xb; ++x) {
+          const float px = x + 0.5f;
+          // Half-open on two edges so triangles that share an edge do not blend it twice.
+          const float w0 = (c.x - b.x) * (py - b.y) - (c.y - b.y) * (px - b.x);
+          const float w1 = (a.x - c.x) * (py - c.y) - (a.y - c.y) * (px - c.x);
+          const float w2 = area - w0 - w1;
+          if (w0 < 0 || w1 < 0 || w2 <= 0) continue;
+          const float l0 = w0 * inv, l1 = w1 * inv, l2 = w2 * inv;
+          const Color col{ca.r * l0 + cb.r * l1 + cc.r * l2, ca.g * l0 + cb.g * l1 + cc.g * l2,
+                          ca.b * l0 + cb.b * l1 + cc.b * l2, ca.a * l0 + cb.a * l1 + cc.a * l2};
+          row[x] = Over(row[x], Premultiplied(col));
+        }
+      });
     }
   }
 }
+
+namespace {
+
+Source SourceOf(const SoftwareCanvas::ImageView& img, const SoftwareCanvas::Clip& window,
+                bool clamp) {
+  return {img.px, img.spans, img.w, window.x0, window.y0, window.x1, window.y1, clamp};
+}
+
+// Layers narrower than this are not worth planning cover for.
+constexpr int kMinCoverWidth = 128;
+// At most this many opaque layers per flush hide what is under them.
+constexpr int kMaxCoverLayers = 12;
+
+}  // namespace
 
 void SoftwareCanvas::Execute(const Command& cmd, int y0, int y1) {
   Clip cl = cmd.clip;
   cl.y0 = std::max(cl.y0, y0);
   cl.y1 = std::min(cl.y1, y1);
   if (cl.y0 >= cl.y1 || cl.x0 >= cl.x1) return;
+  const int* cover = cmd.cover >= 0 ? cover_.data() + cmd.cover : nullptr;
   switch (cmd.kind) {
     case Command::Kind::Clear:
     case Command::Kind::Fill: {
@@ -649,33 +825,149 @@ void SoftwareCanvas::Execute(const Command& cmd, int y0, int y1) {
                              : Premultiplied(cmd.color);
       for (int y = cl.y0; y < cl.y1; ++y) {
         uint32_t* d = frame_.data() + static_cast<ptrdiff_t>(y) * width_;
-        if ((s >> 24) == 255)
-          std::fill(d + cl.x0, d + cl.x1, s);
-        else
-          for (int x = cl.x0; x < cl.x1; ++x) d[x] = Over(d[x], s);
+        Uncovered(cl.x0, cl.x1, cover, y, [&](int a, int b) {
+          if ((s >> 24) == 255)
+            std::fill(d + a, d + b, s);
+          else
+            for (int x = a; x < b; ++x) d[x] = Over(d[x], s);
+        });
       }
       break;
     }
     case Command::Kind::Image:
-      BlitImage(frame_.data(), width_, cl, cmd.image, cmd.ox, cmd.oy, MakeTint(cmd.color));
+      BlitImage(frame_.data(), width_, cl, cmd.image, cmd.ox, cmd.oy, MakeTint(cmd.color), cover);
       break;
     case Command::Kind::Affine: {
-      const Source src{cmd.image.px,  cmd.image.w,   cmd.window.x0,  cmd.window.y0,
-                       cmd.window.x1, cmd.window.y1, cmd.clampWindow};
-      BlitAffine(frame_.data(), width_, cl, src, cmd.origin, cmd.ex, cmd.ey, MakeTint(cmd.color));
+      const Source src = SourceOf(cmd.image, cmd.window, cmd.clampWindow);
+      const AffineMap m = MapAffine(cmd.clip, src, cmd.origin, cmd.ex, cmd.ey);
+      BlitAffine(frame_.data(), width_, cl.y0, cl.y1, m, src, MakeTint(cmd.color), cover);
       break;
     }
     case Command::Kind::Mask:
-      BlitMask(frame_.data(), width_, cl, cmd.mask, cmd.ox, cmd.oy, cmd.color);
+      BlitMask(frame_.data(), width_, cl, cmd.mask, cmd.ox, cmd.oy, cmd.color, cover);
       break;
     case Command::Kind::Triangles:
-      FillTriangles(cmd, cl);
+      FillTriangles(cmd, cl, cover);
       break;
+  }
+}
+
+bool SoftwareCanvas::MayCover(const Command& cmd) {
+  const Clip& cl = cmd.clip;
+  if (cl.x1 - cl.x0 < kMinCoverWidth || cl.y0 >= cl.y1) return false;
+  switch (cmd.kind) {
+    case Command::Kind::Fill:
+      return (Premultiplied(cmd.color) >> 24) == 255;
+    case Command::Kind::Image:
+      // A tint keeps opaque texels opaque as long as it does not fade them.
+      return MakeTint(cmd.color).a == 256 && cmd.image.opaque && cmd.image.w >= kMinCoverWidth;
+    case Command::Kind::Affine:
+      return MakeTint(cmd.color).a == 256 && cmd.image.opaque &&
+             std::fabs(cmd.ex.x) * (cmd.window.x1 - cmd.window.x0) >= kMinCoverWidth;
+    default:
+      return false;
+  }
+}
+
+bool SoftwareCanvas::OpaqueRows(const Command& cmd, int* rows) const {
+  const Clip& cl = cmd.clip;
+  bool any = false;
+  auto mark = [&](int y, int a, int b) {
+    a = std::max(a, cl.x0);
+    b = std::min(b, cl.x1);
+    if (a >= b) return;
+    rows[2 * y] = a;
+    rows[2 * y + 1] = b;
+    any = true;
+  };
+  switch (cmd.kind) {
+    case Command::Kind::Fill:
+      for (int y = cl.y0; y < cl.y1; ++y) mark(y, cl.x0, cl.x1);
+      return any;
+    case Command::Kind::Image: {
+      const int y0 = std::max(cl.y0, cmd.oy), y1 = std::min(cl.y1, cmd.oy + cmd.image.h);
+      for (int y = y0; y < y1; ++y) {
+        const int* run = cmd.image.opaque + 2 * (y - cmd.oy);
+        mark(y, cmd.ox + run[0], cmd.ox + run[1]);
+      }
+      return any;
+    }
+    case Command::Kind::Affine: {
+      const Source src = SourceOf(cmd.image, cmd.window, cmd.clampWindow);
+      const AffineMap m = MapAffine(cl, src, cmd.origin, cmd.ex, cmd.ey);
+      if (!m.ok || m.cx1 - m.cx0 < kMinCoverWidth) return false;
+      for (int y = m.y0; y < m.y1; ++y) {
+        AffineRow r;
+        if (!RowOf(m, src, y, r) || r.dv != 0) continue;
+        // As BlitAffine's upright rows: a pixel whose four taps are opaque texels of the
+        // window's interior is drawn opaque.
+        const int iy = r.fv >> 16;
+        const int ry0 = src.clamp ? std::clamp(iy, src.y0, src.y1 - 1) : iy;
+        const int ry1 = src.clamp ? std::clamp(iy + 1, src.y0, src.y1 - 1) : iy + 1;
+        if (ry0 < src.y0 || ry0 >= src.y1 || ry1 < src.y0 || ry1 >= src.y1) continue;
+        const int* o0 = cmd.image.opaque + 2 * ry0;
+        const int* o1 = cmd.image.opaque + 2 * ry1;
+        const int lo = std::max({src.x0, o0[0], o1[0]});
+        const int hi = std::min({src.x1, o0[1], o1[1]}) - 2;
+        int ia, ib;
+        InnerRun(r.xa, r.xb, r.fu, r.du, lo, hi, ia, ib);
+        mark(y, ia, ib);
+      }
+      return any;
+    }
+    default:
+      return false;
+  }
+}
+
+void SoftwareCanvas::PlanCover() {
+  cover_.clear();
+  const size_t rowInts = static_cast<size_t>(height_) * 2;
+  int layers = 0;
+  int below = -1;  // cover of the commands after the one looked at
+  for (size_t i = commands_.size(); i-- > 0;) {
+    Command& c = commands_[i];
+    c.cover = below;
+    if (layers >= kMaxCoverLayers || !MayCover(c)) continue;
+    const size_t at = cover_.size();
+    cover_.resize(at + rowInts, 0);
+    int* rows = cover_.data() + at;
+    if (!OpaqueRows(c, rows)) {
+      cover_.resize(at);
+      continue;
+    }
+    if (below >= 0) {
+      // Joins the runs of the layers above: one run per row, the union where they touch,
+      // else the wider.
+      const int* up = cover_.data() + below;
+      for (int y = 0; y < height_; ++y) {
+        const int ua = up[2 * y], ub = up[2 * y + 1];
+        if (ua >= ub) continue;
+        int a = rows[2 * y], b = rows[2 * y + 1];
+        if (a >= b || ub - ua > b - a) {
+          if (a < b && ua <= b && ub >= a) {
+            a = std::min(a, ua);
+            b = std::max(b, ub);
+          } else {
+            a = ua;
+            b = ub;
+          }
+        } else if (ua <= b && ub >= a) {
+          a = std::min(a, ua);
+          b = std::max(b, ub);
+        }
+        rows[2 * y] = a;
+        rows[2 * y + 1] = b;
+      }
+    }
+    below = static_cast<int>(at);
+    ++layers;
   }
 }
 
 void SoftwareCanvas::Flush() {
   if (commands_.empty()) return;
+  PlanCover();
   RowWorkers::Run(height_, [this](int y0, int y1) {
     for (const Command& c : commands_) Execute(c, y0, y1);
   });

@@ -57,7 +57,8 @@ class SoftwareCanvas {
   // transparent margins of art and text.
   struct Image {
     std::vector<uint32_t> px;
-    std::vector<int> spans;  // 2 per row
+    std::vector<int> spans;   // 2 per row
+    std::vector<int> opaque;  // 2 per row: the row's longest run of fully opaque pixels
     int w = 0, h = 0;
   };
   // An 8-bit coverage mask (text).
@@ -72,6 +73,7 @@ class SoftwareCanvas {
   struct ImageView {
     const uint32_t* px = nullptr;
     const int* spans = nullptr;
+    const int* opaque = nullptr;
     int w = 0, h = 0;
   };
   struct MaskView {
@@ -94,10 +96,19 @@ class SoftwareCanvas {
     bool clampWindow = false;
     Vec2 origin, ex, ey;       // Affine: where texel (u, v) lands: origin + u·ex + v·ey
     int first = 0, count = 0;  // Triangles: range of triIndices_
+    // Where in cover_ the rows painted opaque by later commands start (2 ints per frame row),
+    // or -1: those pixels are skipped, as they would be painted over anyway.
+    int cover = -1;
   };
   void Execute(const Command& cmd, int y0, int y1);
-  void FillTriangles(const Command& cmd, const Clip& clip);
+  void FillTriangles(const Command& cmd, const Clip& clip, const int* cover);
   void AddMask(const Mask& m, int ox, int oy, const Color& c);
+  // Marks, per frame row, the run of pixels the command paints fully opaque whatever lies
+  // under them (rows: 2 ints each, [x0, x1), left empty where none); false when it has none.
+  bool OpaqueRows(const Command& cmd, int* rows) const;
+  static bool MayCover(const Command& cmd);
+  // Finds, for each queued command, the pixels later opaque commands paint over.
+  void PlanCover();
   // Runs the queued drawing.
   void Flush();
 
@@ -140,6 +151,7 @@ class SoftwareCanvas {
   std::vector<Vec2> triPositions_;
   std::vector<Color> triColors_;
   std::vector<int> triIndices_;
+  std::vector<int> cover_;
   std::string scratch_;
 };
 
