@@ -29,6 +29,9 @@ OPPONENT_LAYERS = ["Hero2"]
 # ------------------------------------------------------------------------------- tuning
 # The tyrannosaur hits harder and pushes further but is slower and softer; the triceratops
 # is quicker on its feet, tougher, shrugs off stuns and pain, and charges its skill sooner.
+# The two attack numbers balance the pair: computer against computer, each side wins about as
+# often either way round; the tyrannosaur's strikes carry larger pain factors, so with the
+# lower attack it still lands the heavier single blow.
 SPECIES = {
     "trex": {
         "variants": {
@@ -41,7 +44,7 @@ SPECIES = {
         # sets how close two fighters stand and so how far every strike must reach.
         "body": {"mass": 1.6, "gravityScale": 1.0, "linearDamping": 1.5, "friction": 0.6,
                  "frontTrim": 0.0},
-        "stats": {"maxHp": 1000, "hpRegen": 0, "attack": 62, "defense": 10, "speed": 6.5,
+        "stats": {"maxHp": 1000, "hpRegen": 0, "attack": 52, "defense": 10, "speed": 6.5,
                   "animSpeed": 1.0, "shieldBonus": 12, "shieldEnduranceBonus": 1.5,
                   "stunEndurance": 0, "painEndurance": 0, "skill": 100, "skillCooldown": 4,
                   "force": 4.0},
@@ -66,7 +69,7 @@ SPECIES = {
         },
         "body": {"mass": 1.3, "gravityScale": 1.0, "linearDamping": 1.5, "friction": 0.6,
                  "frontTrim": 0.0},
-        "stats": {"maxHp": 1150, "hpRegen": 0, "attack": 50, "defense": 14, "speed": 8,
+        "stats": {"maxHp": 1150, "hpRegen": 0, "attack": 54, "defense": 14, "speed": 8,
                   "animSpeed": 1.05, "shieldBonus": 16, "shieldEnduranceBonus": 1.5,
                   "stunEndurance": 25, "painEndurance": 0.3, "skill": 90, "skillCooldown": 3,
                   "force": 3.2},

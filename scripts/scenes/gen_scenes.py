@@ -239,6 +239,15 @@ def template_paths(name):
     return root["name"], out
 
 
+# The computer opponent measures its distance to the target from a point three scale units
+# ahead of a left-facing fighter and three behind a right-facing one, so the far side, which
+# faces left all fight, stands six units nearer in its own eyes than the near side does at the
+# same spacing. The templates' reach factors suit the near side; with them the far side would
+# start striking from across the arena and whiff its way in, its feet locked by every swing.
+# Its own factor keeps its strike bands where its strikes land (species: DinoAI fields).
+FAR_SIDE_AI = {"trex": {"attackRange": 0.05}, "triceratops": {"attackRange": 0.05}}
+
+
 def hero2_copy(name):
     """A fighter template instance moved to the opponent's side: every object on "Hero1" goes
     to "Hero2" and the target scan and hitboxes look at "Hero1"."""
@@ -248,6 +257,7 @@ def hero2_copy(name):
         if layer == "Hero1":
             overrides[path] = {"layer": "Hero2"}
     overrides.setdefault("", {})["DinoControl"] = {"targets": ["Hero1"]}
+    overrides[""]["DinoAI"] = dict(FAR_SIDE_AI[name.split("_")[0]])
     return {"template": "fighters/" + name, "name": root_name, "overrides": overrides}
 
 
