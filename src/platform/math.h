@@ -130,9 +130,10 @@ inline float MoveTowards(float cur, float target, float maxDelta) {
   if (std::fabs(target - cur) <= maxDelta) return target;
   return cur + (target > cur ? maxDelta : -maxDelta);
 }
+// Sign counts 0 as positive; SignOrZero gives 0 for it (a push from straight above goes nowhere).
 inline float Sign(float v) {
   return v >= 0 ? 1.f : -1.f;
-}  // like the engines we know: Sign(0) = 1
+}
 inline float SignOrZero(float v) {
   return v > 0 ? 1.f : (v < 0 ? -1.f : 0.f);
 }
