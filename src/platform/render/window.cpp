@@ -25,6 +25,17 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     LogNoWindow("video");
     return nullptr;
   }
+  // Without a display SDL falls back to drivers that draw nowhere; a player would stare at
+  // nothing, so that counts as no display unless someone asked for such a driver by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+      !(asked && SDL_strcmp(asked, driver) == 0)) {
+    SDL_SetError("only the %s video driver is available", driver);
+    LogNoWindow("video");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
   std::unique_ptr<Window> w(new Window());
   int width = std::max(1, options.width), height = std::max(1, options.height);
   SDL_Rect usable;
