@@ -244,8 +244,9 @@ def template_paths(name):
 # faces left all fight, stands six units nearer in its own eyes than the near side does at the
 # same spacing. The templates' reach factors suit the near side; with them the far side would
 # start striking from across the arena and whiff its way in, its feet locked by every swing.
-# Its own factor keeps its strike bands where its strikes land (species: DinoAI fields).
-FAR_SIDE_AI = {"trex": {"attackRange": 0.05}, "triceratops": {"attackRange": 0.05}}
+# A factor of 0 leaves only the target's own share of the reach, which puts the far side's
+# bands just outside where its strikes land (species: DinoAI fields).
+FAR_SIDE_AI = {"trex": {"attackRange": 0.0}, "triceratops": {"attackRange": 0.0}}
 
 
 def hero2_copy(name):
