@@ -105,6 +105,81 @@ inline uint32_t SampleOver(uint32_t d, uint32_t s) {
   return 0xff000000u | (((s & kLow) + rb) & kLow) | (((((s >> 8) & 0xff) + g) & 0xff) << 8);
 }
 
+// The same filtering and blending, four pixels at a time on 128-bit vectors (SSE2, NEON):
+// 16-bit lanes hold a channel each, as in the scalar words above.
+typedef uint32_t U32x4 __attribute__((vector_size(16)));
+typedef uint16_t U16x8 __attribute__((vector_size(16)));
+
+inline U16x8 Halves(U32x4 v) {
+  return reinterpret_cast<U16x8>(v);
+}
+inline U32x4 Words(U16x8 v) {
+  return reinterpret_cast<U32x4>(v);
+}
+// Each word's low 16 bits copied into its high 16 bits.
+inline U16x8 Twice(U32x4 v) {
+  return Halves(v | (v << 16));
+}
+
+// Pixels [a, a + 4·n) of an upright row whose four taps are all inside rows r0 and r1 (see
+// BlitAffine); fu is the 16.16 column at a. Returns the first pixel left to do.
+int UprightRun4(uint32_t* row, int a, int b, int32_t fu, int32_t du, const uint32_t* r0,
+                const uint32_t* r1, uint32_t fy, const Tint& tint) {
+  const U32x4 low = {kLow, kLow, kLow, kLow};
+  const U16x8 fy16 = {static_cast<uint16_t>(fy), static_cast<uint16_t>(fy),
+                      static_cast<uint16_t>(fy), static_cast<uint16_t>(fy),
+                      static_cast<uint16_t>(fy), static_cast<uint16_t>(fy),
+                      static_cast<uint16_t>(fy), static_cast<uint16_t>(fy)};
+  // Lanes in memory order: blue, red of the red/blue words; green, alpha of the others.
+  const U16x8 tintRB = Halves(U32x4{tint.b | tint.r << 16, tint.b | tint.r << 16,
+                                    tint.b | tint.r << 16, tint.b | tint.r << 16});
+  const U16x8 tintAG = Halves(U32x4{tint.g | tint.a << 16, tint.g | tint.a << 16,
+                                    tint.g | tint.a << 16, tint.g | tint.a << 16});
+  int x = a;
+  for (; x + 4 <= b; x += 4, fu += 4 * du) {
+    const int32_t f1 = fu + du, f2 = f1 + du, f3 = f2 + du;
+    const int i0 = fu >> 16, i1 = f1 >> 16, i2 = f2 >> 16, i3 = f3 >> 16;
+    const U32x4 t00 = {r0[i0], r0[i1], r0[i2], r0[i3]};
+    const U32x4 t10 = {r0[i0 + 1], r0[i1 + 1], r0[i2 + 1], r0[i3 + 1]};
+    const U32x4 t01 = {r1[i0], r1[i1], r1[i2], r1[i3]};
+    const U32x4 t11 = {r1[i0 + 1], r1[i1 + 1], r1[i2 + 1], r1[i3 + 1]};
+    const U32x4 any = t00 | t10 | t01 | t11;
+    if ((any[0] | any[1] | any[2] | any[3]) == 0) continue;
+    const U32x4 fx = (U32x4{static_cast<uint32_t>(fu), static_cast<uint32_t>(f1),
+                            static_cast<uint32_t>(f2), static_cast<uint32_t>(f3)} >>
+                      8) &
+                     0xff;
+    const U16x8 fx16 = Twice(fx);
+    const U16x8 w11 = (fx16 * fy16 + 128) >> 8;
+    const U16x8 w10 = fx16 - w11, w01 = fy16 - w11, w00 = 256 - fx16 - fy16 + w11;
+    const U16x8 rb = Halves(t00 & low) * w00 + Halves(t10 & low) * w10 + Halves(t01 & low) * w01 +
+                     Halves(t11 & low) * w11;
+    const U16x8 ag = Halves((t00 >> 8) & low) * w00 + Halves((t10 >> 8) & low) * w10 +
+                     Halves((t01 >> 8) & low) * w01 + Halves((t11 >> 8) & low) * w11;
+    U16x8 srb = rb >> 8, sag = ag >> 8;  // the sample's channels, one per lane
+    if (!tint.identity) {
+      srb = (srb * tintRB) >> 8;
+      sag = (sag * tintAG) >> 8;
+    }
+    U32x4 d;
+    std::memcpy(&d, row + x, sizeof d);
+    const U32x4 alpha = Words(sag) >> 16;
+    const U16x8 ia = Twice(255 - alpha);
+    U16x8 mrb = Halves(d & low) * ia + 128;
+    mrb = (mrb + (mrb >> 8)) >> 8;
+    U16x8 mg = Halves((d >> 8) & low) * ia + 128;
+    mg = (mg + (mg >> 8)) >> 8;
+    const U32x4 orb = Words((srb + mrb) & 0xff);
+    const U32x4 og = Words((sag + mg) & 0xff) & 0xff;
+    const U32x4 out = orb | (og << 8) | 0xff000000u;
+    // A sample with no alpha leaves the pixel as it was.
+    const U32x4 keep = alpha == 0;
+    const U32x4 result = (d & keep) | (out & ~keep);
+    std::memcpy(row + x, &result, sizeof result);
+  }
+  return x;
+}
+
 // Calls fn(a, b) for the parts of [a, b) outside the row's covered run (cover: 2 ints per
 // frame row, or nullptr). Covered pixels are painted over later by an opaque layer.
 template <class Fn>
@@ -296,7 +371,9 @@ void BlitAffine(uint32_t* frame, int stride, int y0, int y1, const AffineMap& m,
       };
       auto inner = [&](int a, int b) {
         int32_t fu = r.fu + (a - r.xa) * r.du;
-        for (int x = a; x < b; ++x, fu += r.du) {
+        int x = UprightRun4(row, a, b, fu, r.du, r0, r1, fy, tint);
+        fu += (x - a) * r.du;
+        for (; x < b; ++x, fu += r.du) {
           const int ix = fu >> 16;
           const uint32_t t00 = r0[ix], t10 = r0[ix + 1], t01 = r1[ix], t11 = r1[ix + 1];
           if ((t00 | t10 | t01 | t11) == 0) continue;
