@@ -1,7 +1,8 @@
 // Every scene of the project in turn, 30 s of game time each with the computer playing every
-// fighter, then the next: no crash, no content error, no sanitizer report (this test runs in the
-// sanitizer build too, where a leak fails it at exit), and no object left behind: a scene's
-// live object count on entry is the same after all the others have run.
+// fighter (and landing hits wherever there is a fight), then the next: no crash, no content error,
+// no sanitizer report (this test runs in the sanitizer build too, where a leak fails it at exit),
+// and no object left behind: a scene's live object count on entry is the same after all the others
+// have run.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -71,7 +72,9 @@ TEST(Soak, EveryProjectSceneRunsAndLeavesNothingBehind) {
     int hits = 0;
     for (size_t i = tracedBefore; i < w.trace().lines().size(); ++i)
       hits += w.trace().lines()[i].find("\"event\":\"hit\"") != std::string::npos;
-    // Reported rather than required: the vs-computer duel lands no hit yet (see docs/quality.md).
+    if (fight) {
+      EXPECT_GT(hits, 0) << "nobody landed a hit in " << kSecondsPerScene << " s";
+    }
     std::printf("soak: %s, %zu objects on entry, %s, %d hits\n", s.c_str(), entry[s],
                 fight ? "a fight" : "no fight", hits);
     RecordProperty("scene_" + s + "_objects", static_cast<int>(entry[s]));
