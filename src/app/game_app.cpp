@@ -21,7 +21,9 @@ void DumpPrefs(World& w) {
     else
       j[key] = value;
   });
-  std::printf("%s\n", j.dump(2).c_str());
+  // A stored string may hold bytes that are not UTF-8 (a hand-edited store): shown as U+FFFD.
+  std::printf("%s\n",
+              j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
 }
 
 }  // namespace
