@@ -121,6 +121,15 @@ inline U16x8 Twice(U32x4 v) {
   return Halves(v | (v << 16));
 }
 
+// Texels a[0], a[1], b[0], b[1].
+inline U32x4 Pairs(const uint32_t* a, const uint32_t* b) {
+  typedef uint64_t U64x2 __attribute__((vector_size(16)));
+  uint64_t lo, hi;
+  std::memcpy(&lo, a, 8);
+  std::memcpy(&hi, b, 8);
+  return reinterpret_cast<U32x4>(U64x2{lo, hi});
+}
+
 // Pixels [a, a + 4·n) of an upright row whose four taps are all inside rows r0 and r1 (see
 // BlitAffine); fu is the 16.16 column at a. Returns the first pixel left to do.
 int UprightRun4(uint32_t* row, int a, int b, int32_t fu, int32_t du, const uint32_t* r0,
@@ -139,10 +148,13 @@ int UprightRun4(uint32_t* row, int a, int b, int32_t fu, int32_t du, const uint3
   for (; x + 4 <= b; x += 4, fu += 4 * du) {
     const int32_t f1 = fu + du, f2 = f1 + du, f3 = f2 + du;
     const int i0 = fu >> 16, i1 = f1 >> 16, i2 = f2 >> 16, i3 = f3 >> 16;
-    const U32x4 t00 = {r0[i0], r0[i1], r0[i2], r0[i3]};
-    const U32x4 t10 = {r0[i0 + 1], r0[i1 + 1], r0[i2 + 1], r0[i3 + 1]};
-    const U32x4 t01 = {r1[i0], r1[i1], r1[i2], r1[i3]};
-    const U32x4 t11 = {r1[i0 + 1], r1[i1 + 1], r1[i2 + 1], r1[i3 + 1]};
+    // Each pixel's two taps of a row are neighbours: one 64-bit load fetches both.
+    const U32x4 p0 = Pairs(r0 + i0, r0 + i1), p1 = Pairs(r0 + i2, r0 + i3);
+    const U32x4 q0 = Pairs(r1 + i0, r1 + i1), q1 = Pairs(r1 + i2, r1 + i3);
+    const U32x4 t00 = __builtin_shufflevector(p0, p1, 0, 2, 4, 6);
+    const U32x4 t10 = __builtin_shufflevector(p0, p1, 1, 3, 5, 7);
+    const U32x4 t01 = __builtin_shufflevector(q0, q1, 0, 2, 4, 6);
+    const U32x4 t11 = __builtin_shufflevector(q0, q1, 1, 3, 5, 7);
     const U32x4 any = t00 | t10 | t01 | t11;
     if ((any[0] | any[1] | any[2] | any[3]) == 0) continue;
     const U32x4 fx = (U32x4{static_cast<uint32_t>(fu), static_cast<uint32_t>(f1),
@@ -306,13 +318,17 @@ inline int64_t StepsWithin(int64_t fu, int64_t du, int64_t t) {
 }
 
 // An upright row (source rows fixed for the whole span): the pixels [xa, xb) whose four taps
-// are all inside the window, texel columns [lo, hi + 1], as [ia, ib).
+// are all inside the window, texel columns [lo, hi + 1], as [ia, ib). A mirrored row (du < 0)
+// walks the columns backwards.
 inline void InnerRun(int xa, int xb, int32_t fu, int32_t du, int lo, int hi, int& ia, int& ib) {
   ia = xb;
   ib = xb;
-  if (du <= 0 || lo > hi) return;
-  const int64_t first = StepsTo(fu, du, static_cast<int64_t>(lo) << 16);
-  const int64_t count = StepsWithin(fu, du, (static_cast<int64_t>(hi) << 16) + 0xffff);
+  if (du == 0 || lo > hi) return;
+  const int64_t loFu = static_cast<int64_t>(lo) << 16;
+  const int64_t hiFu = (static_cast<int64_t>(hi) << 16) + 0xffff;
+  const int64_t first = du > 0 ? StepsTo(fu, du, loFu) : StepsTo(-int64_t{fu}, -int64_t{du}, -hiFu);
+  const int64_t count =
+      du > 0 ? StepsWithin(fu, du, hiFu) : StepsWithin(-int64_t{fu}, -int64_t{du}, -loFu);
   if (first >= count) return;
   ia = static_cast<int>(std::min<int64_t>(xb, xa + first));
   ib = static_cast<int>(std::min<int64_t>(xb, xa + count));
