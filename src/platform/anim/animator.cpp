@@ -511,7 +511,10 @@ void Animator::FireEvents(double prev, double cur, bool fromEntry) {
   const double firstLoop = loops ? std::max(0.0, std::floor((a + slack) / len)) : 0.0;
   const double lastLoop = loops ? std::floor((b + slack) / len) : 0.0;
   int budget = kMaxEventsPerUpdate;
-  for (double k = firstLoop; k <= lastLoop; ++k) {
+  // Only the latest loops of a huge step are looked through: beyond 2^53 ++k would stand still.
+  int loopsLeft = kMaxEventsPerUpdate;
+  for (double k = std::max(firstLoop, lastLoop - kMaxEventsPerUpdate);
+       k <= lastLoop && loopsLeft-- > 0; ++k) {
     for (size_t i = 0; i < clip.events.size(); ++i) {
       const double at = k * len + clip.events[i].time - slack;
       if (at <= a) continue;
