@@ -63,6 +63,13 @@ for p in files((CONTENT, "**/*.controller.json"), (TESTDATA, "**/*.controller.js
 for p in files((CONTENT, "**/*.clip.json"), (TESTDATA, "**/*.clip.json")):
     put(d, flat(p), b"\x01" + p.read_bytes())
 
+# Animator runs: a fighter byte, then [op][arg] pairs (see the target): walk, strike, get hit, die.
+d = target("animator_runtime_fuzzer")
+for f in range(4):
+    put(d, f"fighter{f}_idle", bytes([f]) + b"\x04\x3c" * 4)
+    put(d, f"fighter{f}_moves", bytes([f, 0, 0x81, 4, 30, 2, 3, 4, 30, 4, 60, 1, 2]) + struct.pack("<f", 0.5)
+        + bytes([4, 20, 6, 0, 7, 40, 4, 60, 5, 0]) + struct.pack("<f", float("nan")) + bytes([8, 0]))
+
 # Command lines, arguments joined with NUL.
 d = target("command_line_fuzzer")
 lines = [
@@ -154,6 +161,10 @@ for scene in range(4):
     # Ids far outside their lists, in both widths, and a NaN volume.
     put(d, f"scene{scene}_odd", bytes([scene, 5, 0, 0x7F, 9, 4]) + struct.pack("<i", -2**31)
         + bytes([11, 1]) + struct.pack("<f", float("nan")) + bytes([3, 2, 3]) + b"1;x")
+
+# Inputs that once found a fault stay in the seeds for good.
+for reg in sorted((pathlib.Path(__file__).resolve().parent / "regressions").glob("*/*")):
+    put(target(reg.parent.name), "regression_" + reg.name, reg.read_bytes())
 
 for t in sorted(OUT.iterdir()):
     print(f"{t.name}: {len(list(t.iterdir()))} seeds")
