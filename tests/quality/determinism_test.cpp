@@ -1,5 +1,6 @@
 // A seeded fight must replay bit for bit: the per-second fighter hashes of a headless run equal
-// the golden values in determinism_golden.txt, twice in one process and with the trace on.
+// the golden values in determinism_golden.txt, twice in one process and with the trace on, and
+// the game binary run with --trace writes the same trace as the harness.
 // A change that alters the simulation on purpose regenerates the file in the same commit:
 //   CC_UPDATE_GOLDEN=1 ./cc_quality_tests --gtest_filter='Determinism*'
 #include <gtest/gtest.h>
@@ -62,6 +63,11 @@ void WriteGolden(const std::map<std::string, std::string>& golden) {
   for (const auto& [k, v] : golden) out << k << ": " << v << "\n";
 }
 
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 class Determinism : public ::testing::TestWithParam<uint64_t> {
  protected:
   void SetUp() override { Log::SetQuiet(true); }
@@ -83,7 +89,16 @@ TEST_P(Determinism, SeededFightReplaysTheGoldenHashes) {
   const std::vector<uint64_t> withTrace = FighterStateHash::Record(traced);
   EXPECT_EQ(Join(withTrace), Join(first)) << "turning the trace on changed the fight";
   EXPECT_GT(std::filesystem::file_size(traced.traceFile), 0u);
+  // The game binary with --trace plays the very same fight: its trace matches line for line.
+  const std::string binaryTrace = traced.traceFile + ".binary";
+  const std::string cmd = std::string(CC_GAME_BINARY) + " --headless --scene " + run.scene +
+                          " --seconds " + std::to_string(run.seconds) + " --seed " +
+                          std::to_string(run.seed) + " --trace " + binaryTrace + " 2>/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  EXPECT_EQ(ReadAll(binaryTrace), ReadAll(traced.traceFile))
+      << "cretaclash --headless played another fight than the harness";
   std::filesystem::remove(traced.traceFile);
+  std::filesystem::remove(binaryTrace);
 
   auto golden = ReadGolden();
   if (const char* update = std::getenv("CC_UPDATE_GOLDEN"); update && *update == '1') {
