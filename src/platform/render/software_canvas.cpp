@@ -121,7 +121,20 @@ inline U16x8 Twice(U32x4 v) {
   return Halves(v | (v << 16));
 }
 
-// Texels a[0], a[1], b[0], b[1].
+// A tint's multipliers in the lanes of the red/blue words (blue, red in memory order) and of
+// the alpha/green words (green, alpha).
+struct TintLanes {
+  U16x8 rb, ag;
+  bool identity;
+};
+
+TintLanes LanesOf(const Tint& t) {
+  const uint32_t rb = t.b | t.r << 16, ag = t.g | t.a << 16;
+  return {Halves(U32x4{rb, rb, rb, rb}), Halves(U32x4{ag, ag, ag, ag}), t.identity};
+}
+
+// Four texels a[0], a[1], b[0], b[1]: a pixel's two taps of a row are neighbours, so one
+// 64-bit load fetches both.
 inline U32x4 Pairs(const uint32_t* a, const uint32_t* b) {
   typedef uint64_t U64x2 __attribute__((vector_size(16)));
   uint64_t lo, hi;
@@ -130,64 +143,67 @@ inline U32x4 Pairs(const uint32_t* a, const uint32_t* b) {
   return reinterpret_cast<U32x4>(U64x2{lo, hi});
 }
 
+// Bilinear, tint and SampleOver for the four pixels at dst, from the taps at top[k], top[k] + 1
+// and bottom[k], bottom[k] + 1 and the 16.16 coordinates fu, fv.
+__attribute__((always_inline)) inline void Filter4(uint32_t* dst, const uint32_t* const top[4],
+                                                   const uint32_t* const bottom[4], U32x4 fu,
+                                                   U32x4 fv, const TintLanes& tint) {
+  const U32x4 low = {kLow, kLow, kLow, kLow};
+  const U32x4 p0 = Pairs(top[0], top[1]), p1 = Pairs(top[2], top[3]);
+  const U32x4 q0 = Pairs(bottom[0], bottom[1]), q1 = Pairs(bottom[2], bottom[3]);
+  const U32x4 t00 = __builtin_shufflevector(p0, p1, 0, 2, 4, 6);
+  const U32x4 t10 = __builtin_shufflevector(p0, p1, 1, 3, 5, 7);
+  const U32x4 t01 = __builtin_shufflevector(q0, q1, 0, 2, 4, 6);
+  const U32x4 t11 = __builtin_shufflevector(q0, q1, 1, 3, 5, 7);
+  const U32x4 any = t00 | t10 | t01 | t11;
+  if ((any[0] | any[1] | any[2] | any[3]) == 0) return;
+  const U16x8 fx16 = Twice((fu >> 8) & 0xff), fy16 = Twice((fv >> 8) & 0xff);
+  const U16x8 w11 = (fx16 * fy16 + 128) >> 8;
+  const U16x8 w10 = fx16 - w11, w01 = fy16 - w11, w00 = 256 - fx16 - fy16 + w11;
+  const U16x8 rb = Halves(t00 & low) * w00 + Halves(t10 & low) * w10 + Halves(t01 & low) * w01 +
+                   Halves(t11 & low) * w11;
+  const U16x8 ag = Halves((t00 >> 8) & low) * w00 + Halves((t10 >> 8) & low) * w10 +
+                   Halves((t01 >> 8) & low) * w01 + Halves((t11 >> 8) & low) * w11;
+  U16x8 srb = rb >> 8, sag = ag >> 8;  // the sample's channels, one per lane
+  if (!tint.identity) {
+    srb = (srb * tint.rb) >> 8;
+    sag = (sag * tint.ag) >> 8;
+  }
+  U32x4 d;
+  std::memcpy(&d, dst, sizeof d);
+  const U32x4 alpha = Words(sag) >> 16;
+  const U16x8 ia = Twice(255 - alpha);
+  U16x8 mrb = Halves(d & low) * ia + 128;
+  mrb = (mrb + (mrb >> 8)) >> 8;
+  U16x8 mg = Halves((d >> 8) & low) * ia + 128;
+  mg = (mg + (mg >> 8)) >> 8;
+  const U32x4 orb = Words((srb + mrb) & 0xff);
+  const U32x4 og = Words((sag + mg) & 0xff) & 0xff;
+  const U32x4 out = orb | (og << 8) | 0xff000000u;
+  // A sample with no alpha leaves the pixel as it was.
+  const U32x4 keep = alpha == 0;
+  const U32x4 result = (d & keep) | (out & ~keep);
+  std::memcpy(dst, &result, sizeof result);
+}
+
+inline U32x4 Steps4(int32_t f, int32_t df) {
+  return U32x4{static_cast<uint32_t>(f), static_cast<uint32_t>(f + df),
+               static_cast<uint32_t>(f + 2 * df), static_cast<uint32_t>(f + 3 * df)};
+}
+
 // Pixels [a, a + 4·n) of an upright row whose four taps are all inside rows r0 and r1 (see
 // BlitAffine); fu is the 16.16 column at a. Returns the first pixel left to do.
 int UprightRun4(uint32_t* row, int a, int b, int32_t fu, int32_t du, const uint32_t* r0,
-                const uint32_t* r1, uint32_t fy, const Tint& tint) {
-  const U32x4 low = {kLow, kLow, kLow, kLow};
-  const U16x8 fy16 = {static_cast<uint16_t>(fy), static_cast<uint16_t>(fy),
-                      static_cast<uint16_t>(fy), static_cast<uint16_t>(fy),
-                      static_cast<uint16_t>(fy), static_cast<uint16_t>(fy),
-                      static_cast<uint16_t>(fy), static_cast<uint16_t>(fy)};
-  // Lanes in memory order: blue, red of the red/blue words; green, alpha of the others.
-  const U16x8 tintRB = Halves(U32x4{tint.b | tint.r << 16, tint.b | tint.r << 16,
-                                    tint.b | tint.r << 16, tint.b | tint.r << 16});
-  const U16x8 tintAG = Halves(U32x4{tint.g | tint.a << 16, tint.g | tint.a << 16,
-                                    tint.g | tint.a << 16, tint.g | tint.a << 16});
+                const uint32_t* r1, int32_t fv, const TintLanes& tint) {
+  const U32x4 fv4 = {static_cast<uint32_t>(fv), static_cast<uint32_t>(fv),
+                     static_cast<uint32_t>(fv), static_cast<uint32_t>(fv)};
   int x = a;
   for (; x + 4 <= b; x += 4, fu += 4 * du) {
-    const int32_t f1 = fu + du, f2 = f1 + du, f3 = f2 + du;
-    const int i0 = fu >> 16, i1 = f1 >> 16, i2 = f2 >> 16, i3 = f3 >> 16;
-    // Each pixel's two taps of a row are neighbours: one 64-bit load fetches both.
-    const U32x4 p0 = Pairs(r0 + i0, r0 + i1), p1 = Pairs(r0 + i2, r0 + i3);
-    const U32x4 q0 = Pairs(r1 + i0, r1 + i1), q1 = Pairs(r1 + i2, r1 + i3);
-    const U32x4 t00 = __builtin_shufflevector(p0, p1, 0, 2, 4, 6);
-    const U32x4 t10 = __builtin_shufflevector(p0, p1, 1, 3, 5, 7);
-    const U32x4 t01 = __builtin_shufflevector(q0, q1, 0, 2, 4, 6);
-    const U32x4 t11 = __builtin_shufflevector(q0, q1, 1, 3, 5, 7);
-    const U32x4 any = t00 | t10 | t01 | t11;
-    if ((any[0] | any[1] | any[2] | any[3]) == 0) continue;
-    const U32x4 fx = (U32x4{static_cast<uint32_t>(fu), static_cast<uint32_t>(f1),
-                            static_cast<uint32_t>(f2), static_cast<uint32_t>(f3)} >>
-                      8) &
-                     0xff;
-    const U16x8 fx16 = Twice(fx);
-    const U16x8 w11 = (fx16 * fy16 + 128) >> 8;
-    const U16x8 w10 = fx16 - w11, w01 = fy16 - w11, w00 = 256 - fx16 - fy16 + w11;
-    const U16x8 rb = Halves(t00 & low) * w00 + Halves(t10 & low) * w10 + Halves(t01 & low) * w01 +
-                     Halves(t11 & low) * w11;
-    const U16x8 ag = Halves((t00 >> 8) & low) * w00 + Halves((t10 >> 8) & low) * w10 +
-                     Halves((t01 >> 8) & low) * w01 + Halves((t11 >> 8) & low) * w11;
-    U16x8 srb = rb >> 8, sag = ag >> 8;  // the sample's channels, one per lane
-    if (!tint.identity) {
-      srb = (srb * tintRB) >> 8;
-      sag = (sag * tintAG) >> 8;
-    }
-    U32x4 d;
-    std::memcpy(&d, row + x, sizeof d);
-    const U32x4 alpha = Words(sag) >> 16;
-    const U16x8 ia = Twice(255 - alpha);
-    U16x8 mrb = Halves(d & low) * ia + 128;
-    mrb = (mrb + (mrb >> 8)) >> 8;
-    U16x8 mg = Halves((d >> 8) & low) * ia + 128;
-    mg = (mg + (mg >> 8)) >> 8;
-    const U32x4 orb = Words((srb + mrb) & 0xff);
-    const U32x4 og = Words((sag + mg) & 0xff) & 0xff;
-    const U32x4 out = orb | (og << 8) | 0xff000000u;
-    // A sample with no alpha leaves the pixel as it was.
-    const U32x4 keep = alpha == 0;
-    const U32x4 result = (d & keep) | (out & ~keep);
-    std::memcpy(row + x, &result, sizeof result);
+    const int i0 = fu >> 16, i1 = (fu + du) >> 16, i2 = (fu + 2 * du) >> 16,
+              i3 = (fu + 3 * du) >> 16;
+    const uint32_t* const top[4] = {r0 + i0, r0 + i1, r0 + i2, r0 + i3};
+    const uint32_t* const bottom[4] = {r1 + i0, r1 + i1, r1 + i2, r1 + i3};
+    Filter4(row + x, top, bottom, Steps4(fu, du), fv4, tint);
   }
   return x;
 }
@@ -338,6 +354,7 @@ inline void InnerRun(int xa, int xb, int32_t fu, int32_t du, int lo, int hi, int
 void BlitAffine(uint32_t* frame, int stride, int y0, int y1, const AffineMap& m, const Source& src,
                 const Tint& tint, const int* cover) {
   if (!m.ok) return;
+  const TintLanes lanes = LanesOf(tint);
   y0 = std::max(y0, m.y0);
   y1 = std::min(y1, m.y1);
   for (int y = y0; y < y1; ++y) {
@@ -387,7 +404,7 @@ void BlitAffine(uint32_t* frame, int stride, int y0, int y1, const AffineMap& m,
       };
       auto inner = [&](int a, int b) {
         int32_t fu = r.fu + (a - r.xa) * r.du;
-        int x = UprightRun4(row, a, b, fu, r.du, r0, r1, fy, tint);
+        int x = UprightRun4(row, a, b, fu, r.du, r0, r1, r.fv, lanes);
         fu += (x - a) * r.du;
         for (; x < b; ++x, fu += r.du) {
           const int ix = fu >> 16;
@@ -423,9 +440,9 @@ void BlitAffine(uint32_t* frame, int stride, int y0, int y1, const AffineMap& m,
       });
       continue;
     }
-    Uncovered(r.xa, r.xb, cover, y, [&](int a, int b) {
-      int32_t fu = r.fu + (a - r.xa) * r.du, fv = r.fv + (a - r.xa) * r.dv;
-      for (int x = a; x < b; ++x, fu += r.du, fv += r.dv) {
+    // Turned: every pixel has its own source rows.
+    auto one = [&](int x, int32_t fu, int32_t fv) {
+      {
         const int ix = fu >> 16, iy = fv >> 16;
         const uint32_t fx = (static_cast<uint32_t>(fu) >> 8) & 0xff;
         const uint32_t fy = (static_cast<uint32_t>(fv) >> 8) & 0xff;
@@ -442,11 +459,32 @@ void BlitAffine(uint32_t* frame, int stride, int y0, int y1, const AffineMap& m,
           t01 = src.At(ix, iy + 1);
           t11 = src.At(ix + 1, iy + 1);
         }
-        if ((t00 | t10 | t01 | t11) == 0) continue;
+        if ((t00 | t10 | t01 | t11) == 0) return;
         uint32_t s = Bilinear(t00, t10, t01, t11, fx, fy);
         if (!tint.identity) s = Apply(s, tint);
         row[x] = SampleOver(row[x], s);
       }
+    };
+    Uncovered(r.xa, r.xb, cover, y, [&](int a, int b) {
+      int32_t fu = r.fu + (a - r.xa) * r.du, fv = r.fv + (a - r.xa) * r.dv;
+      int x = a;
+      for (; x + 4 <= b; x += 4, fu += 4 * r.du, fv += 4 * r.dv) {
+        const uint32_t* top[4];
+        const uint32_t* bottom[4];
+        bool inside = true;
+        for (int k = 0; k < 4; ++k) {
+          const int ix = (fu + k * r.du) >> 16, iy = (fv + k * r.dv) >> 16;
+          inside = inside && ix >= src.x0 && iy >= src.y0 && ix + 1 < src.x1 && iy + 1 < src.y1;
+          top[k] = src.px + iy * src.stride + ix;
+          bottom[k] = top[k] + src.stride;
+        }
+        if (inside) {
+          Filter4(row + x, top, bottom, Steps4(fu, r.du), Steps4(fv, r.dv), lanes);
+        } else {
+          for (int k = 0; k < 4; ++k) one(x + k, fu + k * r.du, fv + k * r.dv);
+        }
+      }
+      for (; x < b; ++x, fu += r.du, fv += r.dv) one(x, fu, fv);
     });
   }
 }
