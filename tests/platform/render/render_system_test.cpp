@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/log.h"
@@ -233,6 +235,67 @@ TEST_F(RenderFixture, InterfaceSpritesRotateTintAndNineSlice) {
   ASSERT_EQ(std::count_if(drawn.begin(), drawn.end(),
                           [](const DrawRecord& d) { return d.kind == DrawRecord::Kind::Image; }),
             3);
+}
+
+std::unique_ptr<Sprite> SvgRect(const std::string& name, const std::string& paint) {
+  const std::string text =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"60\">"
+      "<rect width=\"100\" height=\"60\" " +
+      paint + "/></svg>";
+  return Sprite::FromBytes(name, std::vector<unsigned char>(text.begin(), text.end()));
+}
+
+// The renderer leaves out pixels that a later opaque layer paints over. What shows must still be
+// the whole picture: a pixel left out but not painted would keep the previous frame's colour.
+TEST_F(RenderFixture, OpaqueLayersHideWhatIsUnderThemWithoutLeavingOldPixels) {
+  AddCamera(Color::Black());
+  std::unique_ptr<Sprite> solid = SvgRect("solid.svg", "fill=\"#00ff00\"");
+  std::unique_ptr<Sprite> glass = SvgRect("glass.svg", "fill=\"#0000ff\" fill-opacity=\"0.5\"");
+  ASSERT_TRUE(solid && glass);
+  Color under = kRed;
+  float width = 130, rotation = 0;
+  bool flip = false;
+  render->AddHook(0, [&](RenderSystem& r) {
+    r.FillRect({0, 0, 400, 300}, under);
+    r.DrawSprite(glass.get(), {40, 40, 320, 220});
+    SpriteDrawOptions o;
+    o.flipX = flip;
+    o.rotation = rotation;
+    r.DrawSprite(solid.get(), {200 - width / 2, 150 - width * 0.3f, width, width * 0.6f}, o);
+  });
+  Frame();  // the solid rectangle is rasterised 130 pixels wide
+  struct Case {
+    const char* name;
+    float width, rotation;
+    bool flip;
+  };
+  // Shown 134 wide, the rectangle is filtered from its 130-pixel image.
+  const Case cases[] = {{"copied 1:1", 130, 0, false},
+                        {"filtered", 134, 0, false},
+                        {"filtered, mirrored", 134, 0, true},
+                        {"turned", 134, 20, false}};
+  for (const Case& c : cases) {
+    width = c.width;
+    rotation = c.rotation;
+    flip = c.flip;
+    under = kRed;
+    Frame();
+    std::vector<uint32_t> first;
+    render->pixels().CopyInto(first);
+    under = Color::White();  // a different picture in between
+    Frame();
+    under = kRed;
+    Frame();
+    std::vector<uint32_t> again;
+    render->pixels().CopyInto(again);
+    ASSERT_EQ(first.size(), again.size());
+    int differing = 0;
+    for (size_t i = 0; i < first.size(); ++i) differing += first[i] != again[i];
+    EXPECT_EQ(differing, 0) << c.name;
+    EXPECT_TRUE(ColorNear(PixelAt(200, 150), kGreen)) << c.name;
+    EXPECT_TRUE(ColorNear(PixelAt(60, 60), {0.5f, 0, 0.5f, 1})) << c.name;  // glass over red
+    EXPECT_TRUE(ColorNear(PixelAt(20, 20), kRed)) << c.name;
+  }
 }
 
 TEST_F(RenderFixture, ScaleFactorFitsTheReferenceLayout) {
