@@ -1075,17 +1075,12 @@ void SoftwareCanvas::PlanCover() {
         const int ua = up[2 * y], ub = up[2 * y + 1];
         if (ua >= ub) continue;
         int a = rows[2 * y], b = rows[2 * y + 1];
-        if (a >= b || ub - ua > b - a) {
-          if (a < b && ua <= b && ub >= a) {
-            a = std::min(a, ua);
-            b = std::max(b, ub);
-          } else {
-            a = ua;
-            b = ub;
-          }
-        } else if (ua <= b && ub >= a) {
+        if (a < b && ua <= b && ub >= a) {
           a = std::min(a, ua);
           b = std::max(b, ub);
+        } else if (a >= b || ub - ua > b - a) {
+          a = ua;
+          b = ub;
         }
         rows[2 * y] = a;
         rows[2 * y + 1] = b;
