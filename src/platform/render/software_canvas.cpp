@@ -379,7 +379,8 @@ void BlitAffine(uint32_t* frame, int stride, int y0, int y1, const AffineMap& m,
       } else {
         hi = lo - 1;
       }
-      // Taps of the window's edge texels: outside lo..hi but inside the window.
+      // Pixels whose taps need the window test or clamping: the window's edge columns, and
+      // whole rows at its top and bottom.
       auto edge = [&](int a, int b) {
         int32_t fu = r.fu + (a - r.xa) * r.du;
         for (int x = a; x < b; ++x, fu += r.du) {
@@ -442,43 +443,46 @@ void BlitAffine(uint32_t* frame, int stride, int y0, int y1, const AffineMap& m,
     }
     // Turned: every pixel has its own source rows.
     auto one = [&](int x, int32_t fu, int32_t fv) {
-      {
-        const int ix = fu >> 16, iy = fv >> 16;
-        const uint32_t fx = (static_cast<uint32_t>(fu) >> 8) & 0xff;
-        const uint32_t fy = (static_cast<uint32_t>(fv) >> 8) & 0xff;
-        uint32_t t00, t10, t01, t11;
-        if (ix >= src.x0 && iy >= src.y0 && ix + 1 < src.x1 && iy + 1 < src.y1) {
-          const uint32_t* p = src.px + iy * src.stride + ix;
-          t00 = p[0];
-          t10 = p[1];
-          t01 = p[src.stride];
-          t11 = p[src.stride + 1];
-        } else {
-          t00 = src.At(ix, iy);
-          t10 = src.At(ix + 1, iy);
-          t01 = src.At(ix, iy + 1);
-          t11 = src.At(ix + 1, iy + 1);
-        }
-        if ((t00 | t10 | t01 | t11) == 0) return;
-        uint32_t s = Bilinear(t00, t10, t01, t11, fx, fy);
-        if (!tint.identity) s = Apply(s, tint);
-        row[x] = SampleOver(row[x], s);
+      const int ix = fu >> 16, iy = fv >> 16;
+      const uint32_t fx = (static_cast<uint32_t>(fu) >> 8) & 0xff;
+      const uint32_t fy = (static_cast<uint32_t>(fv) >> 8) & 0xff;
+      uint32_t t00, t10, t01, t11;
+      if (ix >= src.x0 && iy >= src.y0 && ix + 1 < src.x1 && iy + 1 < src.y1) {
+        const uint32_t* p = src.px + iy * src.stride + ix;
+        t00 = p[0];
+        t10 = p[1];
+        t01 = p[src.stride];
+        t11 = p[src.stride + 1];
+      } else {
+        t00 = src.At(ix, iy);
+        t10 = src.At(ix + 1, iy);
+        t01 = src.At(ix, iy + 1);
+        t11 = src.At(ix + 1, iy + 1);
       }
+      if ((t00 | t10 | t01 | t11) == 0) return;
+      uint32_t s = Bilinear(t00, t10, t01, t11, fx, fy);
+      if (!tint.identity) s = Apply(s, tint);
+      row[x] = SampleOver(row[x], s);
     };
     Uncovered(r.xa, r.xb, cover, y, [&](int a, int b) {
       int32_t fu = r.fu + (a - r.xa) * r.du, fv = r.fv + (a - r.xa) * r.dv;
       int x = a;
       for (; x + 4 <= b; x += 4, fu += 4 * r.du, fv += 4 * r.dv) {
-        const uint32_t* top[4];
-        const uint32_t* bottom[4];
+        int ix[4], iy[4];
         bool inside = true;
         for (int k = 0; k < 4; ++k) {
-          const int ix = (fu + k * r.du) >> 16, iy = (fv + k * r.dv) >> 16;
-          inside = inside && ix >= src.x0 && iy >= src.y0 && ix + 1 < src.x1 && iy + 1 < src.y1;
-          top[k] = src.px + iy * src.stride + ix;
-          bottom[k] = top[k] + src.stride;
+          ix[k] = (fu + k * r.du) >> 16;
+          iy[k] = (fv + k * r.dv) >> 16;
+          inside = inside && ix[k] >= src.x0 && iy[k] >= src.y0 && ix[k] + 1 < src.x1 &&
+                   iy[k] + 1 < src.y1;
         }
         if (inside) {
+          const uint32_t* top[4];
+          const uint32_t* bottom[4];
+          for (int k = 0; k < 4; ++k) {
+            top[k] = src.px + iy[k] * src.stride + ix[k];
+            bottom[k] = top[k] + src.stride;
+          }
           Filter4(row + x, top, bottom, Steps4(fu, r.du), Steps4(fv, r.dv), lanes);
         } else {
           for (int k = 0; k < 4; ++k) one(x + k, fu + k * r.du, fv + k * r.dv);
