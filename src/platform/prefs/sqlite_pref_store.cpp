@@ -153,6 +153,9 @@ SqlitePrefStore::SqlitePrefStore(const std::string& path) : path_(path) {
   } else {
     std::string aside, error;
     line += " is unreadable (" + reason + ")";
+    // Whatever could still be read (a read-only file's values) goes into the fresh store.
+    auto recovered = std::move(cache_);
+    cache_.clear();
     if (!MoveAside(path, &aside, &error)) {
       line +=
           " and could not be moved aside (" + error + "); using a store that lasts only this run";
@@ -160,6 +163,9 @@ SqlitePrefStore::SqlitePrefStore(const std::string& path) : path_(path) {
       std::string again = TryOpen(path, &busy);
       if (again.empty()) {
         line += "; moved it to " + aside + " and started a fresh store";
+        for (auto& [key, value] : recovered) Write(key, std::move(value));
+        if (!recovered.empty())
+          line += " holding its " + std::to_string(recovered.size()) + " readable values";
       } else {
         line += "; moved it to " + aside + " but a fresh store failed too (" + again +
                 "); using a store that lasts only this run";
@@ -168,7 +174,10 @@ SqlitePrefStore::SqlitePrefStore(const std::string& path) : path_(path) {
   }
   if (!db_ && path != kMemory) {
     path_ = kMemory;
+    auto recovered = std::move(cache_);
+    cache_.clear();
     TryOpen(kMemory, &busy);
+    for (auto& [key, value] : recovered) Write(key, std::move(value));
   }
   Log::Error(line);
 }
@@ -299,6 +308,12 @@ std::string SqlitePrefStore::TryOpen(const std::string& path, bool* busy) {
   }
   sqlite3_finalize(select);
   if (rc != SQLITE_DONE) return fail(rc);
+  // A header written by a newer SQLite makes it open the file read-only: every save would fail
+  // from here on. The values just read stay in the cache, so the caller can carry them over.
+  if (!memory && sqlite3_db_readonly(db, "main") == 1) {
+    sqlite3_close_v2(db);
+    return "it opens read-only";
+  }
 
   sqlite3_stmt* upsert = nullptr;
   rc = sqlite3_prepare_v3(db, kUpsertSql, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);

@@ -447,6 +447,39 @@ TEST(SqlitePrefStoreDamage, RefusedWritesStayReadableAndLogOnce) {
   EXPECT_EQ(PrefStore::Open(path)->GetInt("k"), 4);
 }
 
+// A file whose header says a newer writer made it opens read-only: every save would be lost.
+// It is moved aside like a damaged file, but what it holds carries over into the fresh store.
+TEST(SqlitePrefStoreDamage, ReadOnlyHeaderIsReplacedKeepingItsValues) {
+  PrefsTestDir dir;
+  const std::string path = dir.File("prefs.sqlite3");
+  {
+    auto store = PrefStore::Open(path);
+    store->SetInt("level3", 1);
+    store->SetString("enemyTitle", "Raptors");
+    store->Flush();
+  }
+  {
+    // Byte 18 is the file-format write version; above 2 SQLite refuses to write.
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(18);
+    f.put(static_cast<char>(3));
+  }
+  LogCapture log;
+  {
+    auto store = PrefStore::Open(path);
+    EXPECT_EQ(store->GetInt("level3"), 1);
+    EXPECT_EQ(store->GetString("enemyTitle"), "Raptors");
+    store->SetInt("level4", 1);
+  }
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_THAT(log.lines()[0], testing::HasSubstr("read-only"));
+  EXPECT_THAT(MovedAside(dir, "prefs.sqlite3"), testing::SizeIs(1));
+  auto reopened = PrefStore::Open(path);
+  EXPECT_EQ(reopened->GetInt("level3"), 1);
+  EXPECT_EQ(reopened->GetInt("level4"), 1);
+  EXPECT_EQ(reopened->GetString("enemyTitle"), "Raptors");
+}
+
 // ---------------------------------------------------------------------------------------------
 
 class ScopedEnv {
