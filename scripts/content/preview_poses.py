@@ -169,8 +169,8 @@ def main():
     boxes = "--boxes" in opts
     species, variant = args[0], args[1]
     frames = []
-    for spec in args[2:]:
-        name, times = spec.split(":")
+    for shot in args[2:]:
+        name, times = shot.split(":")
         for t in times.split(","):
             frames.append((name, float(t)))
     cols = min(4, len(frames))

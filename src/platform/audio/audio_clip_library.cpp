@@ -27,20 +27,20 @@ bool EndsWith(const std::string& s, std::string_view suffix) {
 
 // Any PCM WAV SDL understands, down-mixed to mono float at the file's own rate.
 bool DecodeWav(const std::string& fullPath, std::vector<float>& mono, int& rate, std::string& why) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(SDL_RWFromFile(fullPath.c_str(), "rb"), 1, &spec, &buffer, &length)) {
+  if (!SDL_LoadWAV_RW(SDL_RWFromFile(fullPath.c_str(), "rb"), 1, &format, &buffer, &length)) {
     why = SDL_GetError();
     return false;
   }
-  if (spec.freq < 1000 || spec.freq > 384000) {
-    why = "sample rate " + std::to_string(spec.freq) + " Hz";
+  if (format.freq < 1000 || format.freq > 384000) {
+    why = "sample rate " + std::to_string(format.freq) + " Hz";
     SDL_FreeWAV(buffer);
     return false;
   }
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq) <
+  if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, 1, format.freq) <
       0) {
     why = SDL_GetError();
     SDL_FreeWAV(buffer);
@@ -63,7 +63,7 @@ bool DecodeWav(const std::string& fullPath, std::vector<float>& mono, int& rate,
   std::memcpy(mono.data(), work.data(), mono.size() * sizeof(float));
   // A float WAV may hold anything; the mixer must only ever see finite samples in range.
   for (float& v : mono) v = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
-  rate = spec.freq;
+  rate = format.freq;
   return true;
 }
 
