@@ -41,7 +41,7 @@ float Random::Value() {
 }
 
 float Random::Range(float a, float b) {
-  // 24 random bits over the closed range, as the engines' float ranges include both ends.
+  // 24 random bits over the closed range: both ends can come up, so Range(0, 1) may give 1.
   float t = static_cast<float>((Next() >> 40) * (1.0 / 16777215.0));
   return a + (b - a) * t;
 }
