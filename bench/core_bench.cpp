@@ -10,21 +10,7 @@
 #include "platform/type_registry.h"
 #include "platform/world.h"
 
-// Counts heap allocations, to show the steady-state frame makes none. The replaced operators
-// pair malloc with free, which GCC cannot see through.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> g_allocations{0};
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "alloc_counter.h"
 
 namespace cc {
 namespace {

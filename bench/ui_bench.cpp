@@ -27,22 +27,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/world.h"
 
-// Counts heap allocations, so the fight HUD's frames can show they make none of their own.
-static std::atomic<long> gAllocations{0};
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "alloc_counter.h"
 
 namespace cc {
 namespace {
@@ -163,10 +148,10 @@ void BM_FightHud(benchmark::State& state) {
   Setup s(static_cast<Render>(state.range(0)));
   BuildHud(s);
   s.Run(2);
-  const long before = gAllocations.load();
+  const long before = g_allocations.load();
   for (auto _ : state) HudFrame(s);
   state.counters["allocs/frame"] = benchmark::Counter(
-      static_cast<double>(gAllocations.load() - before), benchmark::Counter::kAvgIterations);
+      static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
   state.SetLabel(state.range(0) == 0   ? "no renderer"
                  : state.range(0) == 1 ? "recorded"
                                        : "rasterised");
