@@ -22,6 +22,9 @@ else
 fi
 python3 "$here/make_corpora.py" "$seeds" "$here/.." > /dev/null
 mkdir -p "$base/artifacts"
-# A hang is a finding too: no single input may take 10 s.
-"$fuzzer" -timeout=10 -rss_limit_mb=4096 -artifact_prefix="$base/artifacts/$name-" \
+# A hang is a finding too: no single input may take 10 s (more on a machine with fewer than 8
+# cores, where the smoke runs of every target share the few there are).
+cores=$(nproc 2>/dev/null || echo 8)
+timeout=$(( cores >= 8 ? 10 : 80 / cores ))
+"$fuzzer" -timeout=$timeout -rss_limit_mb=4096 -artifact_prefix="$base/artifacts/$name-" \
   -print_final_stats=1 "$@" "$work" "$seeds/$name"

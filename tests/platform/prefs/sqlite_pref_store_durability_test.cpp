@@ -32,10 +32,11 @@ using test::PrefsTestDir;
   }
 }
 
-// Reads acknowledged values from `in` until `deadline`, or to end of file when there is none;
-// returns the last one seen (or `last` when nothing came). `pending` holds a partial value.
+// Reads acknowledged values from `in` until `deadline` or until `wanted` more have come,
+// whichever is set (to end of file when neither is); returns the last one seen (or `last` when
+// nothing came). `pending` holds a partial value.
 int DrainAcks(int in, int last, std::string& pending,
-              const std::chrono::steady_clock::time_point* deadline) {
+              const std::chrono::steady_clock::time_point* deadline, int wanted = 0) {
   char buf[4096];
   for (;;) {
     int timeoutMs = -1;
@@ -47,12 +48,15 @@ int DrainAcks(int in, int last, std::string& pending,
     }
     pollfd p{in, POLLIN, 0};
     if (::poll(&p, 1, timeoutMs) <= 0) break;
-    ssize_t n = ::read(in, buf, sizeof buf);
+    // Once enough have come, one value at a time, so the kill follows the wanted one closely.
+    const size_t room = wanted > 0 ? sizeof(int) - pending.size() % sizeof(int) : sizeof buf;
+    ssize_t n = ::read(in, buf, room);
     if (n <= 0) break;
     pending.append(buf, static_cast<size_t>(n));
     while (pending.size() >= sizeof(int)) {
       std::memcpy(&last, pending.data(), sizeof(int));
       pending.erase(0, sizeof(int));
+      if (wanted > 0 && --wanted == 0) return last;
     }
   }
   return last;
@@ -64,8 +68,11 @@ TEST(SqlitePrefStoreDurability, KilledWriterLosesNoAcknowledgedWrite) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
-  // From the very start (a kill while the file is being created) to well into the loop.
+  // Every other round is killed a few milliseconds in, from the very start (a kill while the
+  // file is being created) on; the others right after the child reported its k-th write, so
+  // rounds reach the writes however slow the machine is.
   std::uniform_int_distribution<int> killAfterMs(0, 60);
+  std::uniform_int_distribution<int> killAfterWrites(1, 300);
 
   LogCapture log;
   int acknowledged = 0;
@@ -73,8 +80,10 @@ TEST(SqlitePrefStoreDurability, KilledWriterLosesNoAcknowledgedWrite) {
     SCOPED_TRACE("round " + std::to_string(round));
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
+    const bool byTime = round % 2 == 0;
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(killAfterMs(rng));
+    const int writes = killAfterWrites(rng);
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -84,7 +93,8 @@ TEST(SqlitePrefStoreDurability, KilledWriterLosesNoAcknowledgedWrite) {
     }
     ::close(fds[1]);
     std::string pending;
-    int last = DrainAcks(fds[0], acknowledged, pending, &deadline);
+    int last = byTime ? DrainAcks(fds[0], acknowledged, pending, &deadline)
+                      : DrainAcks(fds[0], acknowledged, pending, nullptr, writes);
     ASSERT_EQ(::kill(pid, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
