@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,5 +23,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!cl && error.empty()) std::abort();
   if (cl && (cl->seconds < 0 || cl->screenshotAt < 0 || cl->width < 16 || cl->height < 16))
     std::abort();
+  // Numbers are decimal only: an accepted number never holds a hexadecimal prefix, "inf",
+  // "nan" or blanks. Values are skipped as the parser takes them, so a path that happens to
+  // read "--seconds" is not taken for the flag.
+  if (cl) {
+    const std::set<std::string> numeric = {"--seconds", "--at",      "--seed",
+                                           "--size",    "--set-int", "--set-float"};
+    const std::set<std::string> text = {"--scene",      "--prefs",   "--input",     "--trace",
+                                        "--screenshot", "--content", "--set-string"};
+    for (size_t i = 0; i + 1 < args.size(); ++i) {
+      const std::string& a = args[i];
+      if (text.count(a)) {
+        ++i;
+        continue;
+      }
+      if (!numeric.count(a)) continue;
+      const std::string& v = args[++i];
+      const size_t from = a.starts_with("--set-") ? v.find('=') + 1 : 0;
+      if (v.find_first_not_of("0123456789.eE-x", from) != std::string::npos ||
+          (a != "--size" && v.find('x', from) != std::string::npos))
+        std::abort();
+    }
+  }
   return 0;
 }

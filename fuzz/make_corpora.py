@@ -79,6 +79,8 @@ lines = [
     ["--headless", "--screenshot", "a.png", "--at", "1.5", "--size", "640x360"],
     ["--content", "content", "--input", "input.txt", "--help"],
     ["--seconds", "1e7", "--seed", "18446744073709551615"],
+    ["--headless", "--seconds", "0x10", "--at", "inf"],
+    ["--set-float", "k=0x1p4", "--set-int", "k=0x10", "--size", "0x10x0x10", "--seed", " 7"],
 ]
 for i, args in enumerate(lines):
     put(d, f"line{i}", b"\x00".join(a.encode() for a in args))

@@ -6,15 +6,16 @@
 namespace cc {
 namespace {
 
+// Decimal only, in the C locale whatever the user's is: no hexadecimal ("0x10" would be 16),
+// no "inf" or "nan", no leading blanks or plus sign.
 bool ParseDouble(const std::string& s, double& out) {
   if (s.empty() || s.size() > 64) return false;
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return end == s.c_str() + s.size() && std::isfinite(out);
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
+  return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 
 bool ParseInt64(const std::string& s, int64_t& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out, 10);
   return ec == std::errc() && p == s.data() + s.size() && !s.empty();
 }
 
