@@ -33,7 +33,7 @@ const char* CommandLine::Usage() {
   return "usage: cretaclash [--headless] [--scene NAME] [--seconds S] [--seed N] "
          "[--prefs PATH|:memory:] [--set-int K=V] [--set-float K=V] [--set-string K=V] "
          "[--input FILE] [--trace FILE] [--dump-prefs] [--screenshot FILE --at S] [--size WxH] "
-         "[--content DIR]";
+         "[--content DIR] [--verbose]";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
@@ -55,6 +55,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       c.headless = true;
     } else if (a == "--dump-prefs") {
       c.dumpPrefs = true;
+    } else if (a == "--verbose") {
+      c.verbose = true;
     } else if (a == "--help" || a == "-h") {
       c.help = true;
     } else if (a == "--scene") {

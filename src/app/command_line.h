@@ -25,6 +25,7 @@ struct CommandLine {
   double screenshotAt = 0;
   int width = 1920, height = 1080;
   std::string contentDir;
+  bool verbose = false;  // the log's debug lines too (per-frame diagnostics)
   bool help = false;
 
   // nullopt with `error` set when the arguments are malformed.

@@ -29,6 +29,7 @@ void DumpPrefs(World& w) {
 }  // namespace
 
 int GameApp::Run(const CommandLine& cl) {
+  Log::SetVerbose(cl.verbose);
   WorldOptions wo;
   wo.contentRoot = cl.contentDir.empty() ? CC_CONTENT_DIR : cl.contentDir;
   wo.prefsPath =

@@ -19,9 +19,10 @@ constexpr const char* kPlayerSide = "Hero1";
 constexpr const char* kOpponentSide = "Hero2";
 
 void LogNumber(float v) {
+  if (!Log::debugEnabled()) return;
   char buf[32];
   std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-  Log::Info(buf);
+  Log::Debug(buf);
 }
 }  // namespace
 
@@ -31,7 +32,7 @@ void CameraDistanceOverride::OnStart() {
   const int layer = gameObject().layer;
   const std::string side =
       layer >= 0 && layer < 32 ? world().project().layers[static_cast<size_t>(layer)] : "";
-  Log::Info(side);
+  Log::Debug(side);
   stats = GetComponent<DinoStats>();
   if (!stats) {
     Log::Error("CameraDistanceOverride on '" + gameObject().name +
@@ -78,7 +79,7 @@ void CameraDistanceOverride::HeadMeasurement(const std::string& side) {
   overrideDistanceForHead = calculatedDistance;
   if (side == kOpponentSide) return;
   cameraFollow->distance = headOverrideDistanceModifier + overrideDistanceForHead;
-  Log::Info("Head Override");
+  Log::Debug("Head Override");
 }
 
 float CameraDistanceOverride::GetOverrideDistance(const std::string& Distancetype) const {

@@ -19,9 +19,10 @@ namespace {
 constexpr const char* kHeadPath = "Body/Neck/Head";
 
 void LogNumber(float v) {
+  if (!Log::debugEnabled()) return;
   char buf[32];
   std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-  Log::Info(buf);
+  Log::Debug(buf);
 }
 }  // namespace
 
@@ -50,11 +51,11 @@ void CameraFollow::SnapToTarget() {
 
 void CameraFollow::OnUpdate() {
   if (target) {
-    Log::Info("single player");
+    Log::Debug("single player");
     FollowTarget();
     AdjustZoomBasedOnY();
   } else if (isMultiplayer && gameManager) {
-    Log::Info("multi player");
+    Log::Debug("multi player");
     AutoAdjustDualPlayerCam();
   }
 }

@@ -56,7 +56,7 @@ void MobSpawner::Spawn() {
   }
   ++counterIdSequence;
   if (counterIdSequence >= size) CancelInvoke("Spawn");
-  Log::Info(std::to_string(counterIdSequence));
+  if (Log::debugEnabled()) Log::Debug(std::to_string(counterIdSequence));
 }
 
 void MobSpawner::RefreshText() {

@@ -225,15 +225,17 @@ void DinoControl::Lock(float lockTime) {
   if (isDead) return;
   isLocked = true;
   isImmuneToStuns = true;
-  Log::Info(std::string("isImmuneToStuns: ") + (isImmuneToStuns ? "true" : "false"));
+  Log::Debug(isImmuneToStuns ? "isImmuneToStuns: true" : "isImmuneToStuns: false");
   Show(stunStars, true);
   SetAnimBool(Contract::kIsStunned, true);
   const float endurance = stats ? stats->stunEndurance : 0.f;
   const float t = mathf::Clamp(lockTime * (1 - endurance / 100), 0, 10000);
   Invoke("Unlock", t);
-  char line[48];
-  std::snprintf(line, sizeof line, "stun time: %g", static_cast<double>(t));
-  Log::Info(line);
+  if (Log::debugEnabled()) {
+    char line[48];
+    std::snprintf(line, sizeof line, "stun time: %g", static_cast<double>(t));
+    Log::Debug(line);
+  }
   world().trace().Emit("stun", {{"fighter", gameObject().name}, {"seconds", t}});
 }
 
@@ -247,7 +249,7 @@ void DinoControl::Unlock() {
 
 void DinoControl::RemoveStunImmunity() {
   isImmuneToStuns = false;
-  Log::Info("Immunity Revoked");
+  Log::Debug("Immunity Revoked");
   CancelInvoke("RemoveStunImmunity");
 }
 

@@ -44,12 +44,38 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"UnknownScene",
                  "--headless --content " CC_TEST_DATA_DIR "/core --scene NoSuchScene --seconds 1",
                  1},
+        ExitCase{"Verbose",
+                 "--headless --content " CC_TEST_DATA_DIR
+                 "/core --scene Simple --seconds 0.1 --verbose",
+                 0},
         ExitCase{"UnknownFlag", "--headless --frobnicate", 2},
         ExitCase{"MissingValue", "--headless --seconds", 2},
         ExitCase{"BadNumber", "--headless --seconds abc", 2},
         ExitCase{"BadSetInt", "--headless --set-int level1=x", 2},
         ExitCase{"ScreenshotWithoutAt", "--headless --screenshot /tmp/x.png", 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The fight camera writes its framing to the log every frame: debug lines, printed only with
+// --verbose; warnings and errors are printed either way.
+TEST(Runner, DebugLinesOnlyWithVerbose) {
+  auto stderrOf = [](const std::string& args) {
+    const std::string cmd = std::string(CC_GAME_BINARY) + " " + args + " 2>&1 >/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string err;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) err.append(buf, n);
+    EXPECT_EQ(pclose(p), 0) << cmd;
+    return err;
+  };
+  const std::string fight =
+      "--headless --scene DuelWatch --seconds 1 --set-int FirstTimeSetting=1 --set-int player=99";
+  const std::string quiet = stderrOf(fight);
+  EXPECT_EQ(quiet.find("single player"), std::string::npos) << quiet;
+  EXPECT_NE(quiet.find("error: "), std::string::npos) << "the bad roster index still shows";
+  const std::string verbose = stderrOf(fight + " --verbose");
+  EXPECT_NE(verbose.find("debug: single player"), std::string::npos);
+  EXPECT_NE(verbose.find("error: "), std::string::npos);
+}
 
 TEST(Runner, TracesScenesAndPrefWritesAndDumpsTheStore) {
   std::string trace = ::testing::TempDir() + "/runner_trace.jsonl";
