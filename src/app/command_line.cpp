@@ -33,7 +33,7 @@ const char* CommandLine::Usage() {
   return "usage: cretaclash [--headless] [--scene NAME] [--seconds S] [--seed N] "
          "[--prefs PATH|:memory:] [--set-int K=V] [--set-float K=V] [--set-string K=V] "
          "[--input FILE] [--trace FILE] [--dump-prefs] [--screenshot FILE --at S] [--size WxH] "
-         "[--content DIR] [--verbose]";
+         "[--content DIR] [--verbose] [--renderer gpu|software] [--frame-stats FILE]";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
@@ -74,8 +74,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         return error = error.empty() ? "--seed needs a whole number >= 0" : error, std::nullopt;
       c.seed = static_cast<uint64_t>(n);
       c.hasSeed = true;
+    } else if (a == "--renderer") {
+      if (!value(v)) return std::nullopt;
+      if (v != "gpu" && v != "software")
+        return error = "--renderer needs gpu or software", std::nullopt;
+      c.renderer = v;
     } else if (a == "--prefs" || a == "--input" || a == "--trace" || a == "--screenshot" ||
-               a == "--content") {
+               a == "--content" || a == "--frame-stats") {
       if (!value(v)) return std::nullopt;
       if (v.empty()) return error = a + " needs a path", std::nullopt;
       if (a == "--prefs")
@@ -86,6 +91,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         c.traceFile = v;
       else if (a == "--screenshot")
         c.screenshot = v;
+      else if (a == "--frame-stats")
+        c.frameStats = v;
       else
         c.contentDir = v;
     } else if (a == "--set-int" || a == "--set-float" || a == "--set-string") {

@@ -26,6 +26,8 @@ struct CommandLine {
   int width = 1920, height = 1080;
   std::string contentDir;
   bool verbose = false;  // the log's debug lines too (per-frame diagnostics)
+  std::string renderer;    // "gpu", "software" or "" (gpu with a window, software headless)
+  std::string frameStats;  // "" : none; else one JSON object a line for every frame
   bool help = false;
 
   // nullopt with `error` set when the arguments are malformed.

@@ -48,6 +48,8 @@ int GameApp::Run(const CommandLine& cl) {
   eo.height = cl.height;
   eo.offscreen = !cl.screenshot.empty();
   eo.inputScript = cl.inputFile;
+  eo.softwareRenderer = cl.renderer == "software";
+  eo.frameStatsFile = cl.frameStats;
   if (!InstallEngine(world, eo)) return 1;
 
   for (const auto& [k, v] : cl.setInts) world.prefs().SetInt(k, v);
@@ -72,11 +74,13 @@ int GameApp::Run(const CommandLine& cl) {
         shot = true;
         if (!SaveEngineScreenshot(world, cl.screenshot)) code = 1;
       }
-      world.Frame(dt);
+      RunEngineFrame(world, dt);
     }
     if (!shot && !SaveEngineScreenshot(world, cl.screenshot)) code = 1;
   } else {
+    // --seconds ends a windowed run too (benchmarks under a virtual display).
     while (PumpEngine(world)) {
+      if (cl.seconds > 0 && world.time() >= cl.seconds) break;
     }
   }
   world.trace().Flush();

@@ -75,6 +75,51 @@ void WaterCameraEffect::Apply(PixelBuffer& image, double time) {
   });
 }
 
+bool WaterCameraEffect::BuildMesh(EffectMesh& mesh, int w, int h, double time, bool& unchanged) {
+  const WaterMaterial* m = material();
+  unchanged = !m || w <= 0 || h <= 0;
+  if (unchanged) return false;
+  // The same wave, tint and ripples as Apply, sampled at the grid's vertices and interpolated
+  // between them: cells small against the ripples (a tenth of one) keep their lines thin.
+  const float cell = std::clamp(m->causticScale / 10.f, 6.f, 16.f);
+  const int columns = static_cast<int>(std::ceil(w / cell)) + 1;
+  const int rows = static_cast<int>(std::ceil(h / cell)) + 1;
+  mesh.Resize(columns, rows);
+  const float t = static_cast<float>(std::fmod(time, 3600.0));
+  const float drift = t * m->causticSpeed * kTwoPi;
+  const float k = kTwoPi / m->causticScale;
+  // sin(k·(x + bend) + drift) from per-column and per-row parts: no sine per vertex.
+  columnSin_.resize(static_cast<size_t>(columns));
+  columnCos_.resize(static_cast<size_t>(columns));
+  for (int i = 0; i < columns; ++i) {
+    const float x = std::min(static_cast<float>(w), i * cell);
+    columnSin_[i] = std::sin(k * x + drift);
+    columnCos_[i] = std::cos(k * x + drift);
+  }
+  const float keep = 1.f - std::clamp(m->tintStrength, 0.f, 1.f);
+  mesh.multiply = {keep, keep, keep, 1};
+  const Color tint{m->tint.r * (1.f - keep), m->tint.g * (1.f - keep), m->tint.b * (1.f - keep), 1};
+  for (int j = 0; j < rows; ++j) {
+    const float y = std::min(static_cast<float>(h), j * cell);
+    const float shift = m->waveAmplitude * std::sin(y / m->waveLength * kTwoPi + t * m->waveSpeed);
+    const float rowWave = std::sin(y / m->causticScale * kTwoPi * 0.8f - drift * 0.6f);
+    const float bend = static_cast<float>(
+        static_cast<int>(1.7f * std::sin(y / m->causticScale * 2.1f + t) * m->causticScale * 0.1f));
+    const float bs = std::sin(k * bend), bc = std::cos(k * bend);
+    for (int i = 0; i < columns; ++i) {
+      const size_t v = static_cast<size_t>(j) * columns + i;
+      const float x = std::min(static_cast<float>(w), i * cell);
+      mesh.position[v] = {x, y};
+      mesh.source[v] = {x - shift, y};
+      const float c = (columnSin_[i] * bc + columnCos_[i] * bs) * rowWave;
+      const float c2 = c * c;
+      const float glow = m->causticStrength * c2 * c2;
+      mesh.add[v] = {tint.r + glow, tint.g + glow, tint.b + glow, 1};
+    }
+  }
+  return true;
+}
+
 CC_COMPONENT(WaterCameraEffect) {
   r.Base<CameraEffect>().Field("waterEffectMaterial", &WaterCameraEffect::waterEffectMaterial);
 }

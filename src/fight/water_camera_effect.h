@@ -18,14 +18,16 @@ class WaterCameraEffect : public CameraEffect {
 
   void OnCreate() override;
   void Apply(PixelBuffer& image, double time) override;
+  bool BuildMesh(EffectMesh& mesh, int width, int height, double time, bool& unchanged) override;
   // The material in use, nullptr when none is set or it failed to load.
   const WaterMaterial* material() const;
 
  private:
   const WaterMaterial* material_ = nullptr;
   std::string loadedPath_;
-  std::vector<uint32_t> source_;   // the frame before the pass; reused every frame
-  std::vector<float> columnWave_;  // per-column part of the caustic pattern; reused
+  std::vector<uint32_t> source_;              // the frame before the pass; reused every frame
+  std::vector<float> columnWave_;             // per-column part of the caustic pattern; reused
+  std::vector<float> columnSin_, columnCos_;  // the mesh's columns; reused
 };
 
 }  // namespace cc

@@ -11,6 +11,7 @@
 #include "platform/input/sdl_input_backend.h"
 #include "platform/log.h"
 #include "platform/physics/physics2d.h"
+#include "platform/render/frame_stats.h"
 #include "platform/render/render_system.h"
 #include "platform/render/window.h"
 #include "platform/ui/ui_system.h"
@@ -24,6 +25,7 @@ class EngineHost : public EngineSystem {
  public:
   std::unique_ptr<Window> window;
   std::unique_ptr<SdlInputBackend> sdlInput;
+  FrameStats frameStats;
   bool quit = false;
 };
 
@@ -60,6 +62,9 @@ bool InstallEngine(World& world, const EngineOptions& options) {
   ro.height = options.height;
   ro.record = options.headless;
   ro.drawPixels = options.headless && options.rasteriseEveryFrame;
+  ro.renderer = options.softwareRenderer ? RendererKind::Software : RendererKind::Gpu;
+  if (!options.frameStatsFile.empty() && !host.frameStats.Open(options.frameStatsFile))
+    return false;
   if (!options.headless) {
     WindowOptions wo;
     wo.width = options.width;
@@ -98,8 +103,15 @@ bool PumpEngine(World& world) {
   if (!host->window->PumpEvents() || host->quit) return false;
   if (auto* input = world.findSystem<Input>(); input && world.findSystem<RenderSystem>())
     input->SetScreenSize(world.findSystem<RenderSystem>()->screenSize());
-  world.Frame(host->window->TakeFrameDelta());
+  host->frameStats.Frame(world, host->window->TakeFrameDelta());
   return !host->quit;
+}
+
+void RunEngineFrame(World& world, float dt) {
+  if (EngineHost* host = world.findSystem<EngineHost>())
+    host->frameStats.Frame(world, dt);
+  else
+    world.Frame(dt);
 }
 
 bool EngineQuitRequested(World& world) {

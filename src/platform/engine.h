@@ -13,6 +13,9 @@ struct EngineOptions {
   bool offscreen = false;            // headless, but rasterise frames (screenshots)
   bool rasteriseEveryFrame = false;  // headless: draw pixels every frame (benchmarks)
   std::string inputScript;           // scripted input file, "" for none
+  // Windowed: draw with the GPU (falling back to the software canvas) or the software canvas.
+  bool softwareRenderer = false;
+  std::string frameStatsFile;  // "" : none; else one JSON line of figures a frame
 };
 
 // False (after one log line) when a windowed run cannot open its window.
@@ -20,6 +23,8 @@ bool InstallEngine(World& world, const EngineOptions& options);
 // Windowed: pumps window events and runs one frame at the real frame delta. False once the
 // player closed the window or the game asked to quit.
 bool PumpEngine(World& world);
+// One frame at a fixed delta (headless), writing its frame statistics when asked for.
+void RunEngineFrame(World& world, float dt);
 // True once the game asked to quit (headless runs stop there too).
 bool EngineQuitRequested(World& world);
 bool SaveEngineScreenshot(World& world, const std::string& pngPath);

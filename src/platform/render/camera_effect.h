@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/component.h"
+#include "platform/render/effect_mesh.h"
 #include "platform/render/pixel_buffer.h"
 
 namespace cc {
@@ -12,6 +13,14 @@ class CameraEffect : public Component {
  public:
   // time: game time in seconds, for animated passes.
   virtual void Apply(PixelBuffer& image, double time) = 0;
+  // The same pass as a mesh over a width × height frame, for the GPU backend; false when the
+  // effect has none (the backend then reads the frame back and runs Apply on it) or would
+  // leave the frame unchanged (`unchanged` set).
+  virtual bool BuildMesh(EffectMesh& mesh, int width, int height, double time, bool& unchanged) {
+    (void)mesh, (void)width, (void)height, (void)time;
+    unchanged = false;
+    return false;
+  }
 
  protected:
   // Calls fn(y0, y1) for bands of rows covering [0, rows) on the renderer's threads, each row

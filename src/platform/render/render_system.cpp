@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 #include "platform/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_effect.h"
 #include "platform/render/font_library.h"
+#include "platform/render/gpu_backend.h"
 #include "platform/render/software_canvas.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/trail_renderer.h"
@@ -68,32 +70,140 @@ float RenderSystem::scaleFactor() const {
                   static_cast<float>(height()) / kReferenceHeight);
 }
 
-bool RenderSystem::EnsureCanvas() {
-  if (!canvas_) canvas_ = std::make_unique<SoftwareCanvas>(*fonts_);
-  return canvas_->Begin(width(), height());
+bool RenderSystem::EnsureBackend() {
+  if (backend_) return true;
+  if (options_.window && options_.renderer == RendererKind::Gpu) {
+    std::string why;
+    backend_ = GpuBackend::Create(*options_.window, *fonts_, why);
+    if (!backend_)
+      Log::Warning("render: no accelerated renderer (" + why +
+                   "); drawing the window with the software canvas");
+  }
+  if (!backend_) {
+    auto canvas = std::make_unique<SoftwareCanvas>(*fonts_, options_.window);
+    software_ = canvas.get();
+    backend_ = std::move(canvas);
+  }
+  return true;
+}
+
+const char* RenderSystem::backendName() const {
+  if (backend_) return backend_->name();
+  return options_.window && options_.renderer == RendererKind::Gpu ? "gpu" : "software";
 }
 
 void RenderSystem::OnRender(World&) {
   RenderFrame(!options_.headless || options_.drawPixels);
 }
 
-void RenderSystem::RenderFrame(bool rasterise) {
-  inFrame_ = true;
-  rasterising_ = rasterise && EnsureCanvas();
+void RenderSystem::HashBytes(const void* p, size_t n) {
+  const auto* b = static_cast<const unsigned char*>(p);
+  uint64_t h = frameHash_;
+  for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  frameHash_ = h;
+}
+
+RenderSystem::Command& RenderSystem::Add(Command::Kind kind) {
+  commands_.emplace_back();
+  Command& c = commands_.back();
+  c.kind = kind;
+  Hash(kind);
+  return c;
+}
+
+void RenderSystem::BuildFrame() {
+  commands_.clear();
+  triPositions_.clear();
+  triColors_.clear();
+  triIndices_.clear();
+  text_.clear();
+  stylesUsed_ = 0;
+  frameHash_ = 1469598103934665603ull;
   if (recording()) drawn_.clear();
   DrawWorld();
   RunHooks();
-  if (rasterising_) {
-    if (options_.window) {
-      PixelBuffer px = canvas_->pixels();
-      options_.window->Present(px.row(0), px.width(), px.height(), px.pitch());
+}
+
+void RenderSystem::RenderFrame(bool rasterise) {
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  inFrame_ = true;
+  listing_ = rasterise && EnsureBackend();
+  const Clock::time_point t0 = Clock::now();
+  BuildFrame();
+  const Clock::time_point t1 = Clock::now();
+  frameTimes_ = {};
+  frameTimes_.drawMs = ms(t1 - t0);
+  inFrame_ = false;
+  if (listing_) {
+    const int w = width(), h = height();
+    // A window already shows this very picture: drawing it again would only burn power.
+    const bool same = options_.window && frameHash_ == shownHash_ && w == shownWidth_ &&
+                      h == shownHeight_ && lastRasterisedFrame_ >= 0;
+    if (!same) {
+      if (backend_->Begin(w, h)) {
+        Submit(*backend_);
+        backend_->End();
+        const Clock::time_point t2 = Clock::now();
+        backend_->Present();
+        frameTimes_.submitMs = ms(t2 - t1);
+        frameTimes_.presentMs = ms(Clock::now() - t2);
+        frameTimes_.drawn = true;
+        shownHash_ = frameHash_;
+        shownWidth_ = w;
+        shownHeight_ = h;
+      }
     }
-    canvas_->End();
     lastRasterisedFrame_ = world_.frameCount();
   }
   ++framesRendered_;
-  rasterising_ = false;
+  listing_ = false;
+}
+
+void RenderSystem::RenderInto(RenderBackend& backend) {
+  inFrame_ = true;
+  listing_ = true;
+  BuildFrame();
   inFrame_ = false;
+  listing_ = false;
+  if (!backend.Begin(width(), height())) return;
+  Submit(backend);
+  backend.End();
+}
+
+void RenderSystem::Submit(RenderBackend& b) {
+  for (const Command& c : commands_) {
+    switch (c.kind) {
+      case Command::Kind::Clear:
+        b.Clear(c.color);
+        break;
+      case Command::Kind::Quad:
+        b.DrawQuad(*c.sprite, c.corners, c.color);
+        break;
+      case Command::Kind::Sprite:
+        b.DrawSprite(*c.sprite, c.rect, c.options);
+        break;
+      case Command::Kind::Fill:
+        b.FillRect(c.rect, c.color);
+        break;
+      case Command::Kind::Triangles:
+        b.DrawTriangles(triPositions_.data() + c.first, triColors_.data() + c.first, c.count,
+                        triIndices_.data() + c.indexFirst, c.indexCount);
+        break;
+      case Command::Kind::Text:
+        b.DrawText(std::string_view(text_).substr(c.first, c.count), c.rect, styles_[c.style]);
+        break;
+      case Command::Kind::PushClip:
+        b.PushClip(c.rect);
+        break;
+      case Command::Kind::PopClip:
+        b.PopClip();
+        break;
+      case Command::Kind::Effect:
+        b.ApplyEffect(*c.effect, c.time);
+        break;
+    }
+  }
 }
 
 void RenderSystem::DrawWorld() {
@@ -106,7 +216,10 @@ void RenderSystem::DrawWorld() {
     r.color = background;
     drawn_.push_back(std::move(r));
   }
-  if (rasterising_) canvas_->Clear(background);
+  if (listing_) {
+    Add(Command::Kind::Clear).color = background;
+    Hash(background);
+  }
   if (!cam) return;
 
   spriteScratch_.clear();
@@ -143,7 +256,18 @@ void RenderSystem::DrawWorld() {
       r.objectIndex = s->gameObject().id().index;
       drawn_.push_back(std::move(r));
     }
-    if (rasterising_) canvas_->DrawQuad(*s->loadedSprite(), screen, s->color);
+    if (listing_) {
+      const Sprite* sprite = s->loadedSprite();
+      if (!sprite) continue;
+      Command& c = Add(Command::Kind::Quad);
+      c.sprite = sprite;
+      std::copy(screen, screen + 4, c.corners);
+      c.color = s->color;
+      Hash(sprite);
+      Hash(sprite->serial());
+      Hash(screen);
+      Hash(s->color);
+    }
   }
 
   constexpr int kPoints = TrailRenderer::kMaxPoints + 1;
@@ -190,7 +314,18 @@ void RenderSystem::DrawWorld() {
       r.objectIndex = t->gameObject().id().index;
       drawn_.push_back(std::move(r));
     }
-    if (rasterising_) canvas_->DrawTriangles(verts.data(), colors.data(), 2 * n, indices.data(), k);
+    if (listing_) {
+      Command& c = Add(Command::Kind::Triangles);
+      c.first = static_cast<int>(triPositions_.size());
+      c.count = 2 * n;
+      c.indexFirst = static_cast<int>(triIndices_.size());
+      c.indexCount = k;
+      triPositions_.insert(triPositions_.end(), verts.begin(), verts.begin() + 2 * n);
+      triColors_.insert(triColors_.end(), colors.begin(), colors.begin() + 2 * n);
+      triIndices_.insert(triIndices_.end(), indices.begin(), indices.begin() + k);
+      HashBytes(verts.data(), sizeof(Vec2) * 2 * n);
+      HashBytes(colors.data(), sizeof(Color) * 2 * n);
+    }
   }
 
   for (const auto& c : cam->gameObject().components()) {
@@ -204,9 +339,12 @@ void RenderSystem::DrawWorld() {
       r.objectIndex = effect->gameObject().id().index;
       drawn_.push_back(std::move(r));
     }
-    if (rasterising_) {
-      PixelBuffer px = canvas_->pixels();
-      effect->Apply(px, now);
+    if (listing_) {
+      Command& cmd = Add(Command::Kind::Effect);
+      cmd.effect = effect;
+      cmd.time = now;
+      Hash(effect);
+      Hash(now);
     }
   }
 }
@@ -261,7 +399,12 @@ void RenderSystem::FillRect(const Rect& rect, const Color& c) {
     r.color = c;
     drawn_.push_back(std::move(r));
   }
-  if (rasterising_) canvas_->FillRect(rect, c);
+  if (!listing_) return;
+  Command& cmd = Add(Command::Kind::Fill);
+  cmd.rect = rect;
+  cmd.color = c;
+  Hash(rect);
+  Hash(c);
 }
 
 void RenderSystem::DrawSprite(const Sprite* sprite, const Rect& rect, const SpriteDrawOptions& o) {
@@ -274,7 +417,22 @@ void RenderSystem::DrawSprite(const Sprite* sprite, const Rect& rect, const Spri
     r.color = o.tint;
     drawn_.push_back(std::move(r));
   }
-  if (rasterising_) canvas_->DrawSprite(*sprite, rect, o);
+  if (!listing_) return;
+  Command& cmd = Add(Command::Kind::Sprite);
+  cmd.sprite = sprite;
+  cmd.rect = rect;
+  cmd.options = o;
+  Hash(sprite);
+  Hash(sprite->serial());
+  Hash(rect);
+  Hash(o.tint);
+  Hash(o.rotation);
+  Hash(o.pivot);
+  Hash(o.flipX);
+  Hash(o.preserveAspect);
+  const float borders[5] = {o.borderLeft, o.borderBottom, o.borderRight, o.borderTop,
+                            o.borderScale};
+  Hash(borders);
 }
 
 void RenderSystem::DrawText(std::string_view utf8, const Rect& rect, const TextStyle& style) {
@@ -288,7 +446,30 @@ void RenderSystem::DrawText(std::string_view utf8, const Rect& rect, const TextS
     r.color = style.color;
     drawn_.push_back(std::move(r));
   }
-  if (rasterising_) canvas_->DrawText(utf8, rect, style);
+  if (!listing_ || utf8.empty()) return;
+  Command& cmd = Add(Command::Kind::Text);
+  cmd.rect = rect;
+  cmd.first = static_cast<int>(text_.size());
+  cmd.count = static_cast<int>(utf8.size());
+  text_.append(utf8);
+  if (stylesUsed_ == static_cast<int>(styles_.size())) styles_.emplace_back();
+  cmd.style = stylesUsed_++;
+  styles_[cmd.style] = style;
+  HashBytes(utf8.data(), utf8.size());
+  HashBytes(style.font.data(), style.font.size());
+  Hash(rect);
+  Hash(style.size);
+  Hash(style.color);
+  Hash(style.bold);
+  Hash(style.align);
+  Hash(style.verticalAlign);
+  Hash(style.wrap);
+  Hash(style.outline);
+  Hash(style.outlineColor);
+  Hash(style.outlineWidth);
+  Hash(style.shadow);
+  Hash(style.shadowColor);
+  Hash(style.shadowOffset);
 }
 
 Vec2 RenderSystem::MeasureText(std::string_view utf8, const TextStyle& style, float maxWidth) {
@@ -297,26 +478,34 @@ Vec2 RenderSystem::MeasureText(std::string_view utf8, const TextStyle& style, fl
 
 void RenderSystem::PushClip(const Rect& r) {
   ++clipDepth_;
-  if (rasterising_) canvas_->PushClip(r);
+  if (!listing_) return;
+  Add(Command::Kind::PushClip).rect = r;
+  Hash(r);
 }
 
 void RenderSystem::PopClip() {
   if (clipDepth_ == 0) return;
   --clipDepth_;
-  if (rasterising_) canvas_->PopClip();
+  if (listing_) Add(Command::Kind::PopClip);
 }
 
 RenderSystem::Stats RenderSystem::stats() const {
   Stats s;
-  if (canvas_) {
-    s.spriteImagesMade = canvas_->spriteImagesMade();
-    s.textImagesMade = canvas_->textImagesMade();
+  const RenderBackend* const backends[] = {backend_.get(), screenshots_.get()};
+  for (const RenderBackend* b : backends) {
+    if (!b) continue;
+    const RenderBackend::Stats bs = b->stats();
+    s.spriteImagesMade += bs.spriteImagesMade;
+    s.textImagesMade += bs.textImagesMade;
+    s.drawCalls += bs.drawCalls;
+    s.uploads += bs.uploads;
+    s.cacheBytes += bs.cacheBytes;
   }
   return s;
 }
 
 PixelBuffer RenderSystem::pixels() {
-  return canvas_ ? canvas_->pixels() : PixelBuffer{};
+  return backend_ ? backend_->pixels() : PixelBuffer{};
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& pngPath) {
@@ -324,13 +513,24 @@ bool RenderSystem::SaveScreenshot(const std::string& pngPath) {
     Log::Error("screenshot " + pngPath + ": asked for while a frame is being drawn; not written");
     return false;
   }
-  if (!canvas_ || lastRasterisedFrame_ != world_.frameCount() || framesRendered_ == 0)
+  if (options_.window) {
+    // The window's picture comes from the device; a screenshot is the same frame drawn by
+    // the software canvas, as a headless run would save it.
+    if (!screenshots_) screenshots_ = std::make_unique<SoftwareCanvas>(*fonts_);
+    RenderInto(*screenshots_);
+    if (!screenshots_->ready()) {
+      Log::Error("screenshot " + pngPath + ": no frame could be drawn; not written");
+      return false;
+    }
+    return screenshots_->SavePng(pngPath);
+  }
+  if (!backend_ || lastRasterisedFrame_ != world_.frameCount() || framesRendered_ == 0)
     RenderFrame(true);
-  if (!canvas_ || !canvas_->ready()) {
+  if (!software_ || !software_->ready()) {
     Log::Error("screenshot " + pngPath + ": no frame could be drawn; not written");
     return false;
   }
-  return canvas_->SavePng(pngPath);
+  return software_->SavePng(pngPath);
 }
 
 }  // namespace cc

@@ -2,9 +2,11 @@
 // Draws the world and the interface. Each frame: the main camera's background, sprites by
 // sortingOrder then creation order, trails, camera effects, then the interface hooks.
 //
-// Every frame is drawn by a software rasteriser into a frame buffer of the screen's pixel size;
-// a window shows that buffer, an offscreen run saves it as a PNG. Headless runs without
-// pixels still record what would be drawn (sprite, world bounds, order, tint) for tests.
+// Each frame is first written as a draw list, then handed to a render backend: the GPU backend
+// (SDL's accelerated renderer) in a window, the software canvas headless, for screenshots and
+// as the window's fallback. A frame whose draw list is the same as the last one shown is not
+// drawn again. Headless runs without pixels still record what would be drawn (sprite, world
+// bounds, order, tint) for tests.
 //
 // The draw API (for the interface layer) takes screen pixels, origin bottom-left, y up. Call it
 // only from an interface hook: outside a frame it draws nothing.
@@ -24,10 +26,14 @@ namespace cc {
 
 class Window;
 class World;
+class RenderBackend;
 class SoftwareCanvas;
+class CameraEffect;
 class FontLibrary;
 class SpriteRenderer;
 class TrailRenderer;
+
+enum class RendererKind { Gpu, Software };
 
 struct RenderOptions {
   bool headless = true;
@@ -37,6 +43,9 @@ struct RenderOptions {
   int width = 1920, height = 1080;  // headless frame size in pixels
   // Windowed: the window to show frames in (not owned; it must outlive the system).
   Window* window = nullptr;
+  // Windowed: the backend that draws the window (the software canvas when no accelerated
+  // renderer can be made). Headless runs always draw with the software canvas.
+  RendererKind renderer = RendererKind::Gpu;
   bool record = true;  // keep the draw list of each frame (headless); cheap, but not free
 };
 
@@ -125,12 +134,26 @@ class RenderSystem : public EngineSystem {
   // What the last frame drew, in drawing order (when options.record).
   const std::vector<DrawRecord>& drawn() const { return drawn_; }
   int64_t framesRendered() const { return framesRendered_; }
-  // How often art and text were rasterised (each is cached at the size it is shown).
+  // How often art and text were rasterised (each is cached at the size it is shown), and the
+  // backend's counters (RenderBackend::Stats).
   struct Stats {
     int64_t spriteImagesMade = 0;
     int64_t textImagesMade = 0;
+    int64_t drawCalls = 0;
+    int64_t uploads = 0;
+    int64_t cacheBytes = 0;
   };
   Stats stats() const;
+  // Wall-clock milliseconds of the last frame's phases: building the draw list, handing it to
+  // the backend, showing it; and whether it was drawn at all (an unchanged frame is not).
+  struct FrameTimes {
+    double drawMs = 0, submitMs = 0, presentMs = 0;
+    bool drawn = false;
+  };
+  const FrameTimes& lastFrameTimes() const { return frameTimes_; }
+  const char* backendName() const;
+  // Draws the current frame again through `backend` (tests compare backends on one frame).
+  void RenderInto(RenderBackend& backend);
 
   void OnRender(World& world) override;
 
@@ -139,16 +162,52 @@ class RenderSystem : public EngineSystem {
     int id, order;
     std::function<void(RenderSystem&)> draw;
   };
+  // One call of the frame, kept until the frame is handed to a backend.
+  struct Command {
+    enum class Kind { Clear, Quad, Sprite, Fill, Triangles, Text, PushClip, PopClip, Effect };
+    Kind kind = Kind::Fill;
+    const Sprite* sprite = nullptr;
+    CameraEffect* effect = nullptr;
+    Vec2 corners[4];
+    Rect rect;
+    Color color;
+    SpriteDrawOptions options;
+    int first = 0, count = 0;  // Triangles: vertices; Text: bytes of text_ and the style index
+    int indexFirst = 0, indexCount = 0;
+    int style = 0;
+    double time = 0;  // Effect: game seconds
+  };
   void RenderFrame(bool rasterise);
+  void BuildFrame();
   void DrawWorld();
   void RunHooks();
-  bool EnsureCanvas();
+  void Submit(RenderBackend& backend);
+  bool EnsureBackend();
   bool recording() const { return options_.record; }
+  Command& Add(Command::Kind kind);
+  void HashBytes(const void* p, size_t n);
+  template <class T>
+  void Hash(const T& v) {
+    HashBytes(&v, sizeof v);
+  }
 
   World& world_;
   RenderOptions options_;
   std::unique_ptr<FontLibrary> fonts_;
-  std::unique_ptr<SoftwareCanvas> canvas_;  // software rasteriser, made on first use
+  std::unique_ptr<RenderBackend> backend_;       // made on first use
+  SoftwareCanvas* software_ = nullptr;           // backend_ when it is the software canvas
+  std::unique_ptr<SoftwareCanvas> screenshots_;  // windowed: the canvas screenshots are drawn by
+  bool listing_ = false;                         // inside a frame whose calls are listed
+  std::vector<Command> commands_;
+  std::vector<Vec2> triPositions_;
+  std::vector<Color> triColors_;
+  std::vector<int> triIndices_;
+  std::string text_;
+  std::vector<TextStyle> styles_;  // reused: assigning keeps the strings' storage
+  int stylesUsed_ = 0;
+  uint64_t frameHash_ = 0, shownHash_ = 0;
+  int shownWidth_ = 0, shownHeight_ = 0;
+  FrameTimes frameTimes_;
   std::vector<Hook> hooks_;
   std::vector<Hook> addedInHooks_;  // hooks added while the hooks run join after them
   int nextHookId_ = 1;
@@ -157,7 +216,6 @@ class RenderSystem : public EngineSystem {
   bool hooksRemoved_ = false;
   int clipDepth_ = 0;
   std::vector<DrawRecord> drawn_;
-  bool rasterising_ = false;  // inside a frame that draws pixels
   bool inFrame_ = false;
   int64_t framesRendered_ = 0;
   int64_t lastRasterisedFrame_ = -1;

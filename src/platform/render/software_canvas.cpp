@@ -9,10 +9,12 @@
 #include <cstring>
 
 #include "platform/log.h"
+#include "platform/render/camera_effect.h"
 #include "platform/render/font_library.h"
 #include "platform/render/render_system.h"
 #include "platform/render/row_workers.h"
 #include "platform/render/sprite.h"
+#include "platform/render/window.h"
 
 namespace cc {
 namespace {
@@ -29,6 +31,9 @@ constexpr float kRefineFactor = 1.06f;
 constexpr int kRefinesPerFrame = 6;
 constexpr int64_t kTextIdleFrames = 120;
 constexpr size_t kSizesPerSprite = 4;
+// Art not shown for this many frames gives its images back: a finished fight's arena and
+// fighters would otherwise stay in memory for the whole run.
+constexpr int64_t kSpriteIdleFrames = 600;
 
 // --- pixel arithmetic on 0xAARRGGBB words; sources are premultiplied ---
 //
@@ -624,7 +629,8 @@ int WrapAlign(TextAlign a) {
 
 }  // namespace
 
-SoftwareCanvas::SoftwareCanvas(FontLibrary& fonts) : fonts_(fonts) {
+SoftwareCanvas::SoftwareCanvas(FontLibrary& fonts, Window* window)
+    : fonts_(fonts), window_(window) {
   static const bool pngReady = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
   if (!pngReady)
     Log::Warning(std::string("render: PNG support failed to start: ") + IMG_GetError());
@@ -632,7 +638,7 @@ SoftwareCanvas::SoftwareCanvas(FontLibrary& fonts) : fonts_(fonts) {
 
 SoftwareCanvas::~SoftwareCanvas() = default;
 
-bool SoftwareCanvas::Begin(int w, int h) {
+bool SoftwareCanvas::Begin(int w, int h, const Viewport&) {
   Flush();
   w = std::max(1, w);
   h = std::max(1, h);
@@ -650,9 +656,52 @@ void SoftwareCanvas::End() {
   Flush();
   ++frameCount_;
   refinesThisFrame_ = 0;
-  if (frameCount_ % kTextIdleFrames != 0) return;
-  std::erase_if(texts_,
-                [&](const auto& kv) { return kv.second.lastUsed + kTextIdleFrames < frameCount_; });
+  if (frameCount_ % kTextIdleFrames == 0) DropIdle();
+}
+
+void SoftwareCanvas::DropIdle() {
+  std::erase_if(texts_, [&](const auto& kv) {
+    if (kv.second.lastUsed + kTextIdleFrames >= frameCount_) return false;
+    cacheBytes_ -= static_cast<int64_t>(kv.second.glyphs.px.size() + kv.second.outline.px.size());
+    return true;
+  });
+  for (auto it = sprites_.begin(); it != sprites_.end();) {
+    std::erase_if(it->second.sizes, [&](const SpriteTexture& t) {
+      if (t.lastUsed + kSpriteIdleFrames >= frameCount_) return false;
+      cacheBytes_ -= static_cast<int64_t>(t.image.px.size() * 4);
+      return true;
+    });
+    it = it->second.sizes.empty() && !it->second.failed ? sprites_.erase(it) : std::next(it);
+  }
+}
+
+void SoftwareCanvas::DropCaches() {
+  Flush();
+  sprites_.clear();
+  texts_.clear();
+  cacheBytes_ = 0;
+}
+
+void SoftwareCanvas::Present() {
+  if (!window_ || width_ == 0) return;
+  Flush();
+  window_->Present(frame_.data(), width_, height_, width_);
+  ++uploads_;
+}
+
+void SoftwareCanvas::ApplyEffect(CameraEffect& effect, double time) {
+  PixelBuffer px = pixels();
+  if (px.width() > 0) effect.Apply(px, time);
+}
+
+RenderBackend::Stats SoftwareCanvas::stats() const {
+  Stats s;
+  s.spriteImagesMade = spriteImagesMade_;
+  s.textImagesMade = textImagesMade_;
+  s.drawCalls = commandsRun_;
+  s.uploads = uploads_;
+  s.cacheBytes = cacheBytes_;
+  return s;
 }
 
 void SoftwareCanvas::Clear(const Color& c) {
@@ -667,6 +716,8 @@ void SoftwareCanvas::Clear(const Color& c) {
 SoftwareCanvas::SpriteTexture* SoftwareCanvas::TextureFor(const Sprite& sprite, float scale) {
   SpriteTextures& all = sprites_[&sprite];
   if (all.serial != sprite.serial()) {
+    for (const SpriteTexture& t : all.sizes)
+      cacheBytes_ -= static_cast<int64_t>(t.image.px.size() * 4);
     all = {};
     all.serial = sprite.serial();
   }
@@ -713,6 +764,8 @@ SoftwareCanvas::SpriteTexture* SoftwareCanvas::TextureFor(const Sprite& sprite, 
     Log::Error("sprite " + sprite.filePath() + ": cannot be drawn (" + IMG_GetError() +
                "); it is left out");
     if (img) SDL_FreeSurface(img);
+    for (const SpriteTexture& t : all.sizes)
+      cacheBytes_ -= static_cast<int64_t>(t.image.px.size() * 4);
     all.sizes.clear();
     all.failed = true;
     return nullptr;
@@ -721,11 +774,14 @@ SoftwareCanvas::SpriteTexture* SoftwareCanvas::TextureFor(const Sprite& sprite, 
   if (all.sizes.size() >= kSizesPerSprite) {
     // Drop the size shown least recently; queued drawing may still read it.
     Flush();
-    all.sizes.erase(std::min_element(
+    auto oldest = std::min_element(
         all.sizes.begin(), all.sizes.end(),
-        [](const SpriteTexture& a, const SpriteTexture& b) { return a.lastUsed < b.lastUsed; }));
+        [](const SpriteTexture& a, const SpriteTexture& b) { return a.lastUsed < b.lastUsed; });
+    cacheBytes_ -= static_cast<int64_t>(oldest->image.px.size() * 4);
+    all.sizes.erase(oldest);
   }
   ++spriteImagesMade_;
+  cacheBytes_ += static_cast<int64_t>(image.px.size() * 4);
   SpriteTexture t;
   t.image = std::move(image);
   t.scale = static_cast<float>(t.image.w) / sprite.size().x;
@@ -1098,6 +1154,7 @@ void SoftwareCanvas::PlanCover() {
 void SoftwareCanvas::Flush() {
   if (commands_.empty()) return;
   PlanCover();
+  commandsRun_ += static_cast<int64_t>(commands_.size());
   RowWorkers::Run(height_, [this](int y0, int y1) {
     for (const Command& c : commands_) Execute(c, y0, y1);
   });
@@ -1146,10 +1203,12 @@ SoftwareCanvas::TextTexture* SoftwareCanvas::TextFor(std::string_view utf8, cons
                     e.font == style.font;
   if (!same) {
     if (e.glyphs.w > 0) Flush();  // queued drawing may still read the old masks
+    cacheBytes_ -= static_cast<int64_t>(e.glyphs.px.size() + e.outline.px.size());
     e = {};
     if (!MakeMask(utf8, style, 0, wrap, e.glyphs)) return nullptr;
     ++textImagesMade_;
     if (outlinePx > 0) MakeMask(utf8, style, outlinePx, wrap, e.outline);
+    cacheBytes_ += static_cast<int64_t>(e.glyphs.px.size() + e.outline.px.size());
     e.text.assign(utf8);
     e.px = px;
     e.outlinePx = outlinePx;

@@ -3,7 +3,8 @@
 // 0xFFRRGGBB pixels with its own blending loops (SDL's generic software blits are several times
 // too slow for a phone-sized frame); SDL_image rasterises the SVG art at the size it is shown
 // and SDL_ttf the text, once, into caches of premultiplied images and coverage masks.
-// Takes screen pixels with the origin at the bottom-left, y up.
+// Takes screen pixels with the origin at the bottom-left, y up. With a window it also shows
+// its frames there (uploaded whole every frame).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,45 +13,46 @@
 
 #include "platform/math.h"
 #include "platform/render/pixel_buffer.h"
+#include "platform/render/render_backend.h"
 
 namespace cc {
 
 class Sprite;
 class FontLibrary;
-struct TextStyle;
-struct SpriteDrawOptions;
+class Window;
 
-class SoftwareCanvas {
+class SoftwareCanvas : public RenderBackend {
  public:
-  explicit SoftwareCanvas(FontLibrary& fonts);
-  ~SoftwareCanvas();
+  // window: where Present shows frames (not owned), nullptr headless.
+  explicit SoftwareCanvas(FontLibrary& fonts, Window* window = nullptr);
+  ~SoftwareCanvas() override;
   SoftwareCanvas(const SoftwareCanvas&) = delete;
   SoftwareCanvas& operator=(const SoftwareCanvas&) = delete;
 
-  // Starts a frame of w×h pixels.
-  bool Begin(int w, int h);
-  void End();
+  const char* name() const override { return "software"; }
+  // Starts a frame of w×h pixels. The frame is the whole target: a viewport is not applied.
+  bool Begin(int w, int h, const Viewport& viewport = {}) override;
+  void End() override;
+  void Present() override;
   bool ready() const { return width_ > 0; }
   int width() const { return width_; }
   int height() const { return height_; }
 
-  void Clear(const Color& c);
-  // The sprite's image mapped onto a parallelogram: where its bottom-left, bottom-right,
-  // top-right and top-left corners land on the screen.
-  void DrawQuad(const Sprite& sprite, const Vec2 corners[4], const Color& tint);
-  void DrawSprite(const Sprite& sprite, const Rect& r, const SpriteDrawOptions& o);
-  void FillRect(const Rect& r, const Color& c);
-  // Untextured triangles with a colour per vertex.
+  void Clear(const Color& c) override;
+  void DrawQuad(const Sprite& sprite, const Vec2 corners[4], const Color& tint) override;
+  void DrawSprite(const Sprite& sprite, const Rect& r, const SpriteDrawOptions& o) override;
+  void FillRect(const Rect& r, const Color& c) override;
   void DrawTriangles(const Vec2* positions, const Color* colors, int vertexCount,
-                     const int* indices, int indexCount);
-  void DrawText(std::string_view utf8, const Rect& r, const TextStyle& style);
-  void PushClip(const Rect& r);
-  void PopClip();
+                     const int* indices, int indexCount) override;
+  void DrawText(std::string_view utf8, const Rect& r, const TextStyle& style) override;
+  void PushClip(const Rect& r) override;
+  void PopClip() override;
+  void ApplyEffect(CameraEffect& effect, double time) override;
 
-  PixelBuffer pixels();
-  bool SavePng(const std::string& path);
-  int64_t spriteImagesMade() const { return spriteImagesMade_; }
-  int64_t textImagesMade() const { return textImagesMade_; }
+  PixelBuffer pixels() override;
+  bool SavePng(const std::string& path) override;
+  Stats stats() const override;
+  void DropCaches() override;
 
   // A premultiplied 0xAARRGGBB image.
   // Both keep, per row, the span [first, end) outside which the row is empty, so blits skip the
@@ -138,12 +140,18 @@ class SoftwareCanvas {
   float FlipY(float y) const { return static_cast<float>(height_) - y; }
   const Clip& clip() const { return clips_.back(); }
 
+  // Frees the sizes of art not shown for a while (call between frames).
+  void DropIdle();
+
   FontLibrary& fonts_;
+  Window* window_ = nullptr;
   std::vector<uint32_t> frame_;
   int width_ = 0, height_ = 0;
   int64_t frameCount_ = 0;
   int refinesThisFrame_ = 0;
   int64_t spriteImagesMade_ = 0, textImagesMade_ = 0;
+  int64_t commandsRun_ = 0, uploads_ = 0;
+  int64_t cacheBytes_ = 0;
   std::unordered_map<const Sprite*, SpriteTextures> sprites_;
   std::unordered_map<uint64_t, TextTexture> texts_;
   std::vector<Clip> clips_;  // [0] is the whole frame

@@ -65,12 +65,15 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     return nullptr;  // the destructor closes the window
   }
   SDL_RendererInfo info;
-  w->vsync_ = SDL_GetRendererInfo(w->renderer_, &info) == 0 &&
-              (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  const bool haveInfo = SDL_GetRendererInfo(w->renderer_, &info) == 0;
+  w->vsync_ = haveInfo && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  w->accelerated_ = haveInfo && (info.flags & SDL_RENDERER_ACCELERATED) != 0 &&
+                    SDL_strcmp(info.name, "software") != 0;
   w->RefreshSize();
   Log::Info("window: " + std::to_string(w->windowW_) + "x" + std::to_string(w->windowH_) +
             " points, " + std::to_string(w->pixelW_) + "x" + std::to_string(w->pixelH_) +
-            " pixels, " + (w->vsync_ ? "vsync" : "paced at 60 Hz"));
+            " pixels, " + (haveInfo ? info.name : "unknown") + " renderer, " +
+            (w->vsync_ ? "vsync" : "paced at 60 Hz"));
   return w;
 }
 
@@ -111,6 +114,7 @@ bool Window::PumpEvents() {
         // The streaming texture's contents (or the texture itself) were lost.
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = nullptr;
+        if (e.type == SDL_RENDER_DEVICE_RESET) ++deviceResets_;
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
@@ -171,15 +175,26 @@ void Window::Present(const uint32_t* pixels, int width, int height, int pitchPix
   SDL_UpdateTexture(texture_, nullptr, pixels, pitchPixels * 4);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  ShowRendered();
+}
+
+void Window::ShowRendered() {
   SDL_RenderPresent(renderer_);
-  if (!vsync_) {
-    // Without vsync, pace to 60 Hz rather than spin the CPU.
-    const uint64_t freq = SDL_GetPerformanceFrequency();
-    const uint64_t due = lastPresent_ + static_cast<uint64_t>(kFallbackFrameSeconds * freq);
-    const uint64_t now = SDL_GetPerformanceCounter();
-    if (lastPresent_ != 0 && now < due) SDL_Delay(static_cast<Uint32>((due - now) * 1000 / freq));
-    lastPresent_ = SDL_GetPerformanceCounter();
-  }
+  if (!vsync_) Pace();
+  lastPresent_ = SDL_GetPerformanceCounter();
+}
+
+void Window::SkipFrame() {
+  Pace();
+  lastPresent_ = SDL_GetPerformanceCounter();
+}
+
+void Window::Pace() {
+  // Without a present that waits for vsync, sleep to 60 Hz rather than spin the CPU.
+  const uint64_t freq = SDL_GetPerformanceFrequency();
+  const uint64_t due = lastPresent_ + static_cast<uint64_t>(kFallbackFrameSeconds * freq);
+  const uint64_t now = SDL_GetPerformanceCounter();
+  if (lastPresent_ != 0 && now < due) SDL_Delay(static_cast<Uint32>((due - now) * 1000 / freq));
 }
 
 float Window::TakeFrameDelta() {

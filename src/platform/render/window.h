@@ -54,19 +54,31 @@ class Window {
 
   // Shows a finished frame (0xAARRGGBB, row 0 at the top) and waits for vsync.
   void Present(const uint32_t* pixels, int width, int height, int pitchPixels);
+  // Shows what was drawn through renderer() and waits for vsync (or paces to 60 Hz).
+  void ShowRendered();
+  // Nothing new to show this frame: waits until the next frame is due instead.
+  void SkipFrame();
+  // The window's SDL renderer and whether it runs on a graphics device.
+  SDL_Renderer* renderer() const { return renderer_; }
+  bool accelerated() const { return accelerated_; }
+  bool vsync() const { return vsync_; }
+  // Bumps when the device lost every texture (they must all be made again).
+  int64_t deviceResets() const { return deviceResets_; }
   // Real seconds since the previous call (the frame delta to hand to World::Frame).
   float TakeFrameDelta();
 
  private:
   Window() = default;
   void RefreshSize();
+  void Pace();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int textureW_ = 0, textureH_ = 0;
   int windowW_ = 0, windowH_ = 0, pixelW_ = 0, pixelH_ = 0;
-  bool fullscreen_ = false, quit_ = false, vsync_ = true;
+  bool fullscreen_ = false, quit_ = false, vsync_ = true, accelerated_ = false;
+  int64_t deviceResets_ = 0;
   uint64_t lastCounter_ = 0;
   uint64_t lastPresent_ = 0;
   struct Listener {

@@ -1,0 +1,33 @@
+#pragma once
+// Engine-internal: writes one JSON object a line for every frame: its number, the simulation's
+// share of it, building the draw list, handing it to the backend, showing it (wall-clock
+// milliseconds), the game thread's CPU milliseconds for the whole frame, and the backend's
+// draw calls and texture uploads in that frame. For benchmarks (bench/frame_stats.py).
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace cc {
+
+class World;
+class RenderSystem;
+
+class FrameStats {
+ public:
+  FrameStats() = default;
+  ~FrameStats();
+  FrameStats(const FrameStats&) = delete;
+  FrameStats& operator=(const FrameStats&) = delete;
+
+  // False (after one log line) when the file cannot be written.
+  bool Open(const std::string& path);
+  bool open() const { return file_ != nullptr; }
+  // Runs one frame of the world and writes its line.
+  void Frame(World& world, float dt);
+
+ private:
+  std::FILE* file_ = nullptr;
+  int64_t lastDrawCalls_ = 0, lastUploads_ = 0;
+};
+
+}  // namespace cc

@@ -1,0 +1,677 @@
+#include "platform/render/gpu_backend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log.h"
+#include "platform/render/camera_effect.h"
+#include "platform/render/font_library.h"
+#include "platform/render/render_system.h"
+#include "platform/render/sprite.h"
+#include "platform/render/window.h"
+
+namespace cc {
+namespace {
+
+// A sprite shown within this factor of a size it already has a texture for reuses that
+// texture (filtered); further off, it gets a texture of its own size.
+constexpr float kBucketFactor = 1.19f;
+constexpr size_t kSizesPerSprite = 4;
+// Text not drawn for this many frames, and art not drawn for this many, give their textures
+// back (checked every kTextIdleFrames).
+constexpr int64_t kTextIdleFrames = 120;
+constexpr int64_t kSpriteIdleFrames = 600;
+
+SDL_Color Premultiplied(const Color& c) {
+  const float a = mathf::Clamp01(c.a);
+  auto ch = [](float v) { return static_cast<Uint8>(mathf::Clamp01(v) * 255.f + 0.5f); };
+  return {ch(c.r * a), ch(c.g * a), ch(c.b * a), ch(a)};
+}
+
+bool ToPremultiplied(SDL_Surface* surface, std::vector<uint32_t>& out, int& w, int& h) {
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!s) return false;
+  w = s->w;
+  h = s->h;
+  out.resize(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    const auto* row =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = row[x], a = p >> 24;
+      auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
+      out[static_cast<size_t>(y) * w + x] = a == 0 ? 0
+                                                   : (a << 24) | (pm((p >> 16) & 255) << 16) |
+                                                         (pm((p >> 8) & 255) << 8) | pm(p & 255);
+    }
+  }
+  SDL_FreeSurface(s);
+  return w > 0 && h > 0;
+}
+
+uint64_t Hash(std::string_view s, uint64_t h = 1469598103934665603ull) {
+  for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+uint64_t MixHash(uint64_t h, uint64_t v) {
+  return (h ^ (v + 0x9e3779b97f4a7c15ull)) * 1099511628211ull;
+}
+
+int WrapAlign(TextAlign a) {
+  switch (a) {
+    case TextAlign::Left:
+      return TTF_WRAPPED_ALIGN_LEFT;
+    case TextAlign::Right:
+      return TTF_WRAPPED_ALIGN_RIGHT;
+    default:
+      return TTF_WRAPPED_ALIGN_CENTER;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<GpuBackend> GpuBackend::Create(Window& window, FontLibrary& fonts, std::string& why,
+                                               bool present) {
+  SDL_Renderer* r = window.renderer();
+  if (!r || !window.accelerated()) {
+    why = "the window's renderer is not on a graphics device";
+    return nullptr;
+  }
+  if (!SDL_RenderTargetSupported(r)) {
+    why = "the renderer cannot draw into textures";
+    return nullptr;
+  }
+  const SDL_BlendMode pm = SDL_ComposeCustomBlendMode(
+      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  if (SDL_SetRenderDrawBlendMode(r, pm) != 0) {
+    why = std::string("premultiplied blending is not supported: ") + SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<GpuBackend> b(new GpuBackend(window, fonts, present));
+  b->premultiplied_ = pm;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r, &info) == 0 && info.max_texture_width > 0)
+    b->maxTextureSide_ = std::min(info.max_texture_width, info.max_texture_height);
+  return b;
+}
+
+GpuBackend::GpuBackend(Window& window, FontLibrary& fonts, bool present)
+    : window_(window), renderer_(window.renderer()), fonts_(fonts), present_(present) {
+  deviceResets_ = window.deviceResets();
+}
+
+GpuBackend::~GpuBackend() {
+  DropCaches();
+  if (scene_) SDL_DestroyTexture(scene_);
+  if (spare_) SDL_DestroyTexture(spare_);
+  if (renderer_) SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+bool GpuBackend::EnsureTargets(int w, int h) {
+  if (scene_ && spare_ && targetW_ == w && targetH_ == h) return true;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  if (scene_) SDL_DestroyTexture(scene_);
+  if (spare_) SDL_DestroyTexture(spare_);
+  scene_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  spare_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  targetW_ = w;
+  targetH_ = h;
+  if (!scene_ || !spare_) {
+    Log::Error(std::string("render: cannot make the frame textures: ") + SDL_GetError());
+    targetW_ = targetH_ = 0;
+    return false;
+  }
+  for (SDL_Texture* t : {scene_, spare_}) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return true;
+}
+
+bool GpuBackend::Begin(int w, int h, const Viewport& viewport) {
+  w = std::max(1, w);
+  h = std::max(1, h);
+  if (window_.deviceResets() != deviceResets_) {
+    // Every texture went with the device.
+    deviceResets_ = window_.deviceResets();
+    DropCaches();
+    if (scene_) SDL_DestroyTexture(scene_);
+    if (spare_) SDL_DestroyTexture(spare_);
+    scene_ = spare_ = nullptr;
+    targetW_ = targetH_ = 0;
+  }
+  if (!EnsureTargets(w, h)) return false;
+  width_ = w;
+  height_ = h;
+  viewport_ = viewport;
+  SDL_SetRenderTarget(renderer_, scene_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  clips_.clear();
+  clips_.push_back({0, 0, w, h});
+  batchTexture_ = nullptr;
+  batchBlend_ = -1;
+  return true;
+}
+
+void GpuBackend::Clear(const Color& c) {
+  Flush();
+  const SDL_Color pc = Premultiplied({c.r, c.g, c.b, 1});
+  SDL_SetRenderDrawColor(renderer_, pc.r, pc.g, pc.b, 255);
+  SDL_RenderClear(renderer_);
+  ++stats_.drawCalls;
+}
+
+void GpuBackend::Batch(SDL_Texture* tex, int blend) {
+  if (tex == batchTexture_ && blend == batchBlend_) return;
+  Flush();
+  batchTexture_ = tex;
+  batchBlend_ = blend;
+}
+
+void GpuBackend::Flush() {
+  if (indices_.empty()) {
+    verts_.clear();
+    return;
+  }
+  const auto mode = static_cast<SDL_BlendMode>(batchBlend_);
+  if (batchTexture_)
+    SDL_SetTextureBlendMode(batchTexture_, mode);
+  else
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+  SDL_RenderGeometry(renderer_, batchTexture_, verts_.data(), static_cast<int>(verts_.size()),
+                     indices_.data(), static_cast<int>(indices_.size()));
+  ++stats_.drawCalls;
+  verts_.clear();
+  indices_.clear();
+}
+
+void GpuBackend::Quad(SDL_Texture* tex, const Vec2 p[4], float u0, float v0, float u1, float v1,
+                      const Color& tint) {
+  const Clip& cl = clips_.back();
+  if (cl.x0 >= cl.x1 || cl.y0 >= cl.y1) return;
+  Batch(tex, premultiplied_);
+  const SDL_Color c = Premultiplied(tint);
+  const int base = static_cast<int>(verts_.size());
+  const float uv[4][2] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+  for (int i = 0; i < 4; ++i) verts_.push_back({{p[i].x, p[i].y}, c, {uv[i][0], uv[i][1]}});
+  for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+}
+
+const GpuBackend::SpriteTexture* GpuBackend::TextureFor(const Sprite& sprite, float scale) {
+  SpriteTextures& all = sprites_[&sprite];
+  if (all.serial != sprite.serial()) {
+    Flush();
+    for (SpriteTexture& t : all.sizes) Release(t.texture, t.w, t.h);
+    all = {};
+    all.serial = sprite.serial();
+  }
+  if (all.failed) return nullptr;
+  const bool svg = sprite.format() == Sprite::Format::Svg;
+  if (svg) {
+    const float side = std::max(sprite.size().x, sprite.size().y);
+    scale = std::clamp(scale, 1.f / side, static_cast<float>(maxTextureSide_) / side);
+  } else {
+    scale = 1;  // a PNG has one size; the device filters it to the others
+  }
+  SpriteTexture* best = nullptr;
+  float bestOff = 1e30f;
+  for (SpriteTexture& t : all.sizes) {
+    if (scale > t.scale * kBucketFactor || scale * kBucketFactor < t.scale) continue;
+    const float off = std::fabs(std::log(scale / t.scale));
+    if (off < bestOff) {
+      bestOff = off;
+      best = &t;
+    }
+  }
+  if (best) {
+    best->lastUsed = frameCount_;
+    return best;
+  }
+
+  SDL_RWops* rw =
+      SDL_RWFromConstMem(sprite.bytes().data(), static_cast<int>(sprite.bytes().size()));
+  SDL_Surface* img = nullptr;
+  if (svg) {
+    const int w = std::max(1, static_cast<int>(std::ceil(sprite.size().x * scale)));
+    const int h = std::max(1, static_cast<int>(std::ceil(sprite.size().y * scale)));
+    img = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+  } else {
+    img = IMG_Load_RW(rw, 1);
+  }
+  int w = 0, h = 0;
+  SDL_Texture* tex = nullptr;
+  if (img && ToPremultiplied(img, scratch_, w, h)) tex = Upload(scratch_.data(), w, h);
+  if (img) SDL_FreeSurface(img);
+  if (!tex) {
+    Log::Error("sprite " + sprite.filePath() + ": cannot be drawn (" + IMG_GetError() + " " +
+               SDL_GetError() + "); it is left out");
+    all.failed = true;
+    return nullptr;
+  }
+  if (all.sizes.size() >= kSizesPerSprite) {
+    Flush();  // the batch may hold the texture let go
+    auto oldest = std::min_element(
+        all.sizes.begin(), all.sizes.end(),
+        [](const SpriteTexture& a, const SpriteTexture& b) { return a.lastUsed < b.lastUsed; });
+    Release(oldest->texture, oldest->w, oldest->h);
+    all.sizes.erase(oldest);
+  }
+  ++stats_.spriteImagesMade;
+  SpriteTexture t;
+  t.texture = tex;
+  t.w = w;
+  t.h = h;
+  t.scale = static_cast<float>(w) / sprite.size().x;
+  t.lastUsed = frameCount_;
+  all.sizes.push_back(t);
+  return &all.sizes.back();
+}
+
+SDL_Texture* GpuBackend::Upload(const uint32_t* px, int w, int h) {
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!t) return nullptr;
+  SDL_UpdateTexture(t, nullptr, px, w * 4);
+  SDL_SetTextureBlendMode(t, static_cast<SDL_BlendMode>(premultiplied_));
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  ++stats_.uploads;
+  stats_.cacheBytes += static_cast<int64_t>(w) * h * 4;
+  return t;
+}
+
+void GpuBackend::Release(SDL_Texture* t, int w, int h) {
+  if (!t) return;
+  SDL_DestroyTexture(t);
+  stats_.cacheBytes -= static_cast<int64_t>(w) * h * 4;
+}
+
+void GpuBackend::DrawQuad(const Sprite& sprite, const Vec2 corners[4], const Color& tint) {
+  if (width_ == 0 || tint.a <= 0) return;
+  Vec2 p[4];
+  float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+  for (int i = 0; i < 4; ++i) {
+    p[i] = {corners[i].x, FlipY(corners[i].y)};
+    minX = std::min(minX, p[i].x);
+    maxX = std::max(maxX, p[i].x);
+    minY = std::min(minY, p[i].y);
+    maxY = std::max(maxY, p[i].y);
+  }
+  if (maxX < 0 || maxY < 0 || minX > width_ || minY > height_) return;
+  const Vec2 ex = p[2] - p[3], ey = p[0] - p[3];
+  const float w = ex.Length(), h = ey.Length();
+  if (w < 0.01f || h < 0.01f) return;
+  const SpriteTexture* t = TextureFor(sprite, std::max(w / sprite.size().x, h / sprite.size().y));
+  if (!t) return;
+  // Upright and within a pixel of the texture's own size: placed on whole pixels at its own
+  // size, as the canvas copies it, so it stays as sharp.
+  if (std::fabs(ex.y) < 1e-3f && std::fabs(ey.x) < 1e-3f && ex.x > 0 && ey.y > 0 &&
+      std::fabs(w - t->w) < 1.5f && std::fabs(h - t->h) < 1.5f) {
+    const float cx = (p[0].x + p[2].x) * 0.5f, cy = (p[0].y + p[2].y) * 0.5f;
+    const float x0 = static_cast<float>(std::lround(cx - t->w * 0.5f));
+    const float y0 = static_cast<float>(std::lround(cy - t->h * 0.5f));
+    const float x1 = x0 + t->w, y1 = y0 + t->h;
+    const Vec2 q[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+    Quad(t->texture, q, 0, 0, 1, 1, tint);
+    return;
+  }
+  Quad(t->texture, p, 0, 0, 1, 1, tint);
+}
+
+void GpuBackend::DrawSprite(const Sprite& sprite, const Rect& r, const SpriteDrawOptions& o) {
+  if (width_ == 0 || o.tint.a <= 0 || r.width <= 0 || r.height <= 0) return;
+  Rect box = r;
+  const Vec2 natural = sprite.size();
+  if (o.preserveAspect && natural.x > 0 && natural.y > 0) {
+    const float s = std::min(r.width / natural.x, r.height / natural.y);
+    box.width = natural.x * s;
+    box.height = natural.y * s;
+    box.x = r.x + (r.width - box.width) * 0.5f;
+    box.y = r.y + (r.height - box.height) * 0.5f;
+  }
+  const bool sliced =
+      o.borderLeft > 0 || o.borderRight > 0 || o.borderTop > 0 || o.borderBottom > 0;
+  if (!sliced) {
+    const Vec2 pivot{box.x + o.pivot.x * box.width, box.y + o.pivot.y * box.height};
+    const float rad = o.rotation * mathf::kDeg2Rad, cs = std::cos(rad), sn = std::sin(rad);
+    auto turn = [&](Vec2 q) {
+      const Vec2 d = q - pivot;
+      return Vec2{pivot.x + d.x * cs - d.y * sn, pivot.y + d.x * sn + d.y * cs};
+    };
+    const float x0 = box.x, x1 = box.x + box.width, y0 = box.y, y1 = box.y + box.height;
+    Vec2 c[4] = {turn({x0, y0}), turn({x1, y0}), turn({x1, y1}), turn({x0, y1})};
+    if (o.flipX) {
+      std::swap(c[0], c[1]);
+      std::swap(c[2], c[3]);
+    }
+    DrawQuad(sprite, c, o.tint);
+    return;
+  }
+  // 9-slice, cut as the canvas cuts it: corners keep their size, edges stretch one way.
+  const SpriteTexture* t = TextureFor(sprite, o.borderScale);
+  if (!t) return;
+  const float ts = static_cast<float>(t->w) / natural.x;
+  const int sx[4] = {0, static_cast<int>(std::lround(o.borderLeft * ts)),
+                     t->w - static_cast<int>(std::lround(o.borderRight * ts)), t->w};
+  const int sy[4] = {0, static_cast<int>(std::lround(o.borderTop * ts)),
+                     t->h - static_cast<int>(std::lround(o.borderBottom * ts)), t->h};
+  float l = o.borderLeft * o.borderScale, rr = o.borderRight * o.borderScale;
+  float tp = o.borderTop * o.borderScale, bt = o.borderBottom * o.borderScale;
+  if (l + rr > box.width) {
+    const float k = box.width / (l + rr);
+    l *= k;
+    rr *= k;
+  }
+  if (tp + bt > box.height) {
+    const float k = box.height / (tp + bt);
+    tp *= k;
+    bt *= k;
+  }
+  const float top = FlipY(box.y + box.height);
+  const float dx[4] = {box.x, box.x + l, box.x + box.width - rr, box.x + box.width};
+  const float dy[4] = {top, top + tp, top + box.height - bt, top + box.height};
+  const float iw = 1.f / t->w, ih = 1.f / t->h;
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      const int sw = sx[i + 1] - sx[i], sh = sy[j + 1] - sy[j];
+      const float dw = dx[i + 1] - dx[i], dh = dy[j + 1] - dy[j];
+      if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
+      const float ax = std::round(dx[i]), bx = std::round(dx[i + 1]);
+      const float ay = std::round(dy[j]), by = std::round(dy[j + 1]);
+      if (bx <= ax || by <= ay) continue;
+      const Vec2 q[4] = {{ax, by}, {bx, by}, {bx, ay}, {ax, ay}};
+      Quad(t->texture, q, sx[i] * iw, sy[j] * ih, sx[i + 1] * iw, sy[j + 1] * ih, o.tint);
+    }
+}
+
+void GpuBackend::FillRect(const Rect& r, const Color& c) {
+  if (width_ == 0 || c.a <= 0) return;
+  const Clip& cl = clips_.back();
+  const int x0 = std::max(cl.x0, static_cast<int>(std::lround(r.x)));
+  const int y0 = std::max(cl.y0, static_cast<int>(std::lround(FlipY(r.y + r.height))));
+  const int x1 = std::min(cl.x1, static_cast<int>(std::lround(r.x + r.width)));
+  const int y1 = std::min(cl.y1, static_cast<int>(std::lround(FlipY(r.y))));
+  if (x0 >= x1 || y0 >= y1) return;
+  const float fx0 = static_cast<float>(x0), fx1 = static_cast<float>(x1);
+  const float fy0 = static_cast<float>(y0), fy1 = static_cast<float>(y1);
+  const Vec2 q[4] = {{fx0, fy1}, {fx1, fy1}, {fx1, fy0}, {fx0, fy0}};
+  Quad(nullptr, q, 0, 0, 1, 1, c);
+}
+
+void GpuBackend::DrawTriangles(const Vec2* positions, const Color* colors, int vertexCount,
+                               const int* indices, int indexCount) {
+  if (width_ == 0 || vertexCount < 3) return;
+  const Clip& cl = clips_.back();
+  if (cl.x0 >= cl.x1 || cl.y0 >= cl.y1) return;
+  Batch(nullptr, premultiplied_);
+  const int base = static_cast<int>(verts_.size());
+  for (int i = 0; i < vertexCount; ++i)
+    verts_.push_back(
+        {{positions[i].x, FlipY(positions[i].y)}, Premultiplied(colors[i]), {0.f, 0.f}});
+  for (int t = 0; t + 2 < indexCount; t += 3) {
+    const int ia = indices[t], ib = indices[t + 1], ic = indices[t + 2];
+    if (ia < 0 || ib < 0 || ic < 0 || ia >= vertexCount || ib >= vertexCount || ic >= vertexCount)
+      continue;
+    indices_.push_back(base + ia);
+    indices_.push_back(base + ib);
+    indices_.push_back(base + ic);
+  }
+}
+
+SDL_Texture* GpuBackend::MaskTexture(std::string_view utf8, const TextStyle& style, int outline,
+                                     int wrap, int& w, int& h) {
+  TTF_Font* font = fonts_.Get(style.font, FontLibrary::PixelSize(style.size), style.bold, outline);
+  if (!font) return nullptr;
+  text_.assign(utf8);
+  TTF_SetFontWrappedAlign(font, WrapAlign(style.align));
+  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), {255, 255, 255, 255},
+                                                  static_cast<Uint32>(wrap));
+  if (!s) return nullptr;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(s);
+  if (!argb) return nullptr;
+  w = argb->w;
+  h = argb->h;
+  // Coverage as premultiplied white: the vertex colour gives the text its colour.
+  scratch_.resize(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                        y * argb->pitch);
+    for (int x = 0; x < w; ++x) {
+      const uint32_t a = row[x] >> 24;
+      scratch_[static_cast<size_t>(y) * w + x] = a * 0x01010101u;
+    }
+  }
+  SDL_FreeSurface(argb);
+  return w > 0 && h > 0 ? Upload(scratch_.data(), w, h) : nullptr;
+}
+
+GpuBackend::TextTexture* GpuBackend::TextFor(std::string_view utf8, const TextStyle& style,
+                                             float width) {
+  const int px = FontLibrary::PixelSize(style.size);
+  const int outlinePx = FontLibrary::OutlinePixels(style);
+  const int wrap = style.wrap ? std::max(1, static_cast<int>(width)) : 0;
+  const int align = static_cast<int>(style.align);
+  uint64_t key = MixHash(MixHash(MixHash(Hash(style.font, Hash(utf8)), px), outlinePx), wrap);
+  key = MixHash(MixHash(key, align), style.bold);
+  TextTexture& e = texts_[key];
+  const bool same = e.glyphs && e.text == utf8 && e.px == px && e.outlinePx == outlinePx &&
+                    e.wrap == wrap && e.align == align && e.bold == style.bold &&
+                    e.font == style.font;
+  if (!same) {
+    Flush();
+    Release(e.glyphs, e.w, e.h);
+    Release(e.outline, e.ow, e.oh);
+    e = {};
+    e.glyphs = MaskTexture(utf8, style, 0, wrap, e.w, e.h);
+    if (!e.glyphs) return nullptr;
+    ++stats_.textImagesMade;
+    if (outlinePx > 0) e.outline = MaskTexture(utf8, style, outlinePx, wrap, e.ow, e.oh);
+    e.text.assign(utf8);
+    e.font = style.font;
+    e.px = px;
+    e.outlinePx = outlinePx;
+    e.wrap = wrap;
+    e.align = align;
+    e.bold = style.bold;
+  }
+  e.lastUsed = frameCount_;
+  return &e;
+}
+
+void GpuBackend::DrawText(std::string_view utf8, const Rect& r, const TextStyle& style) {
+  if (width_ == 0 || utf8.empty()) return;
+  TextTexture* e = TextFor(utf8, style, r.width);
+  if (!e) return;
+  const int w = e->w, h = e->h;
+  float x = r.x;
+  if (style.align == TextAlign::Center) x = r.x + (r.width - w) * 0.5f;
+  if (style.align == TextAlign::Right) x = r.x + r.width - w;
+  float topUp = r.y + r.height;
+  if (style.verticalAlign == TextVerticalAlign::Middle) topUp = r.y + (r.height + h) * 0.5f;
+  if (style.verticalAlign == TextVerticalAlign::Bottom) topUp = r.y + h;
+  const int ix = static_cast<int>(std::lround(x));
+  const int iy = static_cast<int>(std::lround(FlipY(topUp)));
+  const bool outlined = e->outline != nullptr;
+  const int o = outlined ? e->outlinePx : 0;
+  auto put = [&](SDL_Texture* t, int tw, int th, int ox, int oy, const Color& c) {
+    if (!t || c.a <= 0) return;
+    const float x0 = static_cast<float>(ox), y0 = static_cast<float>(oy);
+    const Vec2 q[4] = {{x0, y0 + th}, {x0 + tw, y0 + th}, {x0 + tw, y0}, {x0, y0}};
+    Quad(t, q, 0, 0, 1, 1, c);
+  };
+  if (style.shadow) {
+    const int sx = static_cast<int>(std::lround(style.shadowOffset.x));
+    const int sy = static_cast<int>(std::lround(-style.shadowOffset.y));
+    if (outlined)
+      put(e->outline, e->ow, e->oh, ix - o + sx, iy - o + sy, style.shadowColor);
+    else
+      put(e->glyphs, e->w, e->h, ix + sx, iy + sy, style.shadowColor);
+  }
+  if (outlined) put(e->outline, e->ow, e->oh, ix - o, iy - o, style.outlineColor);
+  put(e->glyphs, e->w, e->h, ix, iy, style.color);
+}
+
+void GpuBackend::ApplyClip() {
+  const Clip& c = clips_.back();
+  if (clips_.size() == 1) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const SDL_Rect r{c.x0, c.y0, std::max(0, c.x1 - c.x0), std::max(0, c.y1 - c.y0)};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void GpuBackend::PushClip(const Rect& r) {
+  if (width_ == 0) return;
+  Flush();
+  const Clip& o = clips_.back();
+  Clip c{std::max(o.x0, static_cast<int>(std::floor(r.x))),
+         std::max(o.y0, static_cast<int>(std::floor(FlipY(r.y + r.height)))),
+         std::min(o.x1, static_cast<int>(std::ceil(r.x + r.width))),
+         std::min(o.y1, static_cast<int>(std::ceil(FlipY(r.y))))};
+  c.x1 = std::max(c.x0, c.x1);
+  c.y1 = std::max(c.y0, c.y1);
+  clips_.push_back(c);
+  ApplyClip();
+}
+
+void GpuBackend::PopClip() {
+  if (clips_.size() <= 1) return;
+  Flush();
+  clips_.pop_back();
+  ApplyClip();
+}
+
+void GpuBackend::ApplyEffect(CameraEffect& effect, double time) {
+  if (width_ == 0) return;
+  Flush();
+  bool unchanged = false;
+  if (effect.BuildMesh(mesh_, width_, height_, time, unchanged)) {
+    if (mesh_.columns < 2 || mesh_.rows < 2) return;
+    // The frame, resampled through the grid into the spare target and multiplied...
+    SDL_SetRenderTarget(renderer_, spare_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const SDL_Color mul = Premultiplied(mesh_.multiply);
+    const float iw = 1.f / width_, ih = 1.f / height_;
+    const size_t n = mesh_.position.size();
+    for (size_t i = 0; i < n; ++i)
+      verts_.push_back({{mesh_.position[i].x, mesh_.position[i].y},
+                        mul,
+                        {mesh_.source[i].x * iw, mesh_.source[i].y * ih}});
+    for (int y = 0; y + 1 < mesh_.rows; ++y)
+      for (int x = 0; x + 1 < mesh_.columns; ++x) {
+        const int a = y * mesh_.columns + x, b = a + 1, c = a + mesh_.columns, d = c + 1;
+        for (int k : {a, b, d, a, d, c}) indices_.push_back(k);
+      }
+    batchTexture_ = scene_;
+    batchBlend_ = SDL_BLENDMODE_NONE;
+    Flush();
+    // ...then the light added on top of it.
+    for (size_t i = 0; i < n; ++i) {
+      const Color& a = mesh_.add[i];
+      verts_.push_back({{mesh_.position[i].x, mesh_.position[i].y},
+                        Premultiplied({a.r, a.g, a.b, 1}),
+                        {0.f, 0.f}});
+    }
+    for (int y = 0; y + 1 < mesh_.rows; ++y)
+      for (int x = 0; x + 1 < mesh_.columns; ++x) {
+        const int a = y * mesh_.columns + x, b = a + 1, c = a + mesh_.columns, d = c + 1;
+        for (int k : {a, b, d, a, d, c}) indices_.push_back(k);
+      }
+    batchTexture_ = nullptr;
+    batchBlend_ = SDL_BLENDMODE_ADD;
+    Flush();
+    SDL_SetTextureBlendMode(scene_, static_cast<SDL_BlendMode>(premultiplied_));
+    std::swap(scene_, spare_);
+  } else {
+    if (unchanged) return;
+    // No mesh: the pass runs on the frame's pixels, read back and sent up again (slow).
+    PixelBuffer px = pixels();
+    if (px.width() == 0) return;
+    effect.Apply(px, time);
+    SDL_UpdateTexture(scene_, nullptr, readback_.data(), width_ * 4);
+    ++stats_.uploads;
+  }
+  SDL_SetRenderTarget(renderer_, scene_);
+  batchTexture_ = nullptr;
+  batchBlend_ = -1;
+  ApplyClip();
+}
+
+void GpuBackend::End() {
+  if (width_ == 0) return;
+  Flush();
+  SDL_RenderFlush(renderer_);
+  ++frameCount_;
+  if (frameCount_ % kTextIdleFrames == 0) DropIdle();
+}
+
+void GpuBackend::Present() {
+  if (!present_ || !scene_) return;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetTextureBlendMode(scene_, SDL_BLENDMODE_NONE);
+  const SDL_Rect dst{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
+  SDL_RenderCopy(renderer_, scene_, nullptr, viewport_.empty() ? nullptr : &dst);
+  SDL_SetTextureBlendMode(scene_, static_cast<SDL_BlendMode>(premultiplied_));
+  stats_.drawCalls += 2;
+  window_.ShowRendered();
+}
+
+PixelBuffer GpuBackend::pixels() {
+  if (width_ == 0 || !scene_) return {};
+  Flush();
+  SDL_SetRenderTarget(renderer_, scene_);
+  readback_.resize(static_cast<size_t>(width_) * height_);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, readback_.data(),
+                           width_ * 4) != 0) {
+    Log::Error(std::string("render: cannot read the frame back: ") + SDL_GetError());
+    return {};
+  }
+  for (uint32_t& p : readback_) p |= 0xff000000u;
+  return PixelBuffer(readback_.data(), width_, height_, width_);
+}
+
+RenderBackend::Stats GpuBackend::stats() const {
+  return stats_;
+}
+
+void GpuBackend::DropIdle() {
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    TextTexture& e = it->second;
+    if (e.lastUsed + kTextIdleFrames >= frameCount_) {
+      ++it;
+      continue;
+    }
+    Release(e.glyphs, e.w, e.h);
+    Release(e.outline, e.ow, e.oh);
+    it = texts_.erase(it);
+  }
+  for (auto it = sprites_.begin(); it != sprites_.end();) {
+    std::erase_if(it->second.sizes, [&](SpriteTexture& t) {
+      if (t.lastUsed + kSpriteIdleFrames >= frameCount_) return false;
+      Release(t.texture, t.w, t.h);
+      return true;
+    });
+    it = it->second.sizes.empty() && !it->second.failed ? sprites_.erase(it) : std::next(it);
+  }
+}
+
+void GpuBackend::DropCaches() {
+  Flush();
+  for (auto& [sprite, all] : sprites_)
+    for (SpriteTexture& t : all.sizes) Release(t.texture, t.w, t.h);
+  for (auto& [key, e] : texts_) {
+    Release(e.glyphs, e.w, e.h);
+    Release(e.outline, e.ow, e.oh);
+  }
+  sprites_.clear();
+  texts_.clear();
+}
+
+}  // namespace cc
