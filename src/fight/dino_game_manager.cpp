@@ -104,8 +104,10 @@ void DinoGameManager::OnUpdate() {
       if (cam) cam->target = &f1->transform();
     }
     if (!gameEnd) {
-      PrefStore& prefs = world().prefs();
-      prefs.SetInt(prefkeys::kSuperheroKills, prefs.GetInt(prefkeys::kSuperheroKills) + 1);
+      if (playerPlays()) {
+        PrefStore& prefs = world().prefs();
+        prefs.SetInt(prefkeys::kSuperheroKills, prefs.GetInt(prefkeys::kSuperheroKills) + 1);
+      }
       winner_ = fighter1;
     }
     EndFight();
@@ -139,7 +141,7 @@ void DinoGameManager::ShowThings() {
   if (!lost) {
     Show(winGame, true);
     world().trace().Emit("panel", {{"name", "win"}});
-    if (levelManager) CallOperation(*levelManager, "UnlockNextLevel");
+    if (levelManager && playerPlays()) CallOperation(*levelManager, "UnlockNextLevel");
   } else {
     if (wantRevive && canRevive) {
       Show(revivePanel, true);
@@ -154,7 +156,12 @@ void DinoGameManager::ShowThings() {
     world().trace().Emit("panel", {{"name", "lose"}});
   }
   world().SetTimeScale(1);
-  if (unlockSystem) CallOperation(*unlockSystem, "CheckUnlocked");
+  if (unlockSystem && playerPlays()) CallOperation(*unlockSystem, "CheckUnlocked");
+}
+
+bool DinoGameManager::playerPlays() const {
+  const DinoControl* f1 = fighter1.get();
+  return f1 && f1->playedByPlayer();
 }
 
 void DinoGameManager::ReviveCountdown() {

@@ -43,6 +43,10 @@ class DinoGameManager : public Component {
   void Revive();
 
   bool gameEnded() const { return gameEnd; }
+  // The player plays fighter 1: only then does the fight count for the player's records and
+  // unlocks (a kill, the next level, rewards). Watch mode, where the computer plays both
+  // sides, counts for nothing.
+  bool playerPlays() const;
 
  private:
   int reviveCounter = 3;     // the number the countdown shows next

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "fight/dino_game_manager.h"
 #include "fighters/dino_control.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -22,6 +23,7 @@ void MobSpawner::OnStart() {
     spawnDelay = 1;
   }
   InvokeRepeating("Spawn", 0.1f, spawnDelay);
+  gameManager_ = world().FindObjectOfType<DinoGameManager>();
 }
 
 void MobSpawner::Spawn() {
@@ -83,9 +85,12 @@ void MobSpawner::OnUpdate() {
       continue;
     }
     ++killCount;
-    PrefStore& prefs = world().prefs();
-    const std::string key = prefkeys::KillsKey(enemyTitle);
-    prefs.SetInt(key, prefs.GetInt(key) + 1);
+    // The counters are the player's: a wave the player does not fight counts for nothing.
+    if (const DinoGameManager* gm = gameManager_.get(); !gm || gm->playerPlays()) {
+      PrefStore& prefs = world().prefs();
+      const std::string key = prefkeys::KillsKey(enemyTitle);
+      prefs.SetInt(key, prefs.GetInt(key) + 1);
+    }
     spawnedArmy.erase(spawnedArmy.begin() + static_cast<std::ptrdiff_t>(k));
     if (killCount >= size) {
       finished = true;

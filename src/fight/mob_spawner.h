@@ -10,6 +10,7 @@
 
 namespace cc {
 
+class DinoGameManager;
 class Text;
 
 class MobSpawner : public Component {
@@ -32,6 +33,7 @@ class MobSpawner : public Component {
  private:
   void RefreshText();
 
+  Ref<DinoGameManager> gameManager_;  // the scene's, if any: whether the player plays this fight
   int killCount = 0;
   int counterIdSequence = 0;  // position of the next enemy in spawnIdSequence
   int shownKills_ = -1;       // what killCountText holds, so it is rebuilt only on change

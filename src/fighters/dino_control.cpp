@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fighters/dino_ai.h"
 #include "fighters/dino_hitter.h"
 #include "fighters/dino_stats.h"
 #include "fighters/fighter_animation_contract.h"
@@ -219,6 +220,11 @@ void DinoControl::UnDuck() {
 void DinoControl::Victory() {
   isLocked = true;
   SetAnimTrigger(Contract::kVictory);
+}
+
+bool DinoControl::playedByPlayer() const {
+  const DinoAI* ai = GetComponent<DinoAI>();
+  return !ai || !ai->isActiveAndEnabled();
 }
 
 void DinoControl::Lock(float lockTime) {

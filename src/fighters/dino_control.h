@@ -63,6 +63,10 @@ class DinoControl : public Component {
   void Unlock();
   bool CheckStunImmunity() const { return isImmuneToStuns; }
   void SetContainers(Transform* newContainer);
+  // True while no computer opponent (an enabled DinoAI beside it) plays this fighter. Only such
+  // a fighter's deeds go into the player's records: a fight the computer plays on the player's
+  // side (watch mode) must not advance records, counters or unlocks.
+  bool playedByPlayer() const;
 
   // Attack commands.
   void Skill();

@@ -88,8 +88,11 @@ void DinoStats::TakeDamage(float damage, float painIndex) {
 
 void DinoStats::AddCombo() {
   curCombo += 1;
+  // The record is the player's: the computer's combos never set it.
+  const DinoControl* control = GetComponent<DinoControl>();
   PrefStore& prefs = world().prefs();
-  if (curCombo > static_cast<float>(prefs.GetInt(prefkeys::kTopCombo)))
+  if ((!control || control->playedByPlayer()) &&
+      curCombo > static_cast<float>(prefs.GetInt(prefkeys::kTopCombo)))
     prefs.SetInt(prefkeys::kTopCombo, static_cast<int>(curCombo));
   curSkill += (curCombo * 0.5f + 1) * 2;
   if (curSkill > skill) curSkill = skill;

@@ -5,6 +5,7 @@
 #include "fight/dino_game_manager.h"
 #include "fight/fight_fixture.h"
 #include "fight/mob_spawner.h"
+#include "fighters/dino_ai.h"
 #include "platform/pref_store.h"
 #include "platform/render/camera.h"
 #include "platform/type_registry.h"
@@ -159,6 +160,21 @@ TEST_F(GameManagerTest, AWinWithoutLevelManagerStillRestoresTimeAndChecksUnlocks
   EXPECT_FLOAT_EQ(w->timeScale(), 1.f);
   EXPECT_EQ(levels->unlocked, 0);
   EXPECT_EQ(unlocks->checks, 1);
+}
+
+// Watch mode: the computer plays fighter 1 too. The fight runs and ends as any other, but
+// neither the kill, the next level nor the rewards are the player's.
+TEST_F(GameManagerTest, AFightTheComputerPlaysOnThePlayersSideCountsForNothing) {
+  player->gameObject().AddComponent<DinoAI>();
+  StartedFight();
+  Kill(enemy);
+  Frames(2);
+  RunGame(1.1);
+  EXPECT_TRUE(Shown(gm->winGame));
+  EXPECT_EQ(Events(*w, "fight_end").size(), 1u);
+  EXPECT_FALSE(w->prefs().HasKey("superheroKills"));
+  EXPECT_EQ(levels->unlocked, 0);
+  EXPECT_EQ(unlocks->checks, 0);
 }
 
 TEST_F(GameManagerTest, ReviveCountdownShowsThreeTwoOneZeroThenTheLossPanel) {

@@ -1,8 +1,10 @@
 // Army waves: the alive limit, lost attempts, counting kills and the end of the wave.
 #include <gtest/gtest.h>
 
+#include "fight/dino_game_manager.h"
 #include "fight/fight_fixture.h"
 #include "fight/mob_spawner.h"
+#include "fighters/dino_ai.h"
 #include "platform/pref_store.h"
 #include "platform/transform.h"
 #include "platform/ui/text.h"
@@ -75,6 +77,24 @@ TEST_F(MobSpawnerTest, CountsDeathsOnScreenAndUnderTheTitle) {
   EXPECT_EQ(army->killCountText->text, "RAPTOR DEFEATED: 3 OF 10");
   EXPECT_EQ(w->prefs().GetInt("RAPTORKills"), 3);
   EXPECT_FALSE(army->finished);
+}
+
+// An army the computer fights on the player's side adds nothing to the player's counters.
+TEST_F(MobSpawnerTest, KillsCountOnlyInAFightThePlayerPlays) {
+  auto* gm = w->CreateObject("FightManager")->AddComponent<DinoGameManager>();
+  DinoControl* hero = MakeFighter("Hero");
+  gm->fighter1 = hero;
+  auto* ai = hero->gameObject().AddComponent<DinoAI>();
+  Build(10);
+  RunGame(3.2);
+  KillAlive(2);
+  Frames(2);
+  EXPECT_FALSE(w->prefs().HasKey("RAPTORKills"));
+  EXPECT_EQ(army->killCountText->text, "RAPTOR DEFEATED: 2 OF 10") << "still shown on screen";
+  ai->enabled = false;
+  KillAlive(1);
+  Frames(2);
+  EXPECT_EQ(w->prefs().GetInt("RAPTORKills"), 1);
 }
 
 TEST_F(MobSpawnerTest, FinishesWhenTheLastOfTheSequenceFalls) {

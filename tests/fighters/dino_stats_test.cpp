@@ -161,6 +161,18 @@ TEST_F(DinoStatsTest, TopComboRecordGrowsOnlyWhenBeaten) {
   EXPECT_EQ(w->prefs().GetInt("topCombo"), 4);
 }
 
+// The record is the player's: a fighter the computer plays (an enabled DinoAI beside it) never
+// sets it, however long its combo; once the computer lets go, the combo counts.
+TEST_F(DinoStatsTest, TopComboIsSetOnlyByAFighterThePlayerPlays) {
+  DinoStats* s = Bare();
+  auto* ai = s->gameObject().AddComponent<DinoAI>();
+  for (int i = 0; i < 5; ++i) s->AddCombo();
+  EXPECT_FALSE(w->prefs().HasKey("topCombo"));
+  ai->enabled = false;
+  s->AddCombo();
+  EXPECT_EQ(w->prefs().GetInt("topCombo"), 6);
+}
+
 TEST_F(DinoStatsTest, ComboEndsTwoSecondsAfterTheLastHit) {
   DinoStats* s = Bare();
   s->AddCombo();
