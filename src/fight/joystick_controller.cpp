@@ -50,12 +50,14 @@ void JoystickController::OnStart() {
   if (joystickContainer) lastPointerPos = joystickContainer->transform().position();
 }
 
-void JoystickController::OnPointerDown(const PointerEvent&) {
+void JoystickController::OnPointerDown(const PointerEvent& e) {
   isDown = true;
+  fingerId_ = e.pointerId;
 }
 
 void JoystickController::OnPointerUp(const PointerEvent&) {
   isDown = false;
+  fingerId_ = kNoFinger;
   if (joystick && joystickContainer)
     joystick->transform().SetPosition(joystickContainer->transform().position());
 }
@@ -81,7 +83,17 @@ void JoystickController::ReadStick(DinoControl& f) {
   const Input* input = world().findSystem<Input>();
   const Vec2 primary = input ? input->mousePosition() : Vec2{};
   Vec3 chosen{primary.x, primary.y, 0};
-  if (input && input->touchCount() >= 2) {
+  Vec2 reachFrom = primary;
+  const Touch* ownFinger = input && fingerId_ != kNoFinger && input->touchCount() >= 2
+                               ? input->FindTouch(fingerId_)
+                               : nullptr;
+  if (ownFinger) {
+    // Several fingers on a shared screen (two players, or a thumb on the buttons): the stick
+    // reads the finger that pressed it, for the direction and the reach alike, since the
+    // primary pointer may be the other player's finger. With one finger down they are the same.
+    chosen = {ownFinger->position.x, ownFinger->position.y, 0};
+    reachFrom = ownFinger->position;
+  } else if (input && input->touchCount() >= 2) {
     // The stick keeps following its own finger while others press buttons.
     float best = -1;
     for (const Touch& t : input->touches()) {
@@ -107,9 +119,9 @@ void JoystickController::ReadStick(DinoControl& f) {
     h = dy == 0 ? 0 : SimplifiedGridder(dx / std::fabs(dy));
   }
 
-  // The reach is measured from the primary pointer, not the chosen touch.
+  // Without its own finger the reach is measured from the primary pointer, not the chosen touch.
   const Vec3 own = transform().position();
-  const bool deflected = Vec2::Distance(primary, own.xy()) > kDeadZone;
+  const bool deflected = Vec2::Distance(reachFrom, own.xy()) > kDeadZone;
 
   if (joystick) {
     Transform& knob = joystick->transform();

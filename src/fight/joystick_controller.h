@@ -41,6 +41,10 @@ class JoystickController : public Component {
   Vec2 distancePos;
   bool isDown = false;
   Vec3 lastPointerPos;
+  // The finger that pressed the stick, while it is down (none: the stick was pressed by
+  // something without a finger, or not at all).
+  static constexpr int kNoFinger = -1000;
+  int fingerId_ = kNoFinger;
 };
 
 }  // namespace cc

@@ -126,6 +126,70 @@ TEST_F(JoystickTest, FollowsTheFingerNearestToWhereTheStickWasLastFrame) {
   EXPECT_EQ(Knob(), kBase + Vec2(50, 50));
 }
 
+// Two players on one screen, a stick each. Player 1's finger went down first, so it is the
+// primary pointer; player 2's stick must still measure player 2's finger, from its own centre.
+class TwoSticksTest : public JoystickTest {
+ protected:
+  static constexpr Vec2 kBase2{1200, 200};
+  void SetUp() override {
+    JoystickTest::SetUp();
+    GameObject* area = w->CreateObject("StickArea2");
+    area->transform().localPosition = {kBase2.x, kBase2.y, 0};
+    GameObject* base = w->CreateObject("Base2", area);
+    knob2 = w->CreateObject("Knob2", area);
+    stick2 = area->AddComponent<JoystickController>();
+    stick2->joystickContainer = base;
+    stick2->joystick = knob2;
+    fighter2 = MakeFighter("Trike");
+    stick2->fighter = fighter2;
+    Frames(1);
+  }
+  void Press(JoystickController* s, int finger, Vec2 at) {
+    input->FeedTouch(finger, TouchPhase::Began, at);
+    s->OnPointerDown({finger, at});
+  }
+  JoystickController* stick2 = nullptr;
+  DinoControl* fighter2 = nullptr;
+  GameObject* knob2 = nullptr;
+};
+
+struct SecondFingerCase {
+  const char* name;
+  Vec2 offset;      // player 2's finger from player 2's stick centre
+  float direction;  // of player 2's fighter
+  Vec2 knob;        // player 2's knob offset from its base
+};
+
+TEST_F(TwoSticksTest, EachStickMeasuresTheFingerThatPressedIt) {
+  const SecondFingerCase cases[] = {
+      {"in the dead zone, 3 px right", {3, 0}, 0, {0, 0}},
+      {"in the dead zone, 20 px up", {0, 20}, 0, {0, 0}},
+      {"deflected right", {100, 0}, 1, {50, 0}},
+      {"deflected left", {-100, 0}, -1, {-50, 0}},
+  };
+  for (const SecondFingerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Press(stick, 0, kBase + Vec2{-100, 0});  // player 1 walks left
+    Frames(1);
+    Press(stick2, 1, kBase2 + c.offset);
+    Frames(1);
+    EXPECT_EQ(fighter->direction, -1);
+    EXPECT_EQ(Knob(), kBase + Vec2(-50, 0));
+    EXPECT_EQ(fighter2->direction, c.direction);
+    EXPECT_EQ(knob2->transform().position().xy(), kBase2 + c.knob);
+    // Player 2 drags past player 1's stick side and back: each stick keeps its own finger.
+    input->FeedTouch(1, TouchPhase::Moved, kBase + Vec2{-80, 10});
+    input->FeedTouch(0, TouchPhase::Moved, kBase2 + c.offset);
+    Frames(1);
+    EXPECT_EQ(fighter2->direction, -1);
+    EXPECT_EQ(fighter->direction, 1);
+    for (int finger : {0, 1}) input->FeedTouch(finger, TouchPhase::Ended, {});
+    stick->OnPointerUp({0, {}});
+    stick2->OnPointerUp({1, {}});
+    Frames(2);
+  }
+}
+
 TEST_F(JoystickTest, DisabledStickIssuesNothingButTheButtonsWork) {
   stick->enableJoystick = false;
   fighter->direction = 1;
