@@ -8,6 +8,7 @@
 #include "fighters/dino_control.h"
 #include "platform/input/input.h"
 #include "platform/type_registry.h"
+#include "platform/ui/ui_system.h"
 #include "platform/world.h"
 
 namespace cc {
@@ -33,6 +34,9 @@ int Ax(GamepadAxis a) {
 
 void KeyboardController::OnStart() {
   if (player != 2) player = 1;
+  // The arrows, WASD and the pad steer the fighter, not the interface's focus, unless a panel
+  // is up over the fight.
+  if (UiSystem* ui = world().findSystem<UiSystem>()) ui->AddPlayControls(*this);
   for (const KeyboardController* k : world().FindObjectsOfType<KeyboardController>())
     if (k != this && k->player == 2) alone_ = false;
 }

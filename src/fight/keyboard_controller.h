@@ -15,6 +15,9 @@
 // player, which the fight set-up wires), else the fight manager's fighter 1 or 2 unless the
 // computer plays it. While a key or the pad steers, the touch stick is switched off so the two
 // never fight over the fighter; on release the fighter stops and un-ducks once.
+//
+// It registers as the interface's play controls: while it is active the keys and the pad move
+// no focus between buttons, except on a panel over the fight (see focus_navigator.h).
 #include "platform/component.h"
 #include "platform/object.h"
 

@@ -134,7 +134,7 @@ bool Input::GetKey(Key key) const {
   return ValidKey(key) && keys_[static_cast<int>(key)];
 }
 bool Input::GetKeyDown(Key key) const {
-  return ValidKey(key) && keysDown_[static_cast<int>(key)];
+  return ValidKey(key) && keysDown_[static_cast<int>(key)] && !keysUsed_[static_cast<int>(key)];
 }
 bool Input::GetKeyUp(Key key) const {
   return ValidKey(key) && keysUp_[static_cast<int>(key)];
@@ -152,11 +152,40 @@ bool Input::GetGamepadButton(int pad, int button) const {
   return ValidPad(pad) && ValidPadButton(button) && pads_[pad].held[button];
 }
 bool Input::GetGamepadButtonDown(int pad, int button) const {
-  return ValidPad(pad) && ValidPadButton(button) && pads_[pad].down[button];
+  return ValidPad(pad) && ValidPadButton(button) && pads_[pad].down[button] &&
+         !pads_[pad].used[button];
 }
 bool Input::GetGamepadButtonUp(int pad, int button) const {
   return ValidPad(pad) && ValidPadButton(button) && pads_[pad].up[button];
 }
+bool Input::backPressed() const {
+  if (GetKey(Key::Escape) || GetKey(Key::Back)) return true;
+  for (int pad = 0; pad < kMaxGamepads; ++pad) {
+    if (!pads_[pad].connected) continue;
+    if (GetGamepadButton(pad, static_cast<int>(GamepadButton::Start))) return true;
+    if (gamepadBOnBack && GetGamepadButton(pad, static_cast<int>(GamepadButton::B))) return true;
+  }
+  return false;
+}
+
+bool Input::backDown() const {
+  if (GetKeyDown(Key::Escape) || GetKeyDown(Key::Back)) return true;
+  for (int pad = 0; pad < kMaxGamepads; ++pad) {
+    if (!pads_[pad].connected) continue;
+    if (pads_[pad].down[static_cast<int>(GamepadButton::Start)]) return true;
+    if (gamepadBOnBack && pads_[pad].down[static_cast<int>(GamepadButton::B)]) return true;
+  }
+  return false;
+}
+
+void Input::UseKeyDown(Key key) {
+  if (ValidKey(key)) keysUsed_[static_cast<int>(key)] = true;
+}
+
+void Input::UseGamepadButtonDown(int pad, int button) {
+  if (ValidPad(pad) && ValidPadButton(button)) pads_[pad].used[button] = true;
+}
+
 float Input::GetGamepadAxis(int pad, int axis) const {
   return ValidPad(pad) && ValidPadAxis(axis) ? pads_[pad].axes[axis] : 0.f;
 }
@@ -248,11 +277,13 @@ void Input::Commit() {
   }
   keysDown_.reset();
   keysUp_.reset();
+  keysUsed_.reset();
   mouseDown_.reset();
   mouseUp_.reset();
   for (Pad& p : pads_) {
     p.down.reset();
     p.up.reset();
+    p.used.reset();
   }
   wheel_ = {};
 

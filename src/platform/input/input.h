@@ -173,9 +173,17 @@ class Input : public EngineSystem {
   bool GetKeyDown(Key key) const;  // went down this frame
   bool GetKeyUp(Key key) const;    // went up this frame
   bool anyKeyDown() const { return keysDown_.any(); }
-  // Escape or the phone's back button held down.
-  bool backPressed() const { return GetKey(Key::Escape) || GetKey(Key::Back); }
-  bool backDown() const { return GetKeyDown(Key::Escape) || GetKeyDown(Key::Back); }
+  // The back key held down: Escape, the phone's back button, a connected gamepad's Start, or its
+  // B while gamepadBOnBack (the interface sets it while it navigates: in play, B is a strike).
+  bool backPressed() const;
+  bool backDown() const;
+  bool gamepadBOnBack = false;
+
+  // A press the interface used (a key that moved the focus or clicked a button): for the rest
+  // of this frame GetKeyDown, respectively GetGamepadButtonDown, reads false for it, so the same
+  // press does not also strike in a fight that a closing panel uncovers. Held state stays.
+  void UseKeyDown(Key key);
+  void UseGamepadButtonDown(int pad, int button);
 
   // --- gamepads (slots 0 and 1, in connection order) ---
   int gamepadCount() const;
@@ -236,7 +244,7 @@ class Input : public EngineSystem {
   };
   struct Pad {
     bool connected = false;
-    std::bitset<static_cast<int>(GamepadButton::Count)> held, down, up;
+    std::bitset<static_cast<int>(GamepadButton::Count)> held, down, up, used;
     float axes[static_cast<int>(GamepadAxis::Count)] = {};
   };
 
@@ -252,7 +260,7 @@ class Input : public EngineSystem {
   std::vector<Event> queue_, deferred_;
   std::vector<Touch> touches_;
   std::vector<int> fingerOrder_;  // finger ids by the time they went down, oldest first
-  std::bitset<static_cast<int>(Key::Count)> keys_, keysDown_, keysUp_;
+  std::bitset<static_cast<int>(Key::Count)> keys_, keysDown_, keysUp_, keysUsed_;
   std::bitset<kMouseButtons> mouse_, mouseDown_, mouseUp_;
   Pad pads_[kMaxGamepads];
   Vec2 pointer_, mouseScreen_, wheel_;

@@ -196,8 +196,15 @@ class Parser {
         e.kind = ScriptedInputEvent::Kind::GamepadButton;
         if (!PadIndex(*b, p + ".button", false, e.index)) return;
         auto down = it->find("down");
-        if (down == it->end() || !down->is_boolean())
-          return Error(p + ".down", "needs true or false");
+        if (down == it->end()) {
+          // Left out: a press and a release, as for a key.
+          e.down = true;
+          out.push_back(e);
+          e.down = false;
+          out.push_back(e);
+          return;
+        }
+        if (!down->is_boolean()) return Error(p + ".down", "needs true or false");
         e.down = down->get<bool>();
       } else if (auto a = it->find("axis"); a != it->end()) {
         e.kind = ScriptedInputEvent::Kind::GamepadAxis;

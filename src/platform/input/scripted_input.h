@@ -12,7 +12,8 @@
 //   {"t": 1.5, "key": "J", "down": true}    "down" left out: a press and a release
 //   {"t": 1.5, "wheel": [0, -1]}
 //   {"t": 1.5, "gamepad": {"pad": 0, "connected": true}}
-//   {"t": 1.5, "gamepad": {"pad": 0, "button": "A", "down": true}}     or "button": 0
+//   {"t": 1.5, "gamepad": {"pad": 0, "button": "A", "down": true}}     or "button": 0;
+//        "down" left out: a press and a release
 //   {"t": 1.5, "gamepad": {"pad": 0, "axis": "LeftX", "value": -1}}    or "axis": 0
 // Positions are screen pixels from the bottom-left, y up; "nx"/"ny" instead of "x"/"y" give
 // fractions of the screen (0..1), so a script works at any screen size.

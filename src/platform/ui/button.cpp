@@ -9,7 +9,7 @@
 namespace cc {
 
 CC_COMPONENT(Button) {
-  r.Field("interactable", &Button::interactable)
+  r.Base<Selectable>()
       .Field("normalColor", &Button::normalColor)
       .Field("highlightedColor", &Button::highlightedColor)
       .Field("pressedColor", &Button::pressedColor)

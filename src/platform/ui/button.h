@@ -3,15 +3,16 @@
 // Its target image shows the state through a colour set (tinting the image's own colour),
 // fading to a new state's colour over fadeDuration of real time (it works while the game is
 // paused). States, in priority order: disabled (not interactable), pressed (a pointer pressed
-// on it and is over it), selected (the last widget pressed), highlighted (the mouse hovers),
+// on it and is over it, or the activate key is held on it), selected (the last widget pressed,
+// or the one keyboard or gamepad navigation has focused), highlighted (the mouse hovers),
 // normal.
 #include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
 
-#include "platform/component.h"
 #include "platform/math.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/ui_binding.h"
 #include "platform/ui/ui_callbacks.h"
 
@@ -21,9 +22,8 @@ class Image;
 
 enum class ButtonState : int { Normal, Highlighted, Pressed, Selected, Disabled };
 
-class Button : public Component {
+class Button : public Selectable {
  public:
-  bool interactable = true;
   Color normalColor{1, 1, 1, 1};
   Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
   Color pressedColor{0.784f, 0.784f, 0.784f, 1};

@@ -212,6 +212,32 @@ void ScrollView::Scroll(Vec2 steps) {
   scrolling_ = true;
 }
 
+void ScrollView::ScrollIntoView(const Rect& r, float margin) {
+  const RectTransform* vp = viewport ? viewport.get() : GetComponent<RectTransform>();
+  if (!content || !vp) return;
+  const Rect v = vp->screenRect();
+  Vec2 move;  // screen pixels the content moves
+  // Along x the left edge wins, along y (up) the top one.
+  const float rx0 = r.x - margin, rx1 = r.x + r.width + margin;
+  if (rx1 - rx0 > v.width || rx0 < v.x)
+    move.x = v.x - rx0;
+  else if (rx1 > v.x + v.width)
+    move.x = v.x + v.width - rx1;
+  const float ry0 = r.y - margin, ry1 = r.y + r.height + margin;
+  if (ry1 - ry0 > v.height || ry1 > v.y + v.height)
+    move.y = v.y + v.height - ry1;
+  else if (ry0 < v.y)
+    move.y = v.y - ry0;
+  if (!horizontal) move.x = 0;
+  if (!vertical) move.y = 0;
+  StopMovement();
+  if (move == Vec2{}) return;
+  Vec2 p = contentPosition() + ScreenToParent(move);
+  // Never past an end: a widget at the very edge of the content gets what margin there is.
+  p += CalculateOffset(p - contentPosition());
+  SetContentPosition(p);
+}
+
 void ScrollView::OnLateUpdate() {
   if (!content) return;
   const float dt = world().unscaledDeltaTime();

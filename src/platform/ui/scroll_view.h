@@ -43,6 +43,10 @@ class ScrollView : public Component {
   Vec2 velocity() const { return velocity_; }  // reference pixels per second
   void SetVelocity(Vec2 v) { velocity_ = v; }
   void StopMovement() { velocity_ = {}; }
+  // Moves the content the least that brings a screen rect (a widget inside it) into the
+  // viewport, `margin` screen pixels in from its edges (the top or left edge first when the rect
+  // is larger than the view), and stops any glide. Only along the axes that scroll.
+  void ScrollIntoView(const Rect& screenRect, float margin = 0);
   bool dragging() const { return dragging_; }
 
   void AddListener(Component& target, std::string_view operation);

@@ -10,7 +10,7 @@
 namespace cc {
 
 CC_COMPONENT(Slider) {
-  r.Field("interactable", &Slider::interactable)
+  r.Base<Selectable>()
       .Field("minValue", &Slider::minValue)
       .Field("maxValue", &Slider::maxValue)
       .Field("wholeNumbers", &Slider::wholeNumbers)

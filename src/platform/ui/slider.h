@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component.h"
 #include "platform/math.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/ui_binding.h"
 #include "platform/ui/ui_callbacks.h"
 
@@ -18,9 +18,8 @@ class RectTransform;
 
 enum class SliderDirection : int { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-class Slider : public Component {
+class Slider : public Selectable {
  public:
-  bool interactable = true;
   float minValue = 0;
   float maxValue = 1;
   bool wholeNumbers = false;

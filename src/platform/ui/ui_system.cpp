@@ -8,6 +8,7 @@
 #include "platform/transform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/outline.h"
 #include "platform/ui/overlay.h"
@@ -21,7 +22,7 @@ namespace cc {
 
 namespace {
 
-bool Selectable(const GameObject& g) {
+bool IsButtonOrSlider(const GameObject& g) {
   for (const auto& c : g.components()) {
     if (!c->enabled) continue;
     if (dynamic_cast<const Button*>(c.get()) || dynamic_cast<const Slider*>(c.get())) return true;
@@ -65,7 +66,8 @@ UiSystem& UiSystem::Install(World& world) {
   return ui;
 }
 
-UiSystem::UiSystem(World& world) : world_(world) {
+UiSystem::UiSystem(World& world)
+    : world_(world), navigator_(std::make_unique<FocusNavigator>(*this)) {
   items_.reserve(256);
   pointers_.reserve(8);
 }
@@ -186,7 +188,7 @@ GameObject* UiSystem::TargetOf(Graphic* hit) const {
   if (!hit) return nullptr;
   GameObject* start = &hit->gameObject();
   for (Transform* t = &start->transform(); t; t = t->parent())
-    if (Selectable(t->gameObject())) return &t->gameObject();
+    if (IsButtonOrSlider(t->gameObject())) return &t->gameObject();
   for (Transform* t = &start->transform(); t; t = t->parent())
     if (Behaviour(t->gameObject())) return &t->gameObject();
   return start;
@@ -213,7 +215,7 @@ GameObject* UiSystem::PressedBy(int fingerId) const {
 bool UiSystem::IsPressing(const GameObject& object) const {
   for (const Pointer& p : pointers_)
     if (p.inside && p.pressed.get() == &object) return true;
-  return false;
+  return navigator_->pressing() == &object;
 }
 
 GameObject* UiSystem::selected() const {
@@ -224,6 +226,19 @@ void UiSystem::SetSelected(GameObject* object) {
 }
 GameObject* UiSystem::hovered() const {
   return hovered_.get();
+}
+
+void UiSystem::Focus(GameObject* object) {
+  SetSelected(object);
+  navigator_->Show();
+}
+
+bool UiSystem::focusShown() const {
+  return navigator_->shown() && navigator_->active() && selected_;
+}
+
+void UiSystem::AddPlayControls(Component& c) {
+  navigator_->AddPlayControls(c);
 }
 
 // --- pointer routing ---
@@ -331,6 +346,7 @@ void UiSystem::OnInput(World& world) {
                            [&](const Pointer& p) { return p.fingerId == t.fingerId; });
     switch (t.phase) {
       case TouchPhase::Began:
+        navigator_->PointerUsed();
         if (it != pointers_.end()) {
           Release(*it, t.position, true);
           pointers_.erase(it);
@@ -365,12 +381,14 @@ void UiSystem::OnInput(World& world) {
     }
   }
   UpdateHover(*input);
+  navigator_->Update(*input, world.unscaledDeltaTime());
 }
 
 void UiSystem::OnSceneUnloading(World& /*world*/) {
   pointers_.clear();
   selected_.reset();
   hovered_.reset();
+  navigator_->Forget();
 }
 
 // --- drawing ---
@@ -379,12 +397,24 @@ void UiSystem::Draw(RenderSystem& render) {
   ApplyLayout();
   CollectItems();
   graphicsDrawn_ = 0;
-  for (const Item& item : items_) {
+  // The ring goes right after the focused widget's last drawing.
+  const GameObject* ring = focusShown() ? selected_.get() : nullptr;
+  size_t ringAfter = items_.size();
+  if (ring)
+    for (size_t i = 0; i < items_.size(); ++i)
+      for (const Transform* t = &items_[i].graphic->transform(); t; t = t->parent())
+        if (&t->gameObject() == ring) {
+          ringAfter = i;
+          break;
+        }
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const Item& item = items_[i];
     if (item.clipped) {
       if (item.clip.width <= 0 || item.clip.height <= 0) continue;
       render.PushClip(item.clip);
     }
     item.graphic->Draw(render, *item.root);
+    if (i == ringAfter) DrawFocusRing(render, *ring, item);
     if (item.clipped) render.PopClip();
     ++graphicsDrawn_;
   }
@@ -398,6 +428,33 @@ void UiSystem::Draw(RenderSystem& render) {
     if (c.a > 0) render.FillRect({0, 0, s.x, s.y}, c);
     ++graphicsDrawn_;
   }
+}
+
+float UiSystem::FocusRingOutset(const GameObject& object) const {
+  const RectTransform* rt = object.GetComponent<RectTransform>();
+  Canvas* c = rt ? rt->canvas() : nullptr;
+  const float k = c ? c->rootCanvas()->scaleFactor() : 1.f;
+  return (focusRingPadding + focusRingWidth) * k + 2;
+}
+
+void UiSystem::DrawFocusRing(RenderSystem& render, const GameObject& target, const Item& over) {
+  const RectTransform* rt = target.GetComponent<RectTransform>();
+  if (!rt) return;
+  const float k = over.root->scaleFactor();
+  const Rect r = rt->screenRect();
+  const float pad = focusRingPadding * k, w = std::max(2.f, focusRingWidth * k);
+  const float edge = std::max(1.f, w / 3);
+  // A frame of four bars between an inner and an outer rect.
+  auto frame = [&](float inset, float width, const Color& c) {
+    const Rect o{r.x - inset - width, r.y - inset - width, r.width + 2 * (inset + width),
+                 r.height + 2 * (inset + width)};
+    render.FillRect({o.x, o.y, o.width, width}, c);
+    render.FillRect({o.x, o.y + o.height - width, o.width, width}, c);
+    render.FillRect({o.x, o.y + width, width, o.height - 2 * width}, c);
+    render.FillRect({o.x + o.width - width, o.y + width, width, o.height - 2 * width}, c);
+  };
+  frame(pad + w, edge, focusRingEdgeColor);
+  frame(pad, w, focusRingColor);
 }
 
 }  // namespace cc

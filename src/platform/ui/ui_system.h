@@ -17,6 +17,12 @@
 // - A touch that moves more than dragThreshold pixels inside a ScrollView (the pressed object or
 //   one above it) starts dragging the view instead: the pressed object gets its OnPointerUp at
 //   once and no click follows. A press on a Slider drags its value.
+//
+// Keyboard and gamepad navigation moves the selected widget as a focus and presses it; see
+// focus_navigator.h. While the focus shows, a ring is drawn around the focused widget, just
+// above it in the draw order (so a panel or a fade drawn later covers it, and a scroll view
+// clips it).
+#include <memory>
 #include <vector>
 
 #include "platform/engine_system.h"
@@ -35,6 +41,7 @@ class Overlay;
 class Input;
 class Transform;
 class Component;
+class FocusNavigator;
 
 class UiSystem : public EngineSystem {
  public:
@@ -57,9 +64,27 @@ class UiSystem : public EngineSystem {
   // The object a finger (or the mouse, Input::kMouseFingerId) pressed and still holds.
   GameObject* PressedBy(int fingerId) const;
   bool IsPointerOverWidget(int fingerId) const { return PressedBy(fingerId) != nullptr; }
-  // The last pressed button or slider (its "selected" colour).
+  // The last pressed button or slider, or the one navigation focused (its "selected" colour).
   GameObject* selected() const;
   void SetSelected(GameObject* object);
+  // Puts the focus on a widget and shows it, as a key press there would.
+  void Focus(GameObject* object);
+  // Whether the focus ring shows this frame (a key was used since the last pointer press, and
+  // navigation acts).
+  bool focusShown() const;
+  // Components that steer the game from keys or a gamepad: while one is active and enabled,
+  // navigation keys act only on a modal layer (see focus_navigator.h). Held weakly.
+  void AddPlayControls(Component& c);
+
+  // The focus ring: a band of focusRingColor, focusRingWidth reference pixels wide,
+  // focusRingPadding reference pixels outside the widget's rect, edged on the outside by a thin
+  // line of focusRingEdgeColor so it shows on light and dark art alike.
+  Color focusRingColor{1.0f, 0.82f, 0.18f, 1};
+  Color focusRingEdgeColor{0.04f, 0.03f, 0.1f, 0.9f};
+  float focusRingWidth = 7;
+  float focusRingPadding = 6;
+  // How far the ring reaches outside a widget, in screen pixels.
+  float FocusRingOutset(const GameObject& object) const;
   // The object the mouse hovers over (a desktop pointer; touches never hover).
   GameObject* hovered() const;
   // Whether a pointer that pressed this object is over it now (a button's pressed state).
@@ -77,6 +102,7 @@ class UiSystem : public EngineSystem {
  private:
   friend class Canvas;
   friend class Overlay;
+  friend class FocusNavigator;
   struct Pointer {
     int fingerId;
     Ref<GameObject> pressed;
@@ -109,6 +135,7 @@ class UiSystem : public EngineSystem {
   void Move(Pointer& ptr, Vec2 p);
   void Release(Pointer& ptr, Vec2 p, bool canceled);
   void UpdateHover(Input& input);
+  void DrawFocusRing(RenderSystem& render, const GameObject& target, const Item& over);
 
   World& world_;
   std::vector<Ref<Canvas>> canvases_;
@@ -119,6 +146,7 @@ class UiSystem : public EngineSystem {
   std::vector<Pointer> pointers_;
   Ref<GameObject> selected_;
   Ref<GameObject> hovered_;
+  std::unique_ptr<FocusNavigator> navigator_;
   Vec2 screen_{0, 0};
   int hookId_ = 0;
   int graphicsDrawn_ = 0;

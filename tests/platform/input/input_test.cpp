@@ -127,6 +127,58 @@ TEST_F(InputTest, BackIsEscapeOrThePhoneBackButtonHeld) {
   }
 }
 
+// On a pad, Start is always the back key; B only while the interface says so (in a fight B
+// strikes), and a pad that is not connected is no back key at all.
+TEST_F(InputTest, GamepadStartIsBackAndBOnlyWhenAsked) {
+  const int start = static_cast<int>(GamepadButton::Start), b = static_cast<int>(GamepadButton::B);
+  const struct {
+    int button;
+    bool connected, bOnBack, back;
+  } cases[] = {
+      {start, true, false, true}, {start, false, false, false}, {b, true, false, false},
+      {b, true, true, true},      {b, false, true, false},
+  };
+  for (const auto& c : cases) {
+    input.FeedGamepadConnected(0, c.connected);
+    input.gamepadBOnBack = c.bOnBack;
+    input.FeedGamepadButton(0, c.button, true);
+    Frame();
+    EXPECT_EQ(input.backDown(), c.back) << c.button << " " << c.connected << c.bOnBack;
+    EXPECT_EQ(input.backPressed(), c.back) << c.button << " " << c.connected << c.bOnBack;
+    input.FeedGamepadButton(0, c.button, false);
+    Frame();
+    EXPECT_FALSE(input.backPressed());
+  }
+}
+
+// A press the interface used reads as not pressed for the rest of that frame only; it is still
+// held, and the back key still sees a used B.
+TEST_F(InputTest, UsedPressesReadAsNotDownForTheRestOfTheFrame) {
+  const int a = static_cast<int>(GamepadButton::A), b = static_cast<int>(GamepadButton::B);
+  input.FeedGamepadConnected(0, true);
+  input.FeedKey(Key::Enter, true);
+  input.FeedGamepadButton(0, a, true);
+  input.FeedGamepadButton(0, b, true);
+  Frame();
+  input.gamepadBOnBack = true;
+  input.UseKeyDown(Key::Enter);
+  input.UseGamepadButtonDown(0, a);
+  input.UseGamepadButtonDown(0, b);
+  EXPECT_FALSE(input.GetKeyDown(Key::Enter));
+  EXPECT_TRUE(input.GetKey(Key::Enter));
+  EXPECT_FALSE(input.GetGamepadButtonDown(0, a));
+  EXPECT_TRUE(input.GetGamepadButton(0, a));
+  EXPECT_TRUE(input.backDown()) << "B used by the interface is its back key";
+  input.FeedKey(Key::Enter, false);
+  input.FeedGamepadButton(0, a, false);
+  Frame();
+  input.FeedKey(Key::Enter, true);
+  input.FeedGamepadButton(0, a, true);
+  Frame();
+  EXPECT_TRUE(input.GetKeyDown(Key::Enter)) << "the next press is new";
+  EXPECT_TRUE(input.GetGamepadButtonDown(0, a));
+}
+
 TEST_F(InputTest, KeyRepeatDoesNotPressAgain) {
   input.FeedKey(Key::Space, true);
   Frame();

@@ -26,12 +26,14 @@ TEST(ScriptedInputParse, EveryKindOfEvent) {
     {"rt": 2, "wheel": [0, -1]},
     {"t": 3, "gamepad": {"pad": 1, "connected": true}},
     {"t": 3, "gamepad": {"pad": 1, "button": "Start", "down": true}},
-    {"t": 3, "gamepad": {"pad": 1, "axis": 1, "value": 0.5}}
+    {"t": 3, "gamepad": {"pad": 1, "axis": 1, "value": 0.5}},
+    {"t": 4, "gamepad": {"pad": 0, "button": "A"}}
   ])",
                                       "inline");
   ASSERT_TRUE(s.loaded());
   const auto& e = s.events();
-  ASSERT_EQ(e.size(), 13u) << "a tap and a key without \"down\" are a press and a release";
+  ASSERT_EQ(e.size(), 15u)
+      << "a tap, and a key or pad button without \"down\", are a press and a release";
   EXPECT_EQ(e[0].kind, Kind::Touch);
   EXPECT_EQ(e[0].id, 1);
   EXPECT_EQ(e[0].phase, TouchPhase::Began);
@@ -51,6 +53,11 @@ TEST(ScriptedInputParse, EveryKindOfEvent) {
   EXPECT_EQ(e[11].index, static_cast<int>(GamepadButton::Start));
   EXPECT_EQ(e[12].kind, Kind::GamepadAxis);
   EXPECT_FLOAT_EQ(e[12].value, 0.5f);
+  EXPECT_EQ(e[13].kind, Kind::GamepadButton);
+  EXPECT_EQ(e[13].index, static_cast<int>(GamepadButton::A));
+  EXPECT_TRUE(e[13].down);
+  EXPECT_EQ(e[14].index, static_cast<int>(GamepadButton::A));
+  EXPECT_FALSE(e[14].down);
 }
 
 TEST(ScriptedInputParse, BadEventsAreReportedWithTheirPathAndSkipped) {
@@ -66,6 +73,7 @@ TEST(ScriptedInputParse, BadEventsAreReportedWithTheirPathAndSkipped) {
       {R"({"t": 1, "key": "Banana"})", "[0].key: unknown key \"Banana\""},
       {R"({"t": 1, "gamepad": {"pad": 4, "connected": true}})", "[0].gamepad.pad"},
       {R"({"t": 1, "gamepad": {"button": "Z", "down": true}})", "[0].gamepad.button"},
+      {R"({"t": 1, "gamepad": {"button": "A", "down": 1}})", "[0].gamepad.down"},
       {R"({"t": 1, "jump": true})", "[0]: needs one of"},
       {R"(42)", "[0]: an event is an object"},
   };

@@ -101,6 +101,54 @@ TEST_F(DrawTest, TheOverlayCoversTheScreenAtItsOpacity) {
   EXPECT_EQ(Interface().size(), 1u) << "fully clear: nothing drawn";
 }
 
+// The focus ring: drawn right after the focused button (so what lies above the button covers
+// it too), around the button and outside it, and only while the focus shows.
+TEST_F(DrawTest, TheFocusRingDrawsJustAboveTheFocusedWidgetWhileItShows) {
+  Image* first = Box("First", canvas, {100, 100}, {200, 100}, {1, 1, 1, 1});
+  first->gameObject().AddComponent<Button>();
+  Image* second = Box("Second", canvas, {100, 400}, {200, 100}, {0, 0, 1, 1});
+  second->gameObject().AddComponent<Button>();
+  Box("Later", canvas, {1000, 1000}, {10, 10}, {0, 1, 0, 1});
+  // The ring's bars (its edge line, then its band) that follow record i.
+  auto ringAfter = [&](const std::vector<DrawRecord>& drawn, size_t i) {
+    std::vector<Rect> ring;
+    for (size_t j = i + 1; j < drawn.size(); ++j) {
+      if (drawn[j].color == ui.focusRingColor)
+        ring.push_back(drawn[j].screenRect);
+      else if (!(drawn[j].color == ui.focusRingEdgeColor))
+        break;
+    }
+    return ring;
+  };
+  Frame();
+  for (size_t i = 0; i < Interface().size(); ++i) EXPECT_TRUE(ringAfter(Interface(), i).empty());
+
+  ui.Focus(&second->gameObject());
+  Frame();
+  auto drawn = Interface();
+  ASSERT_GE(drawn.size(), 3u);
+  EXPECT_EQ(drawn[1].screenRect.y, 400) << "the focused button";
+  const auto ring = ringAfter(drawn, 1);
+  ASSERT_EQ(ring.size(), 4u) << "four sides, right after the button";
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (const Rect& r : ring) {
+    x0 = std::min(x0, r.x);
+    y0 = std::min(y0, r.y);
+    x1 = std::max(x1, r.x + r.width);
+    y1 = std::max(y1, r.y + r.height);
+  }
+  EXPECT_LT(x0, 100);
+  EXPECT_LT(y0, 400);
+  EXPECT_GT(x1, 300);
+  EXPECT_GT(y1, 500);
+  EXPECT_EQ(drawn.back().color, Color(0, 1, 0, 1)) << "later widgets still draw over it";
+
+  Tap(0, {150, 150});
+  drawn = Interface();
+  for (size_t i = 0; i < drawn.size(); ++i)
+    EXPECT_TRUE(ringAfter(drawn, i).empty()) << "a tap hides the ring";
+}
+
 class PixelTest : public DrawTest {
  protected:
   PixelTest() : DrawTest(true) {}
