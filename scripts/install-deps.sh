@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   clang lld libclang-rt-dev
+  xvfb libgl1-mesa-dri libglx-mesa0
 )
 
 missing=()

@@ -558,9 +558,12 @@ void GpuBackend::ApplyEffect(CameraEffect& effect, double time) {
     const float iw = 1.f / width_, ih = 1.f / height_;
     const size_t n = mesh_.position.size();
     for (size_t i = 0; i < n; ++i)
-      verts_.push_back({{mesh_.position[i].x, mesh_.position[i].y},
-                        mul,
-                        {mesh_.source[i].x * iw, mesh_.source[i].y * ih}});
+      verts_.push_back(
+          {{mesh_.position[i].x, mesh_.position[i].y},
+           mul,
+           // SDL refuses coordinates outside the texture; the canvas clamps
+           // at the frame's edges too.
+           {mathf::Clamp01(mesh_.source[i].x * iw), mathf::Clamp01(mesh_.source[i].y * ih)}});
     for (int y = 0; y + 1 < mesh_.rows; ++y)
       for (int x = 0; x + 1 < mesh_.columns; ++x) {
         const int a = y * mesh_.columns + x, b = a + 1, c = a + mesh_.columns, d = c + 1;

@@ -154,6 +154,8 @@ class RenderSystem : public EngineSystem {
   const char* backendName() const;
   // Draws the current frame again through `backend` (tests compare backends on one frame).
   void RenderInto(RenderBackend& backend);
+  // The fonts the backends lay text out with (for a backend made outside the system).
+  FontLibrary& fonts() { return *fonts_; }
 
   void OnRender(World& world) override;
 
