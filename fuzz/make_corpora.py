@@ -87,12 +87,13 @@ for i, args in enumerate(lines):
 
 
 # Preference stores.
-def make_store(path, rows, app_id=1128493158, schema=None, wal=True):
+def make_store(path, rows, app_id=1128493158, schema=None, wal=True, user_version=0):
     if path.exists():
         path.unlink()
     db = sqlite3.connect(path)
     db.execute(schema or "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID")
     db.execute(f"PRAGMA application_id = {app_id}")
+    db.execute(f"PRAGMA user_version = {user_version}")
     if wal:
         db.execute("PRAGMA journal_mode = WAL")
     for row in rows:
@@ -122,6 +123,12 @@ put(d, "store_odd_rows", make_store(tmp, [
 ]))
 put(d, "store_other_app", make_store(tmp, game_rows[:3], app_id=7))
 put(d, "store_other_schema", make_store(tmp, [("a", 1)], schema="CREATE TABLE prefs(key TEXT, v)"))
+ours = "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value"
+put(d, "store_extra_column", make_store(tmp, [r + ("x",) for r in game_rows[:4]],
+                                        schema=ours + ", note TEXT) WITHOUT ROWID"))
+put(d, "store_app_id_zero", make_store(tmp, game_rows[:4], app_id=0))
+put(d, "store_newer_layout", make_store(tmp, [("level1", b"\x01")], schema=(
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY, data BLOB)"), user_version=2))
 put(d, "store_rollback_journal", make_store(tmp, game_rows[:4], wal=False))
 put(d, "store_truncated", good[: len(good) // 2])
 damaged = bytearray(good)

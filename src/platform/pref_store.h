@@ -31,9 +31,15 @@ class PrefStore {
       std::function<void(std::string_view key, PrefKind kind, const std::string& valueText)>;
   void SetWriteObserver(WriteObserver o) { observer_ = std::move(o); }
 
-  // ":memory:" for a store that lives only in this process; otherwise a SQLite file. A corrupt
-  // or unreadable file is moved aside (one log line) and a fresh store is used.
+  // ":memory:" for a store that lives only in this process; otherwise a SQLite file. A damaged
+  // file is moved aside (one log line) for a fresh store holding what could be read; one that
+  // cannot be written now is kept and read, its writes tried again later.
   static std::unique_ptr<PrefStore> Open(const std::string& path);
+  // Why a path the player named must not be taken for the store, or "" if it may: anything
+  // but a regular file (or a link to one), and a file with bytes in it that is neither one of
+  // our stores nor a SQLite database of no particular program. Such a file would be moved
+  // aside as damaged; it is somebody else's.
+  static std::string Refusal(const std::string& path);
   // The per-user data folder's store file (XDG data home, or ~/.local/share), created if needed.
   static std::string DefaultPath();
 

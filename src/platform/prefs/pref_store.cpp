@@ -25,6 +25,10 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path) {
   return std::make_unique<SqlitePrefStore>(path);
 }
 
+std::string PrefStore::Refusal(const std::string& path) {
+  return SqlitePrefStore::Refusal(path);
+}
+
 std::string PrefStore::DefaultPath() {
   // The XDG rules say a relative XDG_DATA_HOME is to be ignored.
   const char* xdg = std::getenv("XDG_DATA_HOME");

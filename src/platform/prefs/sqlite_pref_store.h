@@ -2,7 +2,19 @@
 // The preference store on one SQLite file. Every value is also held in memory, so reads (which
 // happen during fights) never touch the database; each write goes to memory and then straight
 // into its own committed transaction.
+//
+// What happens to a file that cannot be used as it is:
+// - not a regular file (a folder, a device, a pipe, a link to one of those): never touched;
+//   the values last this run only;
+// - cannot be opened or written now (full disk, no permission, an I/O error, another process
+//   holding it): kept as it is and read if at all possible; the game runs with its values,
+//   and writes the file refuses are kept in memory and tried again at the next write or flush;
+// - written by a newer build in a layout this one cannot read: kept as it is, this run only;
+// - damaged, not a preference store, or a file SQLite will only open read-only: moved aside
+//   (`<path>.corrupt-<unix seconds>`), and a fresh store holding every value that could still
+//   be read takes its place. A fresh store that cannot be written leaves the file where it was.
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -15,8 +27,7 @@ namespace cc {
 
 class SqlitePrefStore : public PrefStore {
  public:
-  // ":memory:" or a file path. Never fails: an unusable file is moved aside and replaced by a
-  // fresh one; if even that is impossible the store lives in memory for this run.
+  // ":memory:" or a file path. Never fails; see above for what becomes of an unusable file.
   explicit SqlitePrefStore(const std::string& path);
   ~SqlitePrefStore() override;
   SqlitePrefStore(const SqlitePrefStore&) = delete;
@@ -33,23 +44,36 @@ class SqlitePrefStore : public PrefStore {
   void ForEach(const std::function<void(const std::string& key, PrefKind,
                                         const std::string& value)>& fn) const override;
 
-  // The file actually in use: the requested path, or ":memory:" after a failed fallback.
+  // See PrefStore::Refusal.
+  static std::string Refusal(const std::string& path);
+
   const std::string& path() const { return path_; }
+  // False when this run's writes can never reach the file (":memory:", or a file left alone);
+  // true while they are saved, or kept to be saved once the file takes them again.
+  bool saves() const { return db_ != nullptr || retry_; }
 
  private:
   // Alternatives in PrefKind order, so index() is the kind.
   using Value = std::variant<int, float, std::string>;
+  using Values = std::map<std::string, Value, std::less<>>;
 
-  // Opens `path` and loads every row into the cache; on failure returns why and leaves
-  // nothing open. `busy` tells a file held by another process from a damaged one.
-  std::string TryOpen(const std::string& path, bool* busy);
   void Write(std::string_view key, Value value);
+  // Writes every value not yet on disk, reopening the file first if need be.
+  bool SaveDirty(std::string* error);
+  bool Upsert(const std::string& key, const Value& value, std::string* error);
+  bool Reopen(std::string* error);
+  void ReportFailedSave(const std::string& key, const std::string& error);
+  void Replace(const std::string& why, Values&& keep);
 
-  std::string path_;
+  std::string path_;  // as asked for
+  std::string file_;  // the file itself (a link followed)
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
-  std::map<std::string, Value, std::less<>> cache_;
-  bool writeFailing_ = false;  // a failed write is logged once, until one succeeds again
+  Values cache_;
+  // Keys whose latest value the file has not taken yet.
+  std::set<std::string, std::less<>> dirty_;
+  bool retry_ = false;    // with no file open: whether to try opening it again to save
+  bool failing_ = false;  // a failed save is logged once, until one succeeds again
   bool dirSynced_ = false;
 };
 

@@ -3,7 +3,8 @@
 // through this layer over the real file system. While Full(), a write that would make a file
 // longer fails with SQLITE_FULL and a shared-memory index that would grow fails as the unix
 // layer fails it on a full disk; overwriting bytes already on disk and creating empty files
-// still work, as they do on a full disk. Errno reads ENOSPC after such a failure.
+// still work, as they do on a full disk (unless SetNoNewFiles). Errno reads ENOSPC after such a
+// failure.
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -33,6 +34,8 @@ class FullDiskVfs {
   FullDiskVfs& operator=(const FullDiskVfs&) = delete;
 
   void SetFull(bool full) { full_ = full; }
+  // Not even an empty file can be made (no inodes left, or a read-only folder).
+  void SetNoNewFiles(bool none) { noNewFiles_ = none; }
   bool Full() const { return full_; }
   // How many writes were refused since the last call.
   int TakeRefusals() {
@@ -63,13 +66,21 @@ class FullDiskVfs {
     FullDiskVfs* self = Owner(vfs);
     File* f = Of(out);
     std::memset(f, 0, sizeof(File));
+    struct stat st;
+    if (self->noNewFiles_ && (flags & SQLITE_OPEN_CREATE) && name && ::stat(name, &st) != 0) {
+      f->base.pMethods = nullptr;
+      self->lastErrno_ = ENOSPC;
+      ++self->refusals_;
+      return SQLITE_CANTOPEN;
+    }
     int rc = self->real_->xOpen(self->real_, name, f->real(), flags, outFlags);
     if (rc != SQLITE_OK) {
       f->base.pMethods = nullptr;
       return rc;
     }
     f->owner = self;
-    if ((flags & SQLITE_OPEN_MAIN_DB) && name) f->shmPath = new std::string(std::string(name) + "-shm");
+    if ((flags & SQLITE_OPEN_MAIN_DB) && name)
+      f->shmPath = new std::string(std::string(name) + "-shm");
     f->base.pMethods = &self->methods_;
     self->methods_ = *f->real()->pMethods;
     self->methods_.xClose = &Close;
@@ -184,6 +195,7 @@ class FullDiskVfs {
   sqlite3_vfs vfs_{};
   sqlite3_io_methods methods_{};
   bool full_ = false;
+  bool noNewFiles_ = false;
   int refusals_ = 0;
   int lastErrno_ = 0;
 };

@@ -22,27 +22,10 @@
 namespace cc {
 namespace {
 
+using test::MovedAside;
 using test::PrefsTestDir;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::vector<std::filesystem::path> MovedAside(const PrefsTestDir& dir, const std::string& name) {
-  std::vector<std::filesystem::path> found;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.root())) {
-    if (entry.path().filename().string().starts_with(name + ".corrupt-")) {
-      found.push_back(entry.path());
-    }
-  }
-  std::sort(found.begin(), found.end());
-  return found;
-}
+using test::ReadAll;
+using test::WriteAll;
 
 bool SameFloat(float a, float b) {
   return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
@@ -290,12 +273,6 @@ std::vector<DamageCase> DamageCases() {
          std::filesystem::resize_file(p, 100);
        },
        true},
-      {"a directory",
-       [](const std::string& p) {
-         std::filesystem::create_directory(p);
-         WriteAll(p + "/inside", "x");
-       },
-       true},
       {"an empty file is just a new store", [](const std::string& p) { WriteAll(p, ""); }, false},
   };
 }
@@ -306,8 +283,7 @@ TEST(SqlitePrefStoreDamage, MovedAsideAndReplacedByAFreshStore) {
     PrefsTestDir dir;
     const std::string path = dir.File("prefs.sqlite3");
     c.damage(path);
-    const bool wasDirectory = std::filesystem::is_directory(path);
-    const std::string before = wasDirectory ? "" : ReadAll(path);
+    const std::string before = ReadAll(path);
     const bool hadLog = std::filesystem::exists(path + "-wal");
 
     LogCapture log;
@@ -331,11 +307,7 @@ TEST(SqlitePrefStoreDamage, MovedAsideAndReplacedByAFreshStore) {
       ASSERT_FALSE(aside.empty());
       EXPECT_THAT(log.lines()[0], testing::HasSubstr(aside[0].string()));
       // The damaged bytes are kept for whoever wants to look at them.
-      if (wasDirectory) {
-        EXPECT_TRUE(std::filesystem::exists(aside[0] / "inside"));
-      } else {
-        EXPECT_TRUE(ReadAll(aside[0].string()) == before) << "the moved file was changed";
-      }
+      EXPECT_TRUE(ReadAll(aside[0].string()) == before) << "the moved file was changed";
     }
 
     // The fresh store is a real file that keeps what was written to it.
