@@ -115,25 +115,28 @@ def call(target_path, component, operation, arg=None):
     return b
 
 
-def button(name, rt, sprite, bindings, tint="#ffffff", children=None, sliced=False):
+def button(name, rt, sprite, bindings, tint="#ffffff", children=None, sliced=False,
+           focus_first=False):
+    """A pressable button. The mouse over it dims it a little (highlighted); the keyboard or
+    gamepad focus (selected) warms it, besides the ring the interface draws around it."""
     img = image(sprite, tint, raycast=True)
     if sliced:
         img.update(sliced=True, sliceBorder=44)
-    return obj(name, [rt, img,
-                      comp("Button", normalColor="#ffffff", highlightedColor="#f2f2f2",
-                           pressedColor="#c8c8c8", selectedColor="#ffffff",
-                           disabledColor="#80808080", fadeDuration=0.08,
-                           onClick=bindings + [click_sound()])],
-               children)
+    fields = dict(normalColor="#ffffff", highlightedColor="#e6e6e6", pressedColor="#c8c8c8",
+                  selectedColor="#fff1c8", disabledColor="#80808080", fadeDuration=0.08,
+                  onClick=bindings + [click_sound()])
+    if focus_first:
+        fields["focusFirst"] = True
+    return obj(name, [rt, img, comp("Button", **fields)], children)
 
 
 def click_sound():
     return call("UiSounds/Click", "AudioSource", "Play")
 
 
-def menu_button(name, caption, y, bindings, tint="#ffffff", width=560):
+def menu_button(name, caption, y, bindings, tint="#ffffff", width=560, focus_first=False):
     return button(name, rect((0.5, 0.5), (0, y), (width, 124)), "art/ui/button.svg", bindings,
-                  tint, sliced=True,
+                  tint, sliced=True, focus_first=focus_first,
                   children=[label("Label", caption, 50, stretch())])
 
 
@@ -652,8 +655,9 @@ def menu_scene():
                   GOLD),
             menu_button("YesButton", "QUIT", 20, [call("SceneFlow", "SceneChanger", "Exit")],
                         "#ffb3a8"),
+            # A key player who opens this by mistake stays with one more press.
             menu_button("NoButton", "STAY", -130, [call("SceneFlow", "BackManager", "Hide")],
-                        "#9af08a"),
+                        "#9af08a", focus_first=True),
         ], active=False),
     ])
     objects = [

@@ -1,0 +1,287 @@
+// The game without a mouse or a touch screen: every menu button, the pause, revive and result
+// panels and the quit confirmation, reached and pressed with keys or gamepad buttons only, on
+// the real scenes in-process. Presses go in through the input service as a keyboard or pad
+// would send them; the scripted-input file is the same path (the first test plays one).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "fight/dino_game_manager.h"
+#include "fighters/dino_control.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/input/input.h"
+#include "platform/transform.h"
+#include "platform/ui/ui_system.h"
+#include "platform/world.h"
+#include "support/test_world.h"
+
+namespace cc {
+namespace {
+
+using Press = std::variant<Key, GamepadButton>;
+
+class NoMouse : public ::testing::Test {
+ protected:
+  std::unique_ptr<World> world = test::MakeWorld();
+  Input* input = nullptr;
+  UiSystem* ui = nullptr;
+
+  void Start(const std::string& scene, const std::string& script = "") {
+    EngineOptions eo;
+    eo.headless = true;
+    eo.inputScript = script;
+    ASSERT_TRUE(InstallEngine(*world, eo));
+    input = world->findSystem<Input>();
+    ui = world->findSystem<UiSystem>();
+    ASSERT_TRUE(input && ui);
+    input->FeedGamepadConnected(0, true);
+    ASSERT_TRUE(world->LoadSceneNow(scene));
+  }
+  // Frames of 1/60 s of real time (game time may stand still: a paused fight).
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world->Frame(1.f / 60.f);
+  }
+  bool Until(const std::function<bool()>& done, double realSeconds) {
+    for (int i = 0; i < realSeconds * 60; ++i) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
+  }
+  void Do(const Press& p) {
+    if (const Key* k = std::get_if<Key>(&p)) {
+      input->FeedKey(*k, true);
+      Frames(1);
+      input->FeedKey(*k, false);
+    } else {
+      const int b = static_cast<int>(std::get<GamepadButton>(p));
+      input->FeedGamepadButton(0, b, true);
+      Frames(1);
+      input->FeedGamepadButton(0, b, false);
+    }
+    Frames(6);
+  }
+  void Do(std::initializer_list<Press> presses) {
+    for (const Press& p : presses) Do(p);
+  }
+  // An object by path from a root, shown or not.
+  GameObject* Object(const std::string& path) const {
+    const size_t slash = path.find('/');
+    const std::string root = path.substr(0, slash);
+    for (GameObject* r : world->roots()) {
+      if (r->name != root) continue;
+      if (slash == std::string::npos) return r;
+      if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+  }
+  bool Shown(const std::string& path) const {
+    const GameObject* g = Object(path);
+    return g && g->activeInHierarchy();
+  }
+  std::string Focused() const {
+    const GameObject* g = ui->selected();
+    return g && ui->focusShown() ? g->name : "(none)";
+  }
+  bool Traced(const std::string& event, const std::string& fragment = "") {
+    for (const std::string& line : test::Events(*world, event))
+      if (line.find(fragment) != std::string::npos) return true;
+    return false;
+  }
+};
+
+// From the title into a fight on the keyboard (a scripted-input file: the first arrow shows
+// the focus on the first button, Enter plays). In the fight the arrows and Tab walk the
+// fighter and move no focus; Escape pauses, the pause panel takes the focus, and Enter on its
+// first button resumes.
+TEST_F(NoMouse, KeysLeadFromTheMenuIntoAFightAndPauseAndResumeIt) {
+  const std::string script = ::testing::TempDir() + "/cc_e2e_menu_keys.json";
+  {
+    FILE* f = std::fopen(script.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(R"({"events": [{"t": 1.0, "key": "Down"}, {"t": 1.3, "key": "Enter"}]})", f);
+    std::fclose(f);
+  }
+  Start("Menu", script);
+  ASSERT_TRUE(Until([&] { return world->time() > 1.1; }, 3));
+  EXPECT_EQ(Focused(), "PlayButton");
+  ASSERT_TRUE(Until([&] { return world->sceneName() == "Duel" && Traced("fight_start"); }, 8));
+  std::remove(script.c_str());
+
+  auto* gm = world->FindObjectOfType<DinoGameManager>();
+  ASSERT_TRUE(gm && gm->fighter1);
+  const float x = gm->fighter1->transform().position().x;
+  input->FeedKey(Key::RightArrow, true);
+  Frames(40);
+  input->FeedKey(Key::RightArrow, false);
+  Do({Key::Tab, Key::DownArrow, Key::Enter, Key::Space});
+  EXPECT_GT(gm->fighter1->transform().position().x, x + 0.5f) << "the arrow walks the fighter";
+  EXPECT_EQ(Focused(), "(none)") << "and moves no focus in the fight";
+  EXPECT_FALSE(Shown("Panels/PausePanel"));
+
+  Do(Key::Escape);
+  ASSERT_TRUE(Shown("Panels/PausePanel"));
+  EXPECT_EQ(world->timeScale(), 0.f);
+  EXPECT_EQ(Focused(), "ResumeButton") << "the panel takes the focus of a key player";
+  Do(Key::DownArrow);
+  EXPECT_EQ(Focused(), "QuitFightButton");
+  Do(Key::UpArrow);
+  Do(Key::Enter);
+  EXPECT_FALSE(Shown("Panels/PausePanel"));
+  EXPECT_EQ(world->timeScale(), 1.f);
+  EXPECT_EQ(world->sceneName(), "Duel");
+  EXPECT_EQ(Focused(), "(none)") << "back in the fight, the keys are the fighter's";
+}
+
+// Each button of the title menu, by keys and by the pad.
+struct MenuCase {
+  const char* name;
+  std::vector<Press> presses;
+  const char* scene;  // where it leads; empty: the game quits
+};
+
+void PrintTo(const MenuCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class NoMouseMenu : public NoMouse, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(NoMouseMenu, EveryMenuButtonIsReached) {
+  Start("Menu");
+  Frames(70);  // past the fade-in
+  for (const Press& p : GetParam().presses) Do(p);
+  Frames(120);
+  if (*GetParam().scene) {
+    EXPECT_EQ(world->sceneName(), GetParam().scene);
+    EXPECT_FALSE(EngineQuitRequested(*world));
+  } else {
+    EXPECT_TRUE(EngineQuitRequested(*world));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NoMouseMenu,
+    ::testing::Values(MenuCase{"PlayByKeys", {Key::DownArrow, Key::Enter}, "Duel"},
+                      MenuCase{"TwoPlayersByKeys", {Key::Tab, Key::Tab, Key::Space}, "Duel2P"},
+                      MenuCase{"WatchByPad",
+                               {GamepadButton::DpadDown, GamepadButton::DpadDown,
+                                GamepadButton::DpadDown, GamepadButton::A},
+                               "DuelWatch"},
+                      MenuCase{"QuitByKeys",
+                               {Key::DownArrow, Key::DownArrow, Key::DownArrow, Key::DownArrow,
+                                Key::Enter},
+                               ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The quit confirmation on the pad: B asks, the focus starts on "STAY", A on it stays; asked
+// again, up to "QUIT" and A leaves the game.
+TEST_F(NoMouse, GamepadAnswersTheQuitConfirmation) {
+  Start("Menu");
+  Frames(70);
+  Do(GamepadButton::B);
+  ASSERT_TRUE(Shown("QuitCanvas/QuitPanel"));
+  EXPECT_EQ(Focused(), "NoButton");
+  Do(GamepadButton::A);
+  EXPECT_FALSE(Shown("QuitCanvas/QuitPanel"));
+  EXPECT_EQ(world->timeScale(), 1.f);
+  EXPECT_FALSE(EngineQuitRequested(*world));
+  EXPECT_EQ(Focused(), "PlayButton") << "the menu's first button when the panel closes";
+  Frames(40);  // the back key re-arms
+  Do(GamepadButton::B);
+  ASSERT_TRUE(Shown("QuitCanvas/QuitPanel"));
+  EXPECT_EQ(Focused(), "NoButton") << "never a button under the panel";
+  Do({GamepadButton::DpadDown, GamepadButton::DpadUp});
+  EXPECT_EQ(Focused(), "YesButton");
+  Do(GamepadButton::A);
+  EXPECT_TRUE(EngineQuitRequested(*world));
+}
+
+// The fight's panels as they come up by themselves: the revive offer and the result panels.
+// With `walkIn`, player 1 holds D from the start of the fight and never strikes, so the
+// computer knocks it out. The presses begin once the panel shows; the first of them only shows
+// the focus (nobody used a navigation key before).
+struct PanelCase {
+  const char* name;
+  const char* scene;
+  bool walkIn;
+  std::vector<const char*> panels;  // any of these, under "Panels/"
+  std::vector<Press> presses;
+  const char* event;     // the trace event the presses lead to
+  const char* fragment;  // in its line
+};
+
+void PrintTo(const PanelCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class NoMousePanels : public NoMouse, public ::testing::WithParamInterface<PanelCase> {};
+
+TEST_P(NoMousePanels, LeadOn) {
+  const PanelCase& c = GetParam();
+  Start(c.scene);
+  if (c.walkIn) {
+    Frames(195);
+    input->FeedKey(Key::D, true);
+  }
+  auto up = [&] {
+    for (const char* p : c.panels)
+      if (Shown(std::string("Panels/") + p)) return true;
+    return false;
+  };
+  ASSERT_TRUE(Until(up, 160)) << "no panel came up";
+  Frames(10);
+  for (const Press& p : c.presses) Do(p);
+  Frames(30);
+  EXPECT_TRUE(Traced(c.event, c.fragment)) << c.event << " " << c.fragment;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NoMousePanels,
+    ::testing::Values(
+        PanelCase{
+            "ReviveByKeys", "Duel", true, {"RevivePanel"}, {Key::Enter, Key::Enter}, "revive", ""},
+        PanelCase{"ReviveByPad",
+                  "Duel",
+                  true,
+                  {"RevivePanel"},
+                  {GamepadButton::A, GamepadButton::A},
+                  "revive",
+                  ""},
+        PanelCase{"RematchAfterLossByKeys",
+                  "Duel",
+                  true,
+                  {"LosePanel"},
+                  {Key::DownArrow, Key::Enter},
+                  "scene_change",
+                  "\"Duel\""},
+        PanelCase{"MenuAfterLossByPad",
+                  "Duel",
+                  true,
+                  {"LosePanel"},
+                  {GamepadButton::DpadDown, GamepadButton::DpadDown, GamepadButton::A},
+                  "scene_change",
+                  "\"Menu\""},
+        PanelCase{"WatchAgainByKeys",
+                  "DuelWatch",
+                  false,
+                  {"WinPanel", "LosePanel"},
+                  {Key::Tab, Key::Enter},
+                  "scene_change",
+                  "\"DuelWatch\""},
+        PanelCase{"MenuAfterWatchByPad",
+                  "DuelWatch",
+                  false,
+                  {"WinPanel", "LosePanel"},
+                  {GamepadButton::DpadDown, GamepadButton::DpadDown, GamepadButton::A},
+                  "scene_change",
+                  "\"Menu\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace cc
