@@ -5,6 +5,8 @@
 //   CC_UPDATE_GOLDEN=1 ./cc_quality_tests --gtest_filter='Determinism*'
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,7 +87,9 @@ TEST_P(Determinism, SeededFightReplaysTheGoldenHashes) {
   EXPECT_EQ(Join(second), Join(first)) << "a second run in the same process drifted";
 
   HashedRun traced = run;
-  traced.traceFile = ::testing::TempDir() + "/determinism_trace_" + std::to_string(run.seed);
+  // The process id keeps apart the runs of other build folders on the same machine.
+  traced.traceFile = ::testing::TempDir() + "/determinism_trace_" + std::to_string(getpid()) + "_" +
+                     std::to_string(run.seed);
   const std::vector<uint64_t> withTrace = FighterStateHash::Record(traced);
   EXPECT_EQ(Join(withTrace), Join(first)) << "turning the trace on changed the fight";
   EXPECT_GT(std::filesystem::file_size(traced.traceFile), 0u);
