@@ -1,6 +1,9 @@
 #include "platform/render/window.h"
 
 #include <SDL.h>
+#if CC_HAVE_X11
+#include <SDL_syswm.h>  // with X11/Xlib.h
+#endif
 
 #include <algorithm>
 
@@ -142,18 +145,85 @@ void Window::RemoveEventListener(int id) {
 }
 
 void Window::ToggleFullscreen() {
+  if (!fullscreen_) {
+    SDL_GetWindowSize(window_, &restoreW_, &restoreH_);
+    SDL_GetWindowPosition(window_, &restoreX_, &restoreY_);
+  }
   fullscreen_ = !fullscreen_;
   if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log::Warning(std::string("window: cannot switch fullscreen: ") + SDL_GetError());
     fullscreen_ = !fullscreen_;
   }
+  if (!fullscreen_ && restoreW_ > 0) {
+    // Back to the size it had; a window manager has done so already, a bare X server has not.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w != restoreW_ || h != restoreH_) {
+      SDL_SetWindowSize(window_, restoreW_, restoreH_);
+      SDL_SetWindowPosition(window_, restoreX_, restoreY_);
+    }
+  }
+  MatchSystemSize();
   RefreshSize();
 }
 
+bool Window::SystemSize(int& w, int& h) const {
+#if CC_HAVE_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
+    XWindowAttributes a;
+    XSync(info.info.x11.display, False);
+    if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a)) {
+      w = a.width;
+      h = a.height;
+      return true;
+    }
+  }
+#else
+  (void)w, (void)h;
+#endif
+  return false;
+}
+
+void Window::MatchSystemSize() {
+  int sw = 0, sh = 0, rw = 0, rh = 0;
+  SDL_GetWindowSize(window_, &sw, &sh);
+  if (!SystemSize(rw, rh) || (rw == sw && rh == sh)) return;
+#if CC_HAVE_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  int x = 0, y = 0;
+  SDL_Rect display;
+  if (fullscreen_ && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) == 0) {
+    x = display.x;
+    y = display.y;
+  } else {
+    SDL_GetWindowPosition(window_, &x, &y);
+  }
+  Display* d = info.info.x11.display;
+  XMoveResizeWindow(d, info.info.x11.window, x, y, static_cast<unsigned>(sw),
+                    static_cast<unsigned>(sh));
+  if (fullscreen_) XRaiseWindow(d, info.info.x11.window);
+  XSync(d, False);
+  if (SystemSize(rw, rh) && (rw != sw || rh != sh))
+    Log::Warning("window: the window stays " + std::to_string(rw) + "x" + std::to_string(rh) +
+                 " where " + std::to_string(sw) + "x" + std::to_string(sh) + " was asked for");
+  else
+    Log::Info("window: no window manager carried out the switch; the window was resized to " +
+              std::to_string(sw) + "x" + std::to_string(sh));
+#endif
+}
+
 Vec2 Window::WindowToScreen(float x, float y) const {
-  const float sx = static_cast<float>(pixelW_) / windowW_;
-  const float sy = static_cast<float>(pixelH_) / windowH_;
-  return {x * sx, pixelH_ - y * sy};
+  return PointsToScreen(x, y, windowW_, windowH_, pixelW_, pixelH_);
+}
+
+Vec2 Window::PointsToScreen(float x, float y, int windowW, int windowH, int pixelW, int pixelH) {
+  const float sx = static_cast<float>(pixelW) / std::max(1, windowW);
+  const float sy = static_cast<float>(pixelH) / std::max(1, windowH);
+  return {x * sx, pixelH - y * sy};
 }
 
 Vec2 Window::NormalizedToScreen(float nx, float ny) const {

@@ -49,6 +49,9 @@ class Window {
   int pixelHeight() const { return pixelH_; }
   // Window coordinates of mouse events (points, y down) to screen pixels (y up).
   Vec2 WindowToScreen(float x, float y) const;
+  // The same for a window of windowW × windowH points drawn at pixelW × pixelH pixels (a
+  // high-DPI screen has more pixels than points).
+  static Vec2 PointsToScreen(float x, float y, int windowW, int windowH, int pixelW, int pixelH);
   // Normalised touch coordinates (0..1, y down) to screen pixels (y up).
   Vec2 NormalizedToScreen(float nx, float ny) const;
 
@@ -60,6 +63,7 @@ class Window {
   void SkipFrame();
   // The window's SDL renderer and whether it runs on a graphics device.
   SDL_Renderer* renderer() const { return renderer_; }
+  SDL_Window* sdlWindow() const { return window_; }
   bool accelerated() const { return accelerated_; }
   bool vsync() const { return vsync_; }
   // Bumps when the device lost every texture (they must all be made again).
@@ -71,6 +75,12 @@ class Window {
   Window() = default;
   void RefreshSize();
   void Pace();
+  // The size the window system itself gives the window, where it can be asked (X11).
+  bool SystemSize(int& w, int& h) const;
+  // After a fullscreen switch: where the window system left the window at another size than
+  // SDL now assumes (a bare X server has no window manager to carry the request out), the
+  // window is moved and sized as asked.
+  void MatchSystemSize();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -79,6 +89,7 @@ class Window {
   int windowW_ = 0, windowH_ = 0, pixelW_ = 0, pixelH_ = 0;
   bool fullscreen_ = false, quit_ = false, vsync_ = true, accelerated_ = false;
   int64_t deviceResets_ = 0;
+  int restoreX_ = 0, restoreY_ = 0, restoreW_ = 0, restoreH_ = 0;  // before fullscreen
   uint64_t lastCounter_ = 0;
   uint64_t lastPresent_ = 0;
   struct Listener {

@@ -6,9 +6,14 @@
 #include <cstdlib>
 #include <string>
 
+#if CC_HAVE_X11
+#include <SDL_syswm.h>
+#endif
+
 #include "platform/log.h"
 #include "platform/render/render_system.h"
 #include "render_fixture.h"
+#include "support/virtual_display.h"
 
 namespace cc::test {
 namespace {
@@ -101,6 +106,104 @@ TEST(WindowTest, WindowedRenderSystemDrawsAtTheWindowsPixelSize) {
   EXPECT_EQ(px.height(), window->pixelHeight());
   EXPECT_TRUE(ColorNear(PixelBuffer::Unpack(px.at(3, 3)), {0, 1, 0, 1}));
 }
+
+// A high-DPI window has more pixels than points: a pointer at a point lands on the pixel drawn
+// there (y up from the bottom).
+TEST(WindowTest, PointerPointsMapToPixelsAtTwiceTheScale) {
+  struct Case {
+    float x, y;
+    Vec2 screen;
+  };
+  for (const Case& c : {Case{0, 0, {0, 1080}}, Case{480, 270, {960, 540}},
+                        Case{960, 540, {1920, 0}}, Case{100.5f, 10, {201, 1060}}})
+    EXPECT_EQ(Window::PointsToScreen(c.x, c.y, 960, 540, 1920, 1080), c.screen)
+        << c.x << "," << c.y;
+  // At 1:1 the point is the pixel.
+  EXPECT_EQ(Window::PointsToScreen(480, 270, 960, 540, 960, 540), Vec2(480, 270));
+}
+
+// Whatever size the window is given, the next frame is drawn at it and pointers map onto it.
+TEST(WindowTest, AResizedWindowIsDrawnAtItsNewSize) {
+  VideoDriver driver("dummy");
+  auto window = Window::Open({});
+  ASSERT_NE(window, nullptr);
+  TestWorldOptions o;
+  o.contentRoot = kRenderData;
+  auto world = MakeWorld(o);
+  RenderOptions ro;
+  ro.headless = false;
+  ro.window = window.get();
+  RenderSystem& render = RenderSystem::Install(*world, ro);
+  world->CreateObject("Cam")->AddComponent<Camera>();
+  world->Frame(1.f / 60.f);
+  for (const auto& [w, h] : {std::pair{800, 450}, std::pair{1000, 800}, std::pair{640, 360}}) {
+    SDL_SetWindowSize(window->sdlWindow(), w, h);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    e.window.windowID = SDL_GetWindowID(window->sdlWindow());
+    e.window.data1 = w;
+    e.window.data2 = h;
+    SDL_PushEvent(&e);
+    window->PumpEvents();
+    world->Frame(1.f / 60.f);
+    EXPECT_EQ(render.width(), w);
+    EXPECT_EQ(render.height(), h);
+    EXPECT_EQ(render.pixels().width(), w);
+    EXPECT_EQ(render.pixels().height(), h);
+    EXPECT_EQ(window->WindowToScreen(w / 2.f, 0), Vec2(w / 2.f, static_cast<float>(h)));
+  }
+}
+
+#if CC_HAVE_X11
+// The size the X server gives the window, asked directly.
+bool XSize(SDL_Window* w, int& width, int& height) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  XSync(info.info.x11.display, False);
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a)) return false;
+  width = a.width;
+  height = a.height;
+  return true;
+}
+
+// A bare X server has no window manager to carry out a fullscreen request; the window must
+// still end up the size that is drawn, both ways.
+TEST(WindowTest, FullscreenWithoutAWindowManagerDrawsAtTheRealSize) {
+  if (!VirtualDisplay::Ready()) GTEST_SKIP() << "no display: " << VirtualDisplay::why();
+  WindowOptions wo;
+  wo.width = 960;
+  wo.height = 540;
+  wo.vsync = false;
+  auto window = Window::Open(wo);
+  ASSERT_NE(window, nullptr);
+  int rw = 0, rh = 0;
+  ASSERT_TRUE(XSize(window->sdlWindow(), rw, rh));
+  const int windowedW = rw, windowedH = rh;
+  SDL_Event f11{};
+  f11.type = SDL_KEYDOWN;
+  f11.key.keysym.sym = SDLK_F11;
+  for (bool full : {true, false}) {
+    SDL_PushEvent(&f11);
+    window->PumpEvents();
+    ASSERT_EQ(window->fullscreen(), full);
+    ASSERT_TRUE(XSize(window->sdlWindow(), rw, rh));
+    if (full) {
+      EXPECT_GT(rw, windowedW) << "the window grew to the screen";
+    } else {
+      EXPECT_EQ(rw, windowedW);
+      EXPECT_EQ(rh, windowedH);
+    }
+    EXPECT_EQ(window->pixelWidth(), rw);
+    EXPECT_EQ(window->pixelHeight(), rh);
+    // A click at the window's top-right corner is the drawn frame's top-right corner.
+    EXPECT_EQ(window->WindowToScreen(static_cast<float>(rw), 0),
+              Vec2(static_cast<float>(rw), static_cast<float>(rh)));
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace cc::test
