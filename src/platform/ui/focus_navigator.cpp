@@ -319,6 +319,8 @@ void FocusNavigator::Update(Input& in, float realDelta) {
   in.gamepadBOnBack = active_;
   if (!active_) {
     pressing_.reset();
+    // A walk key held on into a panel does not start stepping through it.
+    repeatDir_ = Dir::None;
     return;
   }
   // B is the back key here, not the strike it is in play.

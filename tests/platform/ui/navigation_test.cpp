@@ -347,5 +347,22 @@ TEST_F(NavigationTest, PlayControlsKeepTheKeysUnlessAPanelIsUp) {
   EXPECT_TRUE(ui.focusShown()) << "no play controls: the keys navigate";
 }
 
+// A player walking with the arrow as the fight ends: the panel takes the focus, but the arrow
+// held since the fight does not step through it.
+TEST_F(NavigationTest, AnArrowHeldFromPlayIntoAPanelDoesNotStepThroughIt) {
+  auto* play = world->CreateObject("Fighter")->AddComponent<UiProbe>();
+  ui.AddPlayControls(*play);
+  Press(Key::Escape);  // a key player
+  input.FeedKey(Key::DownArrow, true);
+  Frame(30);
+  MakePanel();
+  Frame(60);
+  EXPECT_EQ(Focused(), "Yes");
+  input.FeedKey(Key::DownArrow, false);
+  Frame();
+  Press(Key::DownArrow);
+  EXPECT_EQ(Focused(), "No") << "a fresh press moves";
+}
+
 }  // namespace
 }  // namespace cc::test
