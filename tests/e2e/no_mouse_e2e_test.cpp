@@ -1,10 +1,9 @@
 // The game without a mouse or a touch screen: every menu button, the pause, revive and result
 // panels and the quit confirmation, reached and pressed with keys or gamepad buttons only, on
 // the real scenes in-process. Presses go in through the input service as a keyboard or pad
-// would send them; the scripted-input file is the same path (the first test plays one).
+// would send them; the scripted-input files take the same path (the first tests play two).
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -101,18 +100,10 @@ class NoMouse : public ::testing::Test {
 // fighter and move no focus; Escape pauses, the pause panel takes the focus, and Enter on its
 // first button resumes.
 TEST_F(NoMouse, KeysLeadFromTheMenuIntoAFightAndPauseAndResumeIt) {
-  const std::string script = ::testing::TempDir() + "/cc_e2e_menu_keys.json";
-  {
-    FILE* f = std::fopen(script.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    std::fputs(R"({"events": [{"t": 1.0, "key": "Down"}, {"t": 1.3, "key": "Enter"}]})", f);
-    std::fclose(f);
-  }
-  Start("Menu", script);
+  Start("Menu", CC_E2E_DATA_DIR "/menu_keys_play.json");
   ASSERT_TRUE(Until([&] { return world->time() > 1.1; }, 3));
   EXPECT_EQ(Focused(), "PlayButton");
   ASSERT_TRUE(Until([&] { return world->sceneName() == "Duel" && Traced("fight_start"); }, 8));
-  std::remove(script.c_str());
 
   auto* gm = world->FindObjectOfType<DinoGameManager>();
   ASSERT_TRUE(gm && gm->fighter1);
@@ -137,6 +128,14 @@ TEST_F(NoMouse, KeysLeadFromTheMenuIntoAFightAndPauseAndResumeIt) {
   EXPECT_EQ(world->timeScale(), 1.f);
   EXPECT_EQ(world->sceneName(), "Duel");
   EXPECT_EQ(Focused(), "(none)") << "back in the fight, the keys are the fighter's";
+}
+
+// A scripted pad: the d-pad shows the focus, the stick pushed down moves it, A presses.
+TEST_F(NoMouse, AScriptedGamepadPicksTwoPlayers) {
+  Start("Menu", CC_E2E_DATA_DIR "/menu_pad_two_players.json");
+  ASSERT_TRUE(Until([&] { return world->time() > 1.4; }, 3));
+  EXPECT_EQ(Focused(), "TwoPlayersButton");
+  ASSERT_TRUE(Until([&] { return world->sceneName() == "Duel2P"; }, 4));
 }
 
 // Each button of the title menu, by keys and by the pad.
