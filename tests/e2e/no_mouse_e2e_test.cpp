@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -16,6 +17,9 @@
 #include "platform/game_object.h"
 #include "platform/input/input.h"
 #include "platform/transform.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/ui_system.h"
 #include "platform/world.h"
 #include "support/test_world.h"
@@ -281,6 +285,60 @@ INSTANTIATE_TEST_SUITE_P(
                   "scene_change",
                   "\"Menu\""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every scene of the project, today's and those added later: each button a finger could press
+// on it (one whose centre a tap reaches) also takes the keyboard focus, on the scene itself and
+// on the panel its back key opens. A scene whose keys belong to a fight (no focus shows) is
+// checked on that panel only.
+class NoMouseScenes : public NoMouse, public ::testing::WithParamInterface<std::string> {
+ protected:
+  // Names of the buttons and sliders a tap at their centre presses now.
+  std::set<std::string> Pressable() const {
+    std::set<std::string> out;
+    const Vec2 screen = ui->screenSize();
+    auto add = [&](const Component& c, bool interactable) {
+      const auto* rt = c.GetComponent<RectTransform>();
+      if (!interactable || !rt || !c.isActiveAndEnabled()) return;
+      const Vec2 p = rt->screenRect().center();
+      if (p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y) return;
+      if (ui->PressTarget(p) == &c.gameObject()) out.insert(c.gameObject().name);
+    };
+    for (const Button* b : world->FindObjectsOfType<Button>()) add(*b, b->interactable);
+    for (const Slider* sl : world->FindObjectsOfType<Slider>()) add(*sl, sl->interactable);
+    return out;
+  }
+  std::set<std::string> Tabbed() {
+    std::set<std::string> out;
+    for (int i = 0; i < 40; ++i) {
+      Do(Key::Tab);
+      if (ui->focusShown()) out.insert(ui->selected()->name);
+    }
+    return out;
+  }
+  void ExpectAllReached(const std::string& where) {
+    const std::set<std::string> want = Pressable(), got = Tabbed();
+    for (const std::string& name : want)
+      EXPECT_TRUE(got.count(name)) << where << ": " << name << " takes no focus";
+  }
+};
+
+TEST_P(NoMouseScenes, EveryPressableButtonTakesTheFocus) {
+  Start(GetParam());
+  Frames(150);  // past the fade-in and into the fight
+  Do(Key::DownArrow);
+  if (ui->focusShown()) ExpectAllReached(GetParam());
+  Do(Key::Escape);
+  Frames(5);
+  if (world->sceneName() != GetParam() || !ui->focusShown()) return;  // no panel to check
+  EXPECT_FALSE(Pressable().empty()) << GetParam() << ": the back key's panel has no buttons";
+  ExpectAllReached(GetParam() + " with the back key's panel");
+}
+
+INSTANTIATE_TEST_SUITE_P(Project, NoMouseScenes, ::testing::ValuesIn([] {
+                           auto w = test::MakeWorld();
+                           return w->project().scenes;
+                         }()),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace cc
