@@ -460,7 +460,9 @@ def dim():
 
 
 def end_panel(name, banner, title, colour, scene):
-    return obj(name, [stretch()], [
+    # The back key on the panel does what its MENU button does.
+    back = comp("ModalPanel", exitButton=ref("Panels/%s/MenuButton" % name, "Button"))
+    return obj(name, [stretch(), back], [
         dim(),
         obj("Banner", [rect((0.5, 0.5), (0, 170), (900, 320)), image(banner)]),
         label("Title", title, 96, rect((0.5, 0.5), (0, 150), (900, 140)), colour, INK),
@@ -472,7 +474,9 @@ def end_panel(name, banner, title, colour, scene):
 
 
 def revive_panel():
-    return obj("RevivePanel", [stretch()], [
+    # No way out but the countdown: the back key does nothing here, while leaving the game
+    # pauses over the panel so the countdown waits.
+    return obj("RevivePanel", [stretch(), comp("ModalPanel", pauseWhenLeft=True)], [
         dim(),
         obj("Box", [rect((0.5, 0.5), (0, 40), (760, 560)),
                     image("art/ui/panel.svg", sliced=True, sliceBorder=56)]),
@@ -577,9 +581,11 @@ def duel_scene(name, mode):
         setup = obj("DuelSetup", [first_run(), registar])
     objects = [
         global_audio(),
+        # Leaving the game pauses the fight; the intro's words hide behind the pause panel.
         scene_changer([comp("BackManager", confirmPanel=ref("Panels/PausePanel"),
                             isNeedingConfirmation=True, sceneBefore="Menu",
-                            sceneChanger=ref("SceneFlow", "SceneChanger"))]),
+                            sceneChanger=ref("SceneFlow", "SceneChanger"), pauseWhenLeft=True,
+                            hideWhileShown=[ref("HUD/FightIntro")])]),
         setup,
         obj("FightManager", [comp("DinoGameManager", **gm_fields)]),
         obj("Input", keyboards if mode != "watch" else []),

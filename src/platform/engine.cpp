@@ -6,6 +6,7 @@
 
 #include "platform/anim/animation_system.h"
 #include "platform/audio/audio_system.h"
+#include "platform/input/app_lifecycle.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
 #include "platform/input/sdl_input_backend.h"
@@ -74,6 +75,7 @@ bool InstallEngine(World& world, const EngineOptions& options) {
     ro.window = host.window.get();
   }
   Input& input = Input::Install(world);
+  AppLifecycle& lifecycle = AppLifecycle::Install(world);
   Physics2D::Install(world);
   AnimationSystem::Install(world);
   RenderSystem& render = RenderSystem::Install(world, ro);
@@ -85,7 +87,7 @@ bool InstallEngine(World& world, const EngineOptions& options) {
     Window* win = host.window.get();
     SdlScreenMapping mapping{[win](float x, float y) { return win->WindowToScreen(x, y); },
                              [win](float nx, float ny) { return win->NormalizedToScreen(nx, ny); }};
-    host.sdlInput = std::make_unique<SdlInputBackend>(input, mapping);
+    host.sdlInput = std::make_unique<SdlInputBackend>(input, mapping, &lifecycle);
     SdlInputBackend* backend = host.sdlInput.get();
     win->AddEventListener([backend](const SDL_Event& e) { backend->Handle(e); });
   }

@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/app_lifecycle.h"
 #include "platform/log.h"
 #include "platform/type_registry.h"
+#include "platform/ui/button.h"
 #include "platform/ui/overlay.h"
 #include "shell/back_manager.h"
+#include "shell/modal_panel.h"
 #include "shell/persistant.h"
 #include "shell/scene_changer.h"
 #include "shell/shell_fixture.h"
@@ -206,7 +209,7 @@ class BackKeyTest : public SceneFlowTest {
   void Release() { input.FeedKey(Key::Escape, false); }
 };
 
-TEST_F(BackKeyTest, PanelFreezesTimeAndTheKeyRearmsHalfASecondAfterItsOwnHide) {
+TEST_F(BackKeyTest, PanelFreezesTimeAndASecondPressClosesIt) {
   Make(true);
   Frames(1);
   EXPECT_FALSE(panel->activeSelf());  // hidden at the first tick
@@ -215,27 +218,63 @@ TEST_F(BackKeyTest, PanelFreezesTimeAndTheKeyRearmsHalfASecondAfterItsOwnHide) {
   EXPECT_TRUE(panel->activeSelf());
   EXPECT_EQ(world->timeScale(), 0);
   EXPECT_FALSE(back->isReady);
-  // Time stands still: holding, releasing and pressing again change nothing.
+  // Time stands still; holding the key changes nothing.
   Frames(60);
+  EXPECT_TRUE(panel->activeSelf());
+  // A second press closes it, though the frozen re-arming never ran.
   Release();
   Frames(2);
   Press();
+  Frames(1);
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_EQ(world->timeScale(), 1);
+  EXPECT_EQ(Events(*world, "confirm_panel").size(), 2u);
+  // Held on, the key does not open it again once re-armed.
   Frames(60);
+  EXPECT_TRUE(back->isReady);
+  EXPECT_FALSE(panel->activeSelf());
   Release();
   Frames(1);
+  Press();
+  Frames(1);
   EXPECT_TRUE(panel->activeSelf());
-  EXPECT_FALSE(back->isReady);
-  // The panel's own control closes it; the key comes back 0.5 s of game time later.
+}
+
+TEST_F(BackKeyTest, TheKeyRearmsHalfASecondAfterThePanelsOwnHide) {
+  Make(true);
+  Frames(1);
+  Press();
+  Frames(1);
+  Release();
+  ASSERT_TRUE(panel->activeSelf());
   back->Hide();
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_EQ(world->timeScale(), 1);
   test::Run(*world, 0.45);
   EXPECT_FALSE(back->isReady);
+  Press();
+  Frames(1);
+  Release();
+  EXPECT_FALSE(panel->activeSelf()) << "a press while the key rests is dropped";
   test::Run(*world, 0.1);
   EXPECT_TRUE(back->isReady);
   Press();
   Frames(1);
   EXPECT_TRUE(panel->activeSelf());
+}
+
+// Paused in the slow motion of a fight's end, the game resumes in slow motion.
+TEST_F(BackKeyTest, ResumingRestoresTheSpeedThePauseFound) {
+  Make(true);
+  Frames(1);
+  world->SetTimeScale(0.25f);
+  back->Show();
+  EXPECT_EQ(world->timeScale(), 0);
+  back->Show();  // twice: still the speed from before the first
+  back->Hide();
+  EXPECT_EQ(world->timeScale(), 0.25f);
+  back->Hide();  // not up: plain speed, as ever
+  EXPECT_EQ(world->timeScale(), 1);
 }
 
 TEST_F(BackKeyTest, HoldingTheKeyWithoutConfirmationStartsExactlyOneChange) {
@@ -259,6 +298,95 @@ TEST_F(BackKeyTest, ConfirmationWithoutAPanelIgnoresTheKeyRatherThanFreezing) {
   Frames(2);
   EXPECT_EQ(world->timeScale(), 1);
 }
+
+// A fight's win, loss and revive panels take the back key while they are up: it presses the
+// panel's own way out, or does nothing, and the pause panel never opens over them.
+struct ModalCase {
+  const char* name;
+  bool exitButton;
+  int clicks;  // of the exit button, after one press
+};
+
+class ModalPanelTest : public BackKeyTest, public ::testing::WithParamInterface<ModalCase> {};
+
+TEST_P(ModalPanelTest, TheBackKeyIsThePanels) {
+  const ModalCase& c = GetParam();
+  Make(true);
+  GameObject* result = Inactive("WinPanel");
+  auto* modal = result->AddComponent<ModalPanel>();
+  int clicks = 0;
+  if (c.exitButton) {
+    auto* menu = world->CreateObject("MenuButton", result)->AddComponent<Button>();
+    menu->AddListener([&] { ++clicks; });
+    modal->exitButton = menu;
+  }
+  Frames(1);
+  Activate(result);
+  Press();
+  Frames(1);
+  Release();
+  EXPECT_EQ(clicks, c.clicks);
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_EQ(world->timeScale(), 1);
+  back->Show();  // the pause button, say: no second modal either
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_EQ(world->timeScale(), 1);
+  // Once the panel is gone the key pauses again.
+  result->SetActive(false);
+  test::Run(*world, 0.6);
+  Press();
+  Frames(1);
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_EQ(clicks, c.clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ModalPanelTest,
+                         ::testing::Values(ModalCase{"PressesItsWayOut", true, 1},
+                                           ModalCase{"WithoutOneDoesNothing", false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Leaving the game pauses a fight (the pause panel shows, time stands still) at the next frame;
+// returning changes nothing until the player resumes.
+struct LeaveCase {
+  const char* name;
+  AppEvent event;
+  bool pauseWhenLeft;  // a fight's back manager; the title's quit question does not
+  int modal;           // 0 none up, 1 a result panel, 2 the revive offer (pauses when left)
+  bool paused;
+};
+
+class LeaveTest : public BackKeyTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeaveTest, PausesARunningFight) {
+  const LeaveCase& c = GetParam();
+  AppLifecycle& life = AppLifecycle::Install(*world);
+  Make(true);
+  back->pauseWhenLeft = c.pauseWhenLeft;
+  if (c.modal)
+    world->CreateObject("Panel")->AddComponent<ModalPanel>()->pauseWhenLeft = c.modal == 2;
+  Frames(1);
+  life.Notify(c.event);
+  EXPECT_FALSE(panel->activeSelf()) << "not before the frame";
+  Frames(1);
+  EXPECT_EQ(panel->activeSelf(), c.paused);
+  EXPECT_EQ(world->timeScale(), c.paused ? 0 : 1);
+  life.Notify(AppEvent::FocusGained);
+  life.Notify(AppEvent::DidEnterForeground);
+  Frames(30);
+  EXPECT_EQ(panel->activeSelf(), c.paused) << "only the player resumes";
+  EXPECT_EQ(Events(*world, "app_leave").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LeaveTest,
+    ::testing::Values(LeaveCase{"FocusLost", AppEvent::FocusLost, true, 0, true},
+                      LeaveCase{"Minimized", AppEvent::Minimized, true, 0, true},
+                      LeaveCase{"Background", AppEvent::WillEnterBackground, true, 0, true},
+                      LeaveCase{"LowMemory", AppEvent::LowMemory, true, 0, true},
+                      LeaveCase{"TitleMenuStaysPut", AppEvent::FocusLost, false, 0, false},
+                      LeaveCase{"ResultPanelUp", AppEvent::FocusLost, true, 1, false},
+                      LeaveCase{"ReviveCountdownWaits", AppEvent::FocusLost, true, 2, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class RecordingApp : public AppServices {
  public:

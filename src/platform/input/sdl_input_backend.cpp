@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/input/app_lifecycle.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
 
@@ -84,8 +85,8 @@ float AxisValue(int axis, Sint16 raw) {
 
 }  // namespace
 
-SdlInputBackend::SdlInputBackend(Input& input, SdlScreenMapping mapping)
-    : input_(input), mapping_(std::move(mapping)) {
+SdlInputBackend::SdlInputBackend(Input& input, SdlScreenMapping mapping, AppLifecycle* lifecycle)
+    : input_(input), mapping_(std::move(mapping)), lifecycle_(lifecycle) {
   std::fill(std::begin(fingers_), std::end(fingers_), 0);
   if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
@@ -155,7 +156,17 @@ int SdlInputBackend::PadSlot(int32_t instanceId) const {
   return -1;
 }
 
+void SdlInputBackend::ReleaseEverything() {
+  // Keys and fingers released while the game is away never reach it.
+  input_.FeedReleaseAll();
+  std::fill(std::begin(fingerUsed_), std::end(fingerUsed_), false);
+}
+
 bool SdlInputBackend::Handle(const SDL_Event& event) {
+  const auto notify = [this](AppEvent e) {
+    if (lifecycle_) lifecycle_->Notify(e);
+    return lifecycle_ != nullptr;
+  };
   auto toScreen = [&](int x, int y) {
     return mapping_.windowToScreen
                ? mapping_.windowToScreen(static_cast<float>(x), static_cast<float>(y))
@@ -229,21 +240,33 @@ bool SdlInputBackend::Handle(const SDL_Event& event) {
       return true;
     }
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        // Keys released while another window has focus never reach us.
-        input_.FeedReleaseAll();
-        std::fill(std::begin(fingerUsed_), std::end(fingerUsed_), false);
-        return true;
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          ReleaseEverything();
+          notify(AppEvent::FocusLost);
+          return true;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          // Not "hidden": windows are shown and hidden as they open and switch to fullscreen.
+          return notify(AppEvent::Minimized);
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          return notify(AppEvent::FocusGained);
+        case SDL_WINDOWEVENT_RESTORED:
+          return notify(AppEvent::Restored);
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (!mapping_.normalizedToScreen) return false;
+          input_.SetScreenSize(mapping_.normalizedToScreen(1, 0));
+          return true;
+        default:
+          return false;
       }
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && mapping_.normalizedToScreen) {
-        input_.SetScreenSize(mapping_.normalizedToScreen(1, 0));
-        return true;
-      }
-      return false;
     case SDL_APP_WILLENTERBACKGROUND:
-      input_.FeedReleaseAll();
-      std::fill(std::begin(fingerUsed_), std::end(fingerUsed_), false);
+      ReleaseEverything();
+      notify(AppEvent::WillEnterBackground);
       return true;
+    case SDL_APP_LOWMEMORY:
+      return notify(AppEvent::LowMemory);
+    case SDL_APP_DIDENTERFOREGROUND:
+      return notify(AppEvent::DidEnterForeground);
     default:
       return false;
   }

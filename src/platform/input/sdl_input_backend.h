@@ -1,7 +1,9 @@
 #pragma once
 // Turns SDL events into the Input service's raw events: fingers, the mouse, keys (the phone's
-// back button included) and game controllers, hot-plugged into two slots. The only part of the
-// input service that sees SDL; the window's event pump hands it every event:
+// back button included) and game controllers, hot-plugged into two slots; and, given the app
+// lifecycle service, the window's focus and minimising and a phone's background and low-memory
+// events. The only part of the input service that sees SDL; the window's event pump hands it
+// every event:
 //   SdlInputBackend backend(input, mapping);
 //   window.AddEventListener([&](const SDL_Event& e) { backend.Handle(e); });
 #include <cstdint>
@@ -14,6 +16,7 @@ struct _SDL_GameController;
 
 namespace cc {
 
+class AppLifecycle;
 class Input;
 
 // How window coordinates become screen pixels (origin bottom-left, y up); the window knows.
@@ -24,7 +27,7 @@ struct SdlScreenMapping {
 
 class SdlInputBackend {
  public:
-  SdlInputBackend(Input& input, SdlScreenMapping mapping);
+  SdlInputBackend(Input& input, SdlScreenMapping mapping, AppLifecycle* lifecycle = nullptr);
   ~SdlInputBackend();
   SdlInputBackend(const SdlInputBackend&) = delete;
   SdlInputBackend& operator=(const SdlInputBackend&) = delete;
@@ -38,8 +41,11 @@ class SdlInputBackend {
   void CloseController(int32_t instanceId);
   int PadSlot(int32_t instanceId) const;
 
+  void ReleaseEverything();
+
   Input& input_;
   SdlScreenMapping mapping_;
+  AppLifecycle* lifecycle_;
   static constexpr int kMaxFingers = 10;
   int64_t fingers_[kMaxFingers];
   bool fingerUsed_[kMaxFingers] = {};

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "platform/input/app_lifecycle.h"
 #include "platform/input/input.h"
 #include "support/test_world.h"
 
@@ -118,6 +119,57 @@ TEST_F(SdlInputBackendTest, LosingFocusReleasesEverything) {
   Frame();
   EXPECT_FALSE(input.GetKey(Key::D));
   EXPECT_EQ(input.FindTouch(0)->phase, TouchPhase::Canceled);
+}
+
+// The window's and the phone's comings and goings reach the app lifecycle service: a leaving
+// event flushes the store at once and tells the game at the next frame.
+TEST(SdlLifecycleEvents, ReachTheAppLifecycle) {
+  struct Case {
+    const char* name;
+    Uint32 type;
+    Uint8 windowEvent;  // for SDL_WINDOWEVENT
+    bool leaving;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"focus lost", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, true, "focus_lost"},
+      {"minimised", SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, true, "minimized"},
+      {"to the background", SDL_APP_WILLENTERBACKGROUND, 0, true, "will_enter_background"},
+      {"low memory", SDL_APP_LOWMEMORY, 0, true, "low_memory"},
+      {"focus gained", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, false, "focus_gained"},
+      {"restored", SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED, false, "restored"},
+      {"to the foreground", SDL_APP_DIDENTERFOREGROUND, 0, false, "did_enter_foreground"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto world = test::MakeWorld();
+    Input& input = Input::Install(*world);
+    AppLifecycle& life = AppLifecycle::Install(*world);
+    SdlInputBackend backend(input, {}, &life);
+    SDL_Event e{};
+    e.type = c.type;
+    e.window.event = c.windowEvent;
+    EXPECT_TRUE(backend.Handle(e));
+    EXPECT_FALSE(life.leftThisFrame()) << "the game hears of it at the next input phase";
+    world->Frame(1.f / 60.f);
+    EXPECT_EQ(life.leftThisFrame(), c.leaving);
+    const auto traced = test::Events(*world, c.leaving ? "app_leave" : "app_return");
+    ASSERT_EQ(traced.size(), 1u);
+    EXPECT_NE(traced[0].find(std::string("\"reason\":\"") + c.reason + "\""), std::string::npos)
+        << traced[0];
+    world->Frame(1.f / 60.f);
+    EXPECT_FALSE(life.leftThisFrame()) << "one frame only";
+  }
+  // A window is hidden and shown as it opens or switches to fullscreen: that is not leaving.
+  auto world = test::MakeWorld();
+  AppLifecycle& life = AppLifecycle::Install(*world);
+  SdlInputBackend backend(Input::Install(*world), {}, &life);
+  SDL_Event hidden{};
+  hidden.type = SDL_WINDOWEVENT;
+  hidden.window.event = SDL_WINDOWEVENT_HIDDEN;
+  EXPECT_FALSE(backend.Handle(hidden));
+  world->Frame(1.f / 60.f);
+  EXPECT_FALSE(life.leftThisFrame());
 }
 
 }  // namespace
