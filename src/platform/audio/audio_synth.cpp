@@ -20,6 +20,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kRate = AudioSynth::kSampleRate;
 constexpr size_t kMaxLayers = 64;
 constexpr size_t kMaxTracks = 32;
+constexpr int kMaxFilterStages = 4;
 // Upper bound on voice-samples rendered for one description (voices x their length), so a
 // hostile file cannot make loading take minutes.
 constexpr double kRenderBudget = 3.0e8;
@@ -163,6 +164,7 @@ struct Layer {
   double tremoloRate = 0.0, tremoloDepth = 0.0;  // Hz, 0..1
   FilterType filter = FilterType::None;
   double cutoff = 1000.0, cutoffTo = -1.0, filterTime = -1.0, q = 0.7071;
+  int filterStages = 1;  // identical biquads in series: "order" / 2
   double drive = 0.0;
 };
 
@@ -255,7 +257,7 @@ Layer ParseLayer(const json& v, const std::string& path, bool durationRequired) 
   if (auto it = v.find("filter"); it != v.end()) {
     std::string p = Join(path, "filter");
     RequireObject(*it, p);
-    CheckKeys(*it, p, {"type", "cutoff", "to", "time", "q"});
+    CheckKeys(*it, p, {"type", "cutoff", "to", "time", "q", "order"});
     std::string type = String(*it, "type", p, "");
     if (type == "lowpass") {
       l.filter = FilterType::LowPass;
@@ -270,6 +272,11 @@ Layer ParseLayer(const json& v, const std::string& path, bool durationRequired) 
     l.cutoffTo = Number(*it, "to", p, -1.0, 10.0, 20000.0);
     l.filterTime = Number(*it, "time", p, -1.0, 0.001, AudioSynth::kMaxSeconds);
     l.q = Number(*it, "q", p, 0.7071, 0.1, 30.0);
+    // Steeper skirts: a band of noise that must not leak its hiss above the band.
+    double order = Number(*it, "order", p, 2, 2, 2 * kMaxFilterStages);
+    if (order != std::floor(order) || static_cast<int>(order) % 2 != 0)
+      Fail(Join(p, "order"), "must be an even whole number (2, 4, 6 or 8)");
+    l.filterStages = static_cast<int>(order) / 2;
   }
   l.drive = Number(v, "drive", path, 0.0, 0.0, 100.0);
   return l;
@@ -390,8 +397,11 @@ void RenderVoice(const Layer& l, double noteFreq, double gateIfNoDuration, doubl
   double amp = l.gain * velocity;
 
   NoiseSource noise(seed);
-  Biquad filter;
-  if (l.filter != FilterType::None) filter.Set(l.filter, l.cutoff, l.q);
+  Biquad filters[kMaxFilterStages];
+  auto setFilters = [&](double cutoff) {
+    for (int k = 0; k < l.filterStages; ++k) filters[k].Set(l.filter, cutoff, l.q);
+  };
+  if (l.filter != FilterType::None) setFilters(l.cutoff);
   double phase = 0.0, held = noise.Next();
 
   // Pitch, cutoff and tremolo move slowly next to the audio, so they are updated at a control
@@ -416,7 +426,7 @@ void RenderVoice(const Layer& l, double noteFreq, double gateIfNoDuration, doubl
       }
       dt = std::clamp(f, 1.0, 20000.0) / kRate;
       if (l.filter != FilterType::None && cutoffRatio != 1.0) {
-        filter.Set(l.filter, l.cutoff * std::pow(cutoffRatio, std::min(t / filterTime, 1.0)), l.q);
+        setFilters(l.cutoff * std::pow(cutoffRatio, std::min(t / filterTime, 1.0)));
       }
       if (l.tremoloDepth > 0.0) {
         tremolo = 1.0 - l.tremoloDepth * (0.5 + 0.5 * std::sin(2.0 * kPi * l.tremoloRate * t));
@@ -452,7 +462,8 @@ void RenderVoice(const Layer& l, double noteFreq, double gateIfNoDuration, doubl
     }
 
     if (l.drive > 0.0) s = std::tanh(l.drive * s) * driveNorm;
-    if (l.filter != FilterType::None) s = filter.Process(s);
+    if (l.filter != FilterType::None)
+      for (int k = 0; k < l.filterStages; ++k) s = filters[k].Process(s);
     double level = EnvelopeLevel(l.env, t, gate) * tremolo;
     out[at] += static_cast<float>(s * level * amp);
   }
@@ -621,8 +632,17 @@ std::vector<Step> ParsePattern(const json& v, const std::string& path) {
 AudioSynth::Result RenderMusic(const json& d) {
   CheckKeys(d, "",
             {"tempo", "stepsPerBeat", "loopBeats", "instruments", "patterns", "tracks", "gain",
-             "peak", "seed"});
+             "peak", "seed", "key"});
   Master master = ParseMaster(d);
+  // The key is for whoever writes the next part; it does not change a sample.
+  if (d.contains("key")) {
+    std::string key = String(d, "key", "", "");
+    size_t space = key.find(' ');
+    std::string tonic = key.substr(0, space),
+                mode = space == std::string::npos ? "" : key.substr(space + 1);
+    if (!NoteFrequency(tonic + "4") || (mode != "major" && mode != "minor"))
+      Fail("/key", "'" + key + "' is not a key such as \"A minor\" or \"Bb major\"");
+  }
   if (!d.contains("loopBeats")) Fail("/loopBeats", "is required");
   double tempo = Number(d, "tempo", "", 120.0, 20.0, 400.0);
   int stepsPerBeat = static_cast<int>(Number(d, "stepsPerBeat", "", 4, 1, 16));

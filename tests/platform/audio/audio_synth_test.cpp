@@ -166,6 +166,14 @@ const BadCase kBadCases[] = {
      "/layers/0/filter/cutof"},
     {"BadFilterType", json::parse(R"({"layers": [{"duration": 1, "filter": {"type": "notch"}}]})"),
      "/layers/0/filter/type"},
+    {"KeyWithoutMode", MusicWith({{"key", "A"}}), "/key"},
+    {"KeyNotANote", MusicWith({{"key", "H minor"}}), "/key"},
+    {"OddFilterOrder",
+     json::parse(R"({"layers": [{"duration": 1, "filter": {"type": "lowpass", "order": 3}}]})"),
+     "/layers/0/filter/order"},
+    {"FilterOrderTooSteep",
+     json::parse(R"({"layers": [{"duration": 1, "filter": {"type": "lowpass", "order": 10}}]})"),
+     "/layers/0/filter/order"},
     {"SweepToWithoutFixedPitch",
      json::parse(R"({"layers": [{"duration": 1, "sweep": {"to": 100}}]})"), "/layers/0/sweep/to"},
     {"BadStep", MusicWith({{"patterns", {{"p", "C4 . Q9 ."}}}}), "/patterns/p"},
@@ -217,21 +225,26 @@ TEST(AudioSynthTest, OscillatorAndNotePitch) {
 }
 
 TEST(AudioSynthTest, FiltersPassTheirBandOnly) {
-  // A second-order filter falls 12 dB an octave (a band-pass 6 dB each side).
+  // A second-order filter falls 12 dB an octave (a band-pass 6 dB each side); each further
+  // pair of orders adds as much again, while the pass band stays where it was.
   struct Case {
     const char* type;
     double cutoff, tone, minRatio, maxRatio;
-  } cases[] = {{"lowpass", 300, 100, 0.8, 1.2},    {"lowpass", 300, 6000, 0, 0.01},
-               {"highpass", 3000, 8000, 0.8, 1.2}, {"highpass", 3000, 150, 0, 0.01},
-               {"bandpass", 1000, 1000, 0.8, 1.2}, {"bandpass", 1000, 8000, 0, 0.2}};
+    int order = 2;
+  } cases[] = {{"lowpass", 300, 100, 0.8, 1.2},         {"lowpass", 300, 6000, 0, 0.01},
+               {"highpass", 3000, 8000, 0.8, 1.2},      {"highpass", 3000, 150, 0, 0.01},
+               {"bandpass", 1000, 1000, 0.8, 1.2},      {"bandpass", 1000, 8000, 0, 0.2},
+               {"lowpass", 300, 1200, 0.03, 0.1},       {"lowpass", 300, 1200, 0, 0.006, 4},
+               {"bandpass", 1000, 1000, 0.8, 1.2, 4},   {"bandpass", 1000, 4000, 0.25, 0.45},
+               {"bandpass", 1000, 4000, 0.08, 0.16, 4}, {"bandpass", 1000, 4000, 0, 0.02, 8}};
   for (const Case& c : cases) {
     json layer = {{"frequency", c.tone}, {"duration", 0.5}};
     auto dry = RenderOrFail({{"layers", json::array({layer})}});
-    layer["filter"] = {{"type", c.type}, {"cutoff", c.cutoff}};
+    layer["filter"] = {{"type", c.type}, {"cutoff", c.cutoff}, {"order", c.order}};
     auto wet = RenderOrFail({{"layers", json::array({layer})}});
     double ratio = Rms(wet.samples, 4410, 17640) / Rms(dry.samples, 4410, 17640);
-    EXPECT_GE(ratio, c.minRatio) << c.type << " " << c.tone;
-    EXPECT_LE(ratio, c.maxRatio) << c.type << " " << c.tone;
+    EXPECT_GE(ratio, c.minRatio) << c.type << " " << c.tone << " order " << c.order;
+    EXPECT_LE(ratio, c.maxRatio) << c.type << " " << c.tone << " order " << c.order;
   }
 }
 
