@@ -334,6 +334,10 @@ class Biquad {
     a1_ = -2.0 * cw / a0;
     a2_ = (1.0 - alpha) / a0;
   }
+  // Same response, own state: the later stages of a steeper filter.
+  void CopyResponse(const Biquad& o) {
+    b0_ = o.b0_, b1_ = o.b1_, b2_ = o.b2_, a1_ = o.a1_, a2_ = o.a2_;
+  }
   double Process(double x) {
     double y = b0_ * x + z1_;
     z1_ = b1_ * x - a1_ * y + z2_;
@@ -344,6 +348,16 @@ class Biquad {
  private:
   double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0, z1_ = 0, z2_ = 0;
 };
+
+// tanh to within 2e-7 over the range drive reaches, for a fraction of the library call; past
+// |x| = 4.97 it is 1 to that precision anyway.
+double SoftClip(double x) {
+  if (x >= 4.97) return 1.0;
+  if (x <= -4.97) return -1.0;
+  const double x2 = x * x;
+  return x * (135135.0 + x2 * (17325.0 + x2 * (378.0 + x2))) /
+         (135135.0 + x2 * (62370.0 + x2 * (3150.0 + x2 * 28.0)));
+}
 
 double PolyBlep(double t, double dt) {
   if (t < dt) {
@@ -357,21 +371,40 @@ double PolyBlep(double t, double dt) {
   return 0.0;
 }
 
-double EnvelopeLevel(const Envelope& e, double t, double gate) {
-  auto held = [&e](double u) {
-    if (u < e.attack) return u / e.attack;
-    u -= e.attack;
-    if (u < e.decay) {
-      double x = 1.0 - u / e.decay;
-      return e.sustain + (1.0 - e.sustain) * x * x;
+// The envelope of one voice: attack, quadratic decay to the sustain level while the key is
+// held, quadratic release after it. Reciprocals and the level at the release are worked out
+// once, since most of a struck sound's samples lie in its release.
+class EnvelopeShape {
+ public:
+  EnvelopeShape(const Envelope& e, double gate)
+      : e_(e),
+        gate_(gate),
+        invAttack_(e.attack > 0.0 ? 1.0 / e.attack : 0.0),
+        invDecay_(e.decay > 0.0 ? 1.0 / e.decay : 0.0),
+        invRelease_(e.release > 0.0 ? 1.0 / e.release : 0.0),
+        atRelease_(Held(gate)) {}
+
+  double Level(double t) const {
+    if (t < gate_) return Held(t);
+    if (e_.release <= 0.0) return 0.0;
+    const double x = 1.0 - (t - gate_) * invRelease_;
+    return x <= 0.0 ? 0.0 : atRelease_ * x * x;
+  }
+
+ private:
+  double Held(double u) const {
+    if (u < e_.attack) return u * invAttack_;
+    u -= e_.attack;
+    if (u < e_.decay) {
+      const double x = 1.0 - u * invDecay_;
+      return e_.sustain + (1.0 - e_.sustain) * x * x;
     }
-    return e.sustain;
-  };
-  if (t < gate) return held(t);
-  if (e.release <= 0.0) return 0.0;
-  double x = 1.0 - (t - gate) / e.release;
-  return x <= 0.0 ? 0.0 : held(gate) * x * x;
-}
+    return e_.sustain;
+  }
+
+  Envelope e_;
+  double gate_, invAttack_, invDecay_, invRelease_, atRelease_;
+};
 
 double VoiceSeconds(const Layer& l, double gate) {
   return l.duration.value_or(gate) + l.env.release;
@@ -393,13 +426,15 @@ void RenderVoice(const Layer& l, double noteFreq, double gateIfNoDuration, doubl
   double sweepTime = l.sweepTime > 0.0 ? l.sweepTime : seconds;
   double filterTime = l.filterTime > 0.0 ? l.filterTime : seconds;
   double cutoffRatio = l.cutoffTo > 0.0 ? l.cutoffTo / l.cutoff : 1.0;
-  double driveNorm = l.drive > 0.0 ? 1.0 / std::tanh(l.drive) : 1.0;
+  double driveNorm = l.drive > 0.0 ? 1.0 / SoftClip(l.drive) : 1.0;
   double amp = l.gain * velocity;
 
   NoiseSource noise(seed);
+  const EnvelopeShape envelope(l.env, gate);
   Biquad filters[kMaxFilterStages];
   auto setFilters = [&](double cutoff) {
-    for (int k = 0; k < l.filterStages; ++k) filters[k].Set(l.filter, cutoff, l.q);
+    filters[0].Set(l.filter, cutoff, l.q);
+    for (int k = 1; k < l.filterStages; ++k) filters[k].CopyResponse(filters[0]);
   };
   if (l.filter != FilterType::None) setFilters(l.cutoff);
   double phase = 0.0, held = noise.Next();
@@ -408,13 +443,14 @@ void RenderVoice(const Layer& l, double noteFreq, double gateIfNoDuration, doubl
   // rate of one in kControlStep samples; that keeps pow/sin out of the per-sample path.
   constexpr int kControlStep = 16;
   double dt = 0.0, tremolo = 1.0;
+  double sine = 0.0, cosine = 1.0, turnSin = 0.0, turnCos = 1.0;
   for (int64_t i = 0; i < count; ++i) {
     int64_t at = start + i;
     if (at >= size) {
       if (!wrap) break;
       at %= size;
     }
-    double t = i / kRate;
+    double t = i * (1.0 / kRate);
     if (i % kControlStep == 0) {
       double f = base;
       if (sweepRatio != 1.0) {
@@ -425,7 +461,15 @@ void RenderVoice(const Layer& l, double noteFreq, double gateIfNoDuration, doubl
         f *= std::exp2(l.vibratoDepth / 12.0 * std::sin(2.0 * kPi * l.vibratoRate * t));
       }
       dt = std::clamp(f, 1.0, 20000.0) / kRate;
-      if (l.filter != FilterType::None && cutoffRatio != 1.0) {
+      if (l.wave == Wave::Sine) {
+        // The pitch holds until the next control step, so the sine turns by a fixed angle each
+        // sample: one sincos per step instead of one sin per sample.
+        sine = std::sin(2.0 * kPi * phase), cosine = std::cos(2.0 * kPi * phase);
+        turnSin = std::sin(2.0 * kPi * dt), turnCos = std::cos(2.0 * kPi * dt);
+      }
+      // Once a sweep is over its cutoff stays; the filter need not be recomputed.
+      if (l.filter != FilterType::None && cutoffRatio != 1.0 &&
+          t < filterTime + kControlStep / kRate) {
         setFilters(l.cutoff * std::pow(cutoffRatio, std::min(t / filterTime, 1.0)));
       }
       if (l.tremoloDepth > 0.0) {
@@ -435,9 +479,13 @@ void RenderVoice(const Layer& l, double noteFreq, double gateIfNoDuration, doubl
 
     double s = 0.0;
     switch (l.wave) {
-      case Wave::Sine:
-        s = std::sin(2.0 * kPi * phase);
+      case Wave::Sine: {
+        s = sine;
+        const double next = sine * turnCos + cosine * turnSin;
+        cosine = cosine * turnCos - sine * turnSin;
+        sine = next;
         break;
+      }
       case Wave::Square: {
         double falling = phase + 1.0 - l.duty;
         if (falling >= 1.0) falling -= 1.0;
@@ -461,10 +509,10 @@ void RenderVoice(const Layer& l, double noteFreq, double gateIfNoDuration, doubl
       if (l.wave == Wave::Noise) held = noise.Next();
     }
 
-    if (l.drive > 0.0) s = std::tanh(l.drive * s) * driveNorm;
+    if (l.drive > 0.0) s = SoftClip(l.drive * s) * driveNorm;
     if (l.filter != FilterType::None)
       for (int k = 0; k < l.filterStages; ++k) s = filters[k].Process(s);
-    double level = EnvelopeLevel(l.env, t, gate) * tremolo;
+    double level = envelope.Level(t) * tremolo;
     out[at] += static_cast<float>(s * level * amp);
   }
 }
