@@ -2,6 +2,7 @@
 // mixing one device buffer (paid on the audio thread, about every 23 ms).
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -36,7 +37,7 @@ void BM_Synthesise(benchmark::State& state, const std::string& rel) {
 }
 BENCHMARK_CAPTURE(BM_Synthesise, hit_1, std::string("sounds/hit_1.json"))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Synthesise, trex_roar, std::string("sounds/trex_roar.json"))
+BENCHMARK_CAPTURE(BM_Synthesise, trex_cry_1, std::string("sounds/trex_cry_1.json"))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Synthesise, fight_gong, std::string("sounds/fight_gong.json"))
     ->Unit(benchmark::kMillisecond);
@@ -44,6 +45,22 @@ BENCHMARK_CAPTURE(BM_Synthesise, fight_loop, std::string("music/fight_loop.json"
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Synthesise, title_theme, std::string("music/title_theme.json"))
     ->Unit(benchmark::kMillisecond);
+
+// Every sound effect, as the first scene load preloads them (on the main thread, today).
+void BM_SynthesiseEverySound(benchmark::State& state) {
+  std::vector<std::string> texts;
+  for (const auto& e : std::filesystem::directory_iterator(std::string(CC_CONTENT_DIR) + "/sounds"))
+    if (e.path().extension() == ".json")
+      texts.push_back(ReadContent("sounds/" + e.path().filename().string()));
+  for (auto _ : state) {
+    for (const std::string& t : texts) {
+      auto r = cc::AudioSynth::RenderText(t);
+      benchmark::DoNotOptimize(r.samples.data());
+    }
+  }
+  state.counters["clips"] = static_cast<double>(texts.size());
+}
+BENCHMARK(BM_SynthesiseEverySound)->Unit(benchmark::kMillisecond);
 
 // One 1024-frame device buffer with N voices: a looping music voice plus one-shots at pitch 1.3
 // (resampled), the load of a busy fight.

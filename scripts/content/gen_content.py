@@ -56,7 +56,7 @@ SPECIES = {
                     "hand2": (0.8, 0.9, 1.2), "foot1": (1.0, 1.4, 1.0),
                     "foot2": (1.0, 1.4, 1.0)},
         "trail": "#fff4c8b0",
-        "voice": "sounds/trex_roar.json", "voicePitch": 1.0,
+        "voices": [f"sounds/trex_cry_{i}.json" for i in range(1, 5)], "voicePitch": 1.0,
         "projectile": "bone",
         "camera": {"calculatedDistance": 3, "overrideDistanceForBody": 3,
                    "overrideHeight": 2.2, "bodyOverrideDistanceModifier": 2.0,
@@ -80,7 +80,8 @@ SPECIES = {
                     "hand2": (1.0, 1.0, 1.0), "foot1": (1.1, 1.6, 1.3),
                     "foot2": (1.1, 1.6, 1.3)},
         "trail": "#d8f0ffb0",
-        "voice": "sounds/triceratops_bellow.json", "voicePitch": 1.0,
+        "voices": [f"sounds/triceratops_cry_{i}.json" for i in range(1, 5)],
+        "voicePitch": 1.0,
         "projectile": "rock",
         "holdLift": 0.14,  # the rig holds the rock at the front foot; keep it above the ground
         "camera": {"calculatedDistance": 3, "overrideDistanceForBody": 3,
@@ -105,7 +106,11 @@ SOUNDS = {
                      "sounds/strike_whoosh_3.json", "sounds/strike_whoosh_1.json"],
     "hitSounds": ["sounds/hit_1.json", "sounds/hit_2.json", "sounds/hit_3.json"],
     "shieldHitSounds": ["sounds/shield_hit_1.json", "sounds/shield_hit_2.json"],
-    "volumes": {"attack": 0.8, "voice": 0.9, "hit": 1.0},
+    # Animation cues (the jump, skill and death clips call them).
+    "jumpSound": "sounds/jump.json", "landSound": "sounds/land.json",
+    "skillSound": "sounds/skill.json", "knockOutSound": "sounds/knock_out.json",
+    # The clips are levelled alike; cries sit a little under the blows they go with.
+    "volumes": {"attack": 0.8, "voice": 0.75, "hit": 1.0},
 }
 
 HITTERS = {  # hitbox name -> (rig hitbox key, object name, control field, switch suffix)
@@ -251,10 +256,11 @@ def fighter_template(species, variant):
     vol = SOUNDS["volumes"]
     sound = {"type": "DinoSound", "attackSounds": SOUNDS["attackSounds"],
              "attackSource": {"ref": "", "component": "AudioSource"},
-             "vattackSounds": [tune["voice"]], "vAttackPitch": tune["voicePitch"],
+             "vattackSounds": tune["voices"], "vAttackPitch": tune["voicePitch"],
              "vattackSource": {"ref": "Voice", "component": "AudioSource"},
              "hitSounds": SOUNDS["hitSounds"], "shieldHitSounds": SOUNDS["shieldHitSounds"],
-             "hitSource": {"ref": "HitAudio", "component": "AudioSource"}}
+             "hitSource": {"ref": "HitAudio", "component": "AudioSource"},
+             **{k: SOUNDS[k] for k in ("jumpSound", "landSound", "skillSound", "knockOutSound")}}
     root = {
         "name": f"{species.capitalize()}{variant.capitalize()}", "layer": LAYER,
         "components": [

@@ -84,7 +84,7 @@ TREX = {
                     tail=(6, 8, 10), armF=-10, armB=-10)),
         (0.66, dict(body=(0, -0.2, 4), neck=12, head=4, tail=(-8, -6, -4), armF=14, armB=12)),
         (0.85, REST),
-    ], events=[(0.66, "TouchGround")]),
+    ], events=[(0.12, "PlayJumpSound"), (0.66, "TouchGround"), (0.66, "PlayLandSound")]),
     "duck": dict(length=0.25, keys=[
         (0.0, REST),
         (0.12, dict(body=(0.06, -0.3, 7), neck=20, head=10, tail=(-6, -4, -2), armF=-12,
@@ -150,7 +150,7 @@ TREX = {
         (0.8, dict(body=(-0.85, -0.24, 12), neck=28, head=6, jaw=0, armF=-20, armB=-20,
                    tail=(-10, -12, -12))),
         (1.15, REST),
-    ], events=[(0.0, "LockMovement"), (0.05, "PlayAttackSound"), (0.42, "ActivateHead", 2.5),
+    ], events=[(0.0, "LockMovement"), (0.0, "PlaySkillSound"), (0.05, "PlayAttackSound"), (0.42, "ActivateHead", 2.5),
                (0.5, "ActivateHand1", 1.5), (0.62, "DeactivateHead"),
                (0.66, "PlayAttackSound"), (0.7, "ActivateHead", 2.0),
                (0.88, "DeactivateAllAttack"), (1.1, "UnlockMovement")]),
@@ -207,7 +207,8 @@ TREX = {
         (1.2, dict(body=(0.5, -0.66, -3), legF=82, legB=88, footF=-12, footB=-12, neck=46,
                    head=18, jaw=24, tail=(-12, -8, -4), armF=52, armB=52)),
     ], fade=[(0.0, "#ffffff"), (1.2, "#9a9a9a")],
-        events=[(0.0, "DeactivateAllAttack"), (0.0, "CurePain"), (0.6, "SetDown")]),
+        events=[(0.0, "DeactivateAllAttack"), (0.0, "CurePain"), (0.0, "PlayKnockOutSound"),
+                (0.6, "SetDown")]),
     "victory": dict(length=1.6, loop=True, keys=[
         (0.0, REST),
         (0.3, dict(body=(0.05, 0.04, -10), neck=-30, head=-18, jaw=34, armF=-70, armB=-60,
@@ -243,7 +244,7 @@ TRI = {
                     tail=(6, 8, 10))),
         (0.63, dict(body=(0, -0.16, 3), neck=10, head=6, tail=(-8, -6, -4))),
         (0.8, REST),
-    ], events=[(0.63, "TouchGround")]),
+    ], events=[(0.12, "PlayJumpSound"), (0.63, "TouchGround"), (0.63, "PlayLandSound")]),
     "duck": dict(length=0.25, keys=[
         (0.0, REST),
         (0.12, dict(body=(0.06, -0.24, 6), neck=16, head=14, tail=(-6, -4, -2))),
@@ -309,7 +310,7 @@ TRI = {
         (0.74, dict(body=(-1.05, 0.06, -8), neck=-16, head=-36, jaw=16, tail=(-10, -10, -10),
                     plantAt={"armF": -1.0, "armB": -0.95, "legF": -0.7, "legB": -0.65})),
         (1.15, REST),
-    ], events=[(0.0, "LockMovement"), (0.05, "PlayAttackSound"), (0.47, "ActivateHead", 2.5),
+    ], events=[(0.0, "LockMovement"), (0.0, "PlaySkillSound"), (0.05, "PlayAttackSound"), (0.47, "ActivateHead", 2.5),
                (0.62, "PlayAttackSound"), (0.66, "DeactivateHead"), (0.68, "ActivateHead", 2.0),
                (0.84, "DeactivateAllAttack"), (1.1, "UnlockMovement")]),
     # Throw the rock: scoop it back with the front foot and flick it forward.
@@ -361,7 +362,8 @@ TRI = {
         (1.2, dict(body=(0.4, -0.36, -2), legF=80, legB=86, footF=-12, footB=-12, armF=-74,
                    armB=-68, neck=14, head=8, jaw=24, tail=(-12, -8, -4))),
     ], fade=[(0.0, "#ffffff"), (1.2, "#9a9a9a")],
-        events=[(0.0, "DeactivateAllAttack"), (0.0, "CurePain"), (0.6, "SetDown")]),
+        events=[(0.0, "DeactivateAllAttack"), (0.0, "CurePain"), (0.0, "PlayKnockOutSound"),
+                (0.6, "SetDown")]),
     "victory": dict(length=1.6, loop=True, keys=[
         (0.0, REST),
         (0.3, dict(body=(0.05, 0.2, -16), armF=-30, armB=-20, neck=-22, head=-22, jaw=30,

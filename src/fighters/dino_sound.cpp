@@ -52,6 +52,27 @@ void DinoSound::PlayShieldHitSound(int index) {
   PlayFrom(shieldHitSounds, index, "shieldHitSounds");
 }
 
+void DinoSound::PlayCue(const Ref<AudioSource>& source, const Asset<AudioClip>& clip) {
+  if (clip.empty()) return;
+  if (AudioSource* s = source.get()) s->PlayOneShot(clip);
+}
+
+void DinoSound::PlayJumpSound() {
+  PlayCue(attackSource, jumpSound);
+}
+
+void DinoSound::PlayLandSound() {
+  PlayCue(attackSource, landSound);
+}
+
+void DinoSound::PlaySkillSound() {
+  PlayCue(attackSource, skillSound);
+}
+
+void DinoSound::PlayKnockOutSound() {
+  PlayCue(hitSource, knockOutSound);
+}
+
 template <>
 void PrivateRegistration<DinoSound>::Register(TypeBuilder<DinoSound>& r) {
   r.Field("attackSounds", &DinoSound::attackSounds)
@@ -62,9 +83,17 @@ void PrivateRegistration<DinoSound>::Register(TypeBuilder<DinoSound>& r) {
       .Field("hitSounds", &DinoSound::hitSounds)
       .Field("shieldHitSounds", &DinoSound::shieldHitSounds)
       .Field("hitSource", &DinoSound::hitSource)
+      .Field("jumpSound", &DinoSound::jumpSound)
+      .Field("landSound", &DinoSound::landSound)
+      .Field("skillSound", &DinoSound::skillSound)
+      .Field("knockOutSound", &DinoSound::knockOutSound)
       .Op("PlayAttackSound", &DinoSound::PlayAttackSound)
       .Op("PlayHitSound", &DinoSound::PlayHitSound)
-      .Op("PlayShieldHitSound", &DinoSound::PlayShieldHitSound);
+      .Op("PlayShieldHitSound", &DinoSound::PlayShieldHitSound)
+      .Op("PlayJumpSound", &DinoSound::PlayJumpSound)
+      .Op("PlayLandSound", &DinoSound::PlayLandSound)
+      .Op("PlaySkillSound", &DinoSound::PlaySkillSound)
+      .Op("PlayKnockOutSound", &DinoSound::PlayKnockOutSound);
 }
 
 CC_COMPONENT(DinoSound) {

@@ -27,7 +27,7 @@ constexpr std::array<C::Parameter, 15> kParameters{{
     {C::kHitRight, K::Trigger},
 }};
 
-constexpr std::array<C::Hook, 23> kHooks{{
+constexpr std::array<C::Hook, 27> kHooks{{
     {"DinoControl", "LockMovement", ArgKind::None},
     {"DinoControl", "UnlockMovement", ArgKind::None},
     {"DinoControl", "SetDown", ArgKind::None},
@@ -51,6 +51,10 @@ constexpr std::array<C::Hook, 23> kHooks{{
     {"DinoControl", "DeactivateAllAttack", ArgKind::None},
     {"DinoStats", "CurePain", ArgKind::None},
     {"DinoSound", "PlayAttackSound", ArgKind::None},
+    {"DinoSound", "PlayJumpSound", ArgKind::None},
+    {"DinoSound", "PlayLandSound", ArgKind::None},
+    {"DinoSound", "PlaySkillSound", ArgKind::None},
+    {"DinoSound", "PlayKnockOutSound", ArgKind::None},
 }};
 
 const char* KindName(K k) {

@@ -82,6 +82,30 @@ TEST_F(DinoSoundTest, HitIndicesOutsideTheListsAreReportedNotPlayed) {
   EXPECT_EQ(log.Count("index"), 2);
 }
 
+TEST_F(DinoSoundTest, AnimationCuesPlayTheirClipOnceOnTheirSource) {
+  struct Row {
+    void (DinoSound::*hook)();
+    Asset<AudioClip> DinoSound::*clip;
+    const char* source;
+  } rows[] = {{&DinoSound::PlayJumpSound, &DinoSound::jumpSound, "Attack"},
+              {&DinoSound::PlayLandSound, &DinoSound::landSound, "Attack"},
+              {&DinoSound::PlaySkillSound, &DinoSound::skillSound, "Attack"},
+              {&DinoSound::PlayKnockOutSound, &DinoSound::knockOutSound, "Hit"}};
+  DinoSound& s = Sound(Spawn());
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.source);
+    audio->ClearPlays();
+    (s.*r.hook)();
+    EXPECT_TRUE(audio->plays().empty()) << "an unset cue stays silent";
+    s.*r.clip = Asset<AudioClip>("sounds/hit.json");
+    (s.*r.hook)();
+    ASSERT_EQ(audio->plays().size(), 1u);
+    EXPECT_EQ(audio->plays()[0].object, r.source);
+    EXPECT_EQ(audio->plays()[0].clip, "sounds/hit.json");
+    EXPECT_TRUE(audio->plays()[0].oneShot);
+  }
+}
+
 TEST_F(DinoSoundTest, HitSoundsOverlapOnTheirSharedSource) {
   DinoSound& s = Sound(Spawn());
   s.PlayHitSound(0);
