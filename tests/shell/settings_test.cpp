@@ -9,6 +9,7 @@
 #include "platform/ui/text.h"
 #include "shell/button_setting.h"
 #include "shell/initial_settings.h"
+#include "shell/progress_reset.h"
 #include "shell/shell_fixture.h"
 
 namespace cc::test {
@@ -148,6 +149,28 @@ TEST_F(SettingTest, DefaultsAreWrittenOnlyForAbsentKeysBeforeTheToggleOfTheScene
   EXPECT_EQ(world->prefs().GetFloat(kKey), 1);
   EXPECT_EQ(world->prefs().GetFloat("MusicOn"), 0);
   EXPECT_EQ(world->Find("Toggle")->GetComponent<Text>()->text, "Head");
+}
+
+// Resetting progress zeroes what the player has earned and chosen but keeps the settings (all
+// floats), and writes zeros rather than deleting keys: a page position or a volume that was
+// saved must still read as saved.
+TEST_F(SettingTest, ResetProgressZeroesIntsAndStringsAndKeepsTheFloats) {
+  PrefStore& prefs = world->prefs();
+  prefs.SetInt("level3", 1);
+  prefs.SetInt("FirstTimeSetting", 1);
+  prefs.SetInt("DuelPlayerID", 2);
+  prefs.SetString("enemySpawned", "0;1");
+  prefs.SetFloat("MusicVolumeSetting", 0.25f);
+  prefs.SetFloat(kKey, 1);
+  GameObject* g = world->CreateObject("Reset");
+  g->AddComponent<ProgressReset>()->ResetProgress();
+  for (const char* k : {"level3", "FirstTimeSetting", "DuelPlayerID"}) {
+    EXPECT_TRUE(prefs.HasKey(k)) << k;
+    EXPECT_EQ(prefs.GetInt(k), 0) << k;
+  }
+  EXPECT_EQ(prefs.GetString("enemySpawned"), "");
+  EXPECT_EQ(prefs.GetFloat("MusicVolumeSetting"), 0.25f);
+  EXPECT_EQ(prefs.GetFloat(kKey), 1);
 }
 
 }  // namespace
