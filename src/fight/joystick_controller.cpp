@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "fighters/dino_ai.h"
 #include "fighters/dino_control.h"
 #include "fighters/dino_stats.h"
 #include "platform/game_object.h"
@@ -65,7 +66,10 @@ void JoystickController::OnPointerUp(const PointerEvent&) {
 void JoystickController::OnUpdate() {
   DinoControl* f = fighter.get();
   if (!f) return;
-  if (enableJoystick) {
+  // A fighter the computer plays is not the stick's to steer: an idle stick would stop it
+  // every frame. The buttons still act.
+  const auto* ai = f->GetComponent<DinoAI>();
+  if (enableJoystick && !(ai && ai->enabled)) {
     if (!isDown) {
       f->UnDuck();
       f->Stop();

@@ -3,6 +3,7 @@
 
 #include "fight/fight_fixture.h"
 #include "fight/joystick_controller.h"
+#include "fighters/dino_ai.h"
 #include "platform/input/input.h"
 #include "platform/transform.h"
 
@@ -200,6 +201,20 @@ TEST_F(JoystickTest, DisabledStickIssuesNothingButTheButtonsWork) {
   fighter->stats->curSkill = fighter->stats->skill;
   Frames(1);
   EXPECT_TRUE(skill->activeSelf());
+}
+
+// An idle stick stops its fighter every frame, which would leave a fighter the computer plays
+// rooted to the spot; switched back to the player, the stick steers again.
+TEST_F(JoystickTest, LeavesAFighterTheComputerPlaysToTheComputer) {
+  DinoAI* ai = fighter->GetComponent<DinoAI>();
+  if (!ai) ai = fighter->gameObject().AddComponent<DinoAI>();
+  ai->enabled = true;
+  fighter->direction = 1;
+  Frames(1);
+  EXPECT_EQ(fighter->direction, 1);
+  ai->enabled = false;
+  Frames(1);
+  EXPECT_EQ(fighter->direction, 0);
 }
 
 TEST_F(JoystickTest, SkillButtonShowsExactlyWhileTheMeterIsFull) {
