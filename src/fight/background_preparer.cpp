@@ -4,7 +4,9 @@
 
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/trace.h"
 #include "platform/type_registry.h"
+#include "platform/world.h"
 
 namespace cc {
 
@@ -35,7 +37,9 @@ void BackgroundPreparer::ChangeBackground(int id) {
     id = 0;
   }
   backgroundId = id;
-  if (backgrounds[id]) backgrounds[id]->SetActive(true);
+  GameObject* shown = backgrounds[id].get();
+  if (shown) shown->SetActive(true);
+  world().trace().Emit("background", {{"id", id}, {"name", shown ? shown->name : ""}});
 }
 
 CC_COMPONENT(BackgroundPreparer) {

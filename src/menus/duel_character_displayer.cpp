@@ -4,7 +4,9 @@
 #include "fighters/dino_stats.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/trace.h"
 #include "platform/type_registry.h"
+#include "platform/world.h"
 
 namespace cc {
 
@@ -38,6 +40,11 @@ void DuelCharacterDisplayer::Display(int id, int type) {
   }
   activeCharacterID = id;
   characters[id].Show(type);
+  const GameObject* hero = characters[id].GetHero();
+  world().trace().Emit("roster_shown", {{"displayer", gameObject().name},
+                                        {"id", id},
+                                        {"type", characters[id].activeType()},
+                                        {"fighter", hero ? hero->name : ""}});
 }
 
 const DuelCharacterData* DuelCharacterDisplayer::Entry(int id) const {
