@@ -280,6 +280,35 @@ def icons(root):
                         (cx - sx * 8, 64)], fill=ICON, stroke=K, sw=4))
         return f
 
+    def vertical_arrow(sy):  # sy 1 points up, -1 down (SVG y grows downward)
+        def f(d):
+            cy = 64 - sy * 4
+            d.add(poly([(30, cy + sy * 18), (64, cy - sy * 20), (98, cy + sy * 18),
+                        (64, cy + sy * 8)], fill=ICON, stroke=K, sw=4))
+        return f
+
+    def store(d):
+        # a shop bag with a star on it: the game's page in the app store
+        d.add(path([("M", 48, 44), ("L", 48, 36), ("Q", 48, 22, 64, 22), ("Q", 80, 22, 80, 36),
+                    ("L", 80, 44)], stroke=K, sw=9, cap="round"))
+        d.add(path([("M", 48, 44), ("L", 48, 36), ("Q", 48, 22, 64, 22), ("Q", 80, 22, 80, 36),
+                    ("L", 80, 44)], stroke=ICON, sw=4, cap="round"))
+        d.add(rect(32, 42, 64, 58, 8, fill=ICON, stroke=K, sw=4))
+        star = []
+        for k in range(10):
+            r = 15 if k % 2 == 0 else 6.5
+            a = math.radians(-90 + k * 36)
+            star.append((64 + r * math.cos(a), 72 + r * math.sin(a)))
+        d.add(poly(star, fill="#f2b01e", stroke=K, sw=3))
+
+    def bin_(d):
+        # a bin: wipe the saved progress
+        d.add(rect(34, 34, 60, 10, 4, fill=ICON, stroke=K, sw=4))
+        d.add(rect(54, 26, 20, 10, 3, fill=ICON, stroke=K, sw=3))
+        d.add(poly([(40, 46), (88, 46), (83, 100), (45, 100)], fill=ICON, stroke=K, sw=4))
+        for x in (54, 64, 74):
+            d.add(rect(x - 2, 54, 4, 38, 2, fill="#4a6a8a"))
+
     def gear(d):
         pts = []
         for k in range(16):
@@ -333,6 +362,10 @@ def icons(root):
     for name, col, f, what in (
             ("left", "#3a5a7a", arrow(-1), "previous variant / page"),
             ("right", "#3a5a7a", arrow(1), "next variant / page"),
+            ("up", "#3a5a7a", vertical_arrow(1), "scroll a list up"),
+            ("down", "#3a5a7a", vertical_arrow(-1), "scroll a list down"),
+            ("store", "#2f8a4a", store, "the game's store page"),
+            ("reset", "#c03a4a", bin_, "reset progress"),
             ("settings", "#3a5a7a", gear, "settings"),
             ("music", "#3a5a7a", music, "music volume / toggle"),
             ("sound", "#3a5a7a", sound, "sound-effect volume / toggle"),

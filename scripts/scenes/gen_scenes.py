@@ -12,6 +12,11 @@ Layout units: world units (100 art pixels each) for the arena, reference pixels 
 
 import json
 import os
+import sys
+
+sys.dont_write_bytecode = True  # the helper modules below leave no caches in the tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import roster  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 CONTENT = os.path.join(ROOT, "content")
@@ -25,15 +30,9 @@ SKY = "#8fd3ff"
 WIN_GREEN = "#7ed957"
 LOSS_RED = "#ff6b5b"
 
-# The duel roster. A duel fighter carries its side's layer in its template; the fighter
-# templates are authored on the player's side ("Hero1"), so the opponent's entries are copies
-# of them moved to "Hero2" and aimed at "Hero1" (see hero2_copy). Indices 0..3 are for
-# player 1, 4..7 for fighter 2; DEFAULT_PLAYER / DEFAULT_ENEMY are written on the first run.
-FIGHTERS = ["trex_green", "triceratops_blue", "trex_crimson", "triceratops_sand"]
-DEFAULT_PLAYER = 0
-DEFAULT_ENEMY = 4 + 1  # the blue triceratops on the far side
-
-ARENAS = ["jungle", "volcano_dusk"]
+# The roster, the arenas and the duel modes come from the content (roster.py): a fighter
+# template or an arena added there appears in every scene at the next run.
+ARENAS = roster.arenas()
 ARENA_HALF_WIDTH = 11.0  # the walkable arena: 22 units, a screen and a fifth (the art is 32)
 
 
@@ -179,10 +178,11 @@ def fade_canvas():
 
 
 def first_run():
-    """First-run values: the duel roster choice, so a duel opened straight away (tests,
-    attract mode) pits a fighter of each side."""
-    return comp("InitialUnlocker", defaultLevels=[], additionalUnlockKey=["player", "enemy"],
-                additionalUnlockValue=[DEFAULT_PLAYER, DEFAULT_ENEMY], reset=False)
+    """First-run values: the far side of every duel mode starts on another species than the
+    near side, so a duel opened straight away (tests, attract mode) is not a mirror match."""
+    keys = [m["titles"][1] + "ID" for m in roster.MODES.values()]
+    return comp("InitialUnlocker", defaultLevels=[], additionalUnlockKey=keys,
+                additionalUnlockValue=[roster.default_opponent()] * len(keys), reset=False)
 
 
 # ------------------------------------------------------------------------------ arena
@@ -218,12 +218,18 @@ def arena_physics(half_width=ARENA_HALF_WIDTH):
     ])
 
 
-def backgrounds():
-    return obj("Backgrounds",
-               [comp("BackgroundPreparer",
-                     backgrounds=[ref("Backgrounds/Arena_" + a) for a in ARENAS],
-                     backgroundId=0)],
+def backgrounds(extra=None):
+    """Every arena, one shown; its id is the arena's position in ARENAS everywhere."""
+    comps = [comp("BackgroundPreparer", backgrounds=[ref("Backgrounds/Arena_" + a) for a in ARENAS],
+                  backgroundId=0)]
+    return obj("Backgrounds", comps + (extra or []),
                [arena(a, i == 0) for i, a in enumerate(ARENAS)])
+
+
+def arena_shower():
+    """Shows the arena stored by the arena menu."""
+    return comp("DuelArenaShower", displayer=ref("Backgrounds", "BackgroundPreparer"),
+                selectionTitle=roster.ARENA_TITLE)
 
 
 # ------------------------------------------------------------------------------ fighters
@@ -261,20 +267,32 @@ def hero2_copy(name):
         if layer == "Hero1":
             overrides[path] = {"layer": "Hero2"}
     overrides.setdefault("", {})["DinoControl"] = {"targets": ["Hero1"]}
-    overrides[""]["DinoAI"] = dict(FAR_SIDE_AI[name.split("_")[0]])
+    overrides[""]["DinoAI"] = dict(FAR_SIDE_AI.get(name.split("_")[0], {"attackRange": 0.0}))
     return {"template": "fighters/" + name, "name": root_name, "overrides": overrides}
 
 
-def roster_holder():
-    """The opponent-side roster entries. The holder is inactive, so these copies never run;
-    a duel copies them to the arena like any template."""
-    return obj("RosterSide2", children=[hero2_copy(n) for n in FIGHTERS], active=False)
-
-
-def roster():
-    side1 = [{"template": "fighters/" + n} for n in FIGHTERS]
-    side2 = [ref("RosterSide2/" + template_paths(n)[0]) for n in FIGHTERS]
-    return side1 + side2
+def side_roster(holder, side, x, extra_overrides=None, active_path=None):
+    """One side's roster under `holder` (a scene path): every variant of every character as a
+    placed, inactive fighter at x, and the DuelCharacterDisplayer that shows one of them. Side 1
+    faces right on the player's layer, side 2 faces left on the opponent's."""
+    chars, entries = [], []
+    for c in roster.characters():
+        kids = []
+        for v in c.variants:
+            if side == 1:
+                inst = {"template": "fighters/" + v.template, "name": v.root, "scale": [-1, 1],
+                        "overrides": {"": {}}}
+            else:
+                inst = hero2_copy(v.template)
+            inst.update(position=[x, 0.02], active=False)
+            for t, fields in (extra_overrides or {}).items():
+                inst["overrides"][""].setdefault(t, {}).update(fields)
+            kids.append(inst)
+        chars.append(obj(c.node, children=kids, active=False))
+        base = holder + "/" + c.node
+        entries.append({"charName": c.title, "character": ref(base),
+                        "charType": [ref(base + "/" + v.root) for v in c.variants]})
+    return chars, comp("DuelCharacterDisplayer", characters=entries, isMainMenuDisplay=False)
 
 
 # ------------------------------------------------------------------------------ HUD
@@ -401,9 +419,8 @@ def hud(two_players, watch=False):
                     label("Caption", "WATCH MODE", 40, rect((0.5, 1), (0, -170), (600, 56)),
                           GOLD, INK)])]
     elif two_players:
-        kids = [health_bar(1, "Fighters/Fighter1"), health_bar(2, "Fighters/Fighter2"),
-                controls("Controls", 0, "Fighters/Fighter1"),
-                controls("ControlsP2", 1, "Fighters/Fighter2")]
+        kids = [health_bar(1), health_bar(2), controls("Controls", 0),
+                controls("ControlsP2", 1)]
     else:
         kids = [health_bar(1), health_bar(2), controls("Controls")]
     kids += [pause_button(), fight_intro()]
@@ -493,9 +510,12 @@ def revive_panel():
 
 
 def pause_panel():
-    return obj("PausePanel", [stretch()], [
-        dim(),
-        obj("Box", [rect((0.5, 0.5), (0, 20), (760, 620)),
+    """Resume, settings (the volumes and the camera mode, on a page of their own) and back to
+    the menu."""
+    import menu_scenes  # the settings page is the menus' own
+    base = "Panels/PausePanel"
+    main = obj("Main", [stretch()], [
+        obj("Box", [rect((0.5, 0.5), (0, -10), (760, 700)),
                     image("art/ui/panel.svg", sliced=True, sliceBorder=56)]),
         label("Title", "PAUSED", 90, rect((0.5, 0.5), (0, 230), (740, 120)), GOLD),
         menu_button("ResumeButton", "RESUME", 60, [call("SceneFlow", "BackManager", "Hide")],
@@ -504,7 +524,15 @@ def pause_panel():
         menu_button("QuitFightButton", "MENU", -100,
                     [call("SceneFlow", "BackManager", "Hide"),
                      call("SceneFlow", "SceneChanger", "ChangeScene", "Menu")]),
-    ], active=False)
+        menu_button("SettingsButton", "SETTINGS", -250,
+                    [menu_scenes.show(base + "/Main", False),
+                     menu_scenes.show(base + "/SettingsPage", True)]),
+    ])
+    page = menu_scenes.pause_settings_page(base)
+    page["children"].insert(0, obj("Box", [rect((0.5, 0.5), (0, 0), (1160, 760)),
+                                           image("art/ui/panel.svg", sliced=True,
+                                                 sliceBorder=56)]))
+    return obj("PausePanel", [stretch()], [dim(), main, page], active=False)
 
 
 def panels(scene, mode):
@@ -540,29 +568,53 @@ def camera(two_players):
                tag="MainCamera", position=[0, 3.3, -10])
 
 
+def fighters(mode):
+    """Both sides' rosters, placed in the arena and all hidden, with the showers that put the
+    fighters chosen in the selection menus on stage and the loaders that wire them into the
+    fight: controls, health bar, computer opponent, layers and camera."""
+    titles = roster.MODES[mode]["titles"]
+    own = {"DinoControl": {"container": ref("FightContainer", "Transform")}}
+    sides, comps = [], []
+    for side, x in ((1, -3.6), (2, 3.6)):
+        holder = "Fighters/Side%d" % side
+        kids, displayer = side_roster(holder, side, x, own)
+        sides.append(obj("Side%d" % side, [displayer], kids))
+        human = mode == "2p" or (mode == "vs" and side == 1)
+        loader = dict(isMainCharacter=side == 1, isSecondaryCharacter=side == 2,
+                      enableAi=not human, enableAiAttack=True, enableAiFullAggressive=not human,
+                      gameManager=ref("FightManager", "DinoGameManager"),
+                      barManager=ref("HUD/Bar%d" % side, "HPBarManager"),
+                      characterLayer=["Hero%d" % side],
+                      characterTargetLayers=["Hero%d" % (3 - side)])
+        if human:
+            stick = "HUD/Controls" if side == 1 else "HUD/ControlsP2"
+            loader["joystickController"] = ref(stick + "/StickArea", "JoystickController")
+        if side == 1 and mode != "2p":
+            # Two players: no followed fighter, so the camera frames both.
+            loader["camFollow"] = ref("Main Camera", "CameraFollow")
+        shower = obj("Shower%d" % side, [
+            comp("DuelCharacterShower", displayer=ref(holder, "DuelCharacterDisplayer"),
+                 selectionTitle=titles[side - 1]),
+            comp("CharacterLoader", duelCharShower=ref("Fighters/Shower%d" % side,
+                                                       "DuelCharacterShower"), **loader)])
+        comps.append(shower)
+    return obj("Fighters", children=sides + comps)
+
+
 def duel_scene(name, mode):
     """mode: "vs" (computer plays fighter 2), "watch" (computer plays both), "2p"."""
     two = mode == "2p"
     gm_fields = dict(
         winGame=ref("Panels/WinPanel"), loseGame=ref("Panels/LosePanel"),
         controls=ref("HUD/Controls"), cam=ref("Main Camera", "CameraFollow"),
-        canRevive=mode == "vs")
+        canRevive=mode == "vs",
+        playerShower=ref("Fighters/Shower1", "DuelCharacterShower"),
+        enemyShower=ref("Fighters/Shower2", "DuelCharacterShower"))
     if two:
         gm_fields["controlsP2Duel"] = ref("HUD/ControlsP2")
     if mode == "vs":
         gm_fields.update(revivePanel=ref("Panels/RevivePanel"),
                          reviveCounterText=ref("Panels/RevivePanel/Counter", "Text"))
-    registar = comp(
-        "DuelRegistar", isDuel=True, AI1=mode == "watch", AI2=mode != "2p", fighters=roster(),
-        spawn1=ref("Spawns/Spawn1", "Transform"), spawn2=ref("Spawns/Spawn2", "Transform"),
-        container=ref("FightContainer", "Transform"), bar1=ref("HUD/Bar1", "HPBarManager"),
-        bar2=ref("HUD/Bar2", "HPBarManager"), gameManager=ref("FightManager", "DinoGameManager"),
-        randomizeFighter=False)
-    if mode != "watch":
-        registar["joystick"] = ref("HUD/Controls/StickArea", "JoystickController")
-    if not two:
-        registar["camFollow"] = ref("Main Camera", "CameraFollow")
-    # Two players: no followed fighter, so the camera frames both.
     keyboards = [comp("KeyboardController", player=1,
                       joystick=ref("HUD/Controls/StickArea", "JoystickController"),
                       gameManager=ref("FightManager", "DinoGameManager"))]
@@ -570,15 +622,6 @@ def duel_scene(name, mode):
         keyboards.append(comp("KeyboardController", player=2,
                               joystick=ref("HUD/ControlsP2/StickArea", "JoystickController"),
                               gameManager=ref("FightManager", "DinoGameManager")))
-    if two:
-        # Both fighters stand in the scene, wired by reference: player 2's touch controls
-        # need their fighter, which the duel set-up leaves to the scene.
-        setup = placed_fighters()
-        gm_fields.update(fighter1=ref("Fighters/Fighter1", "DinoControl"),
-                         fighter2=ref("Fighters/Fighter2", "DinoControl"))
-    else:
-        # First-run values come before the duel is built, in the same first tick.
-        setup = obj("DuelSetup", [first_run(), registar])
     objects = [
         global_audio(),
         # Leaving the game pauses the fight; the intro's words hide behind the pause panel.
@@ -586,99 +629,19 @@ def duel_scene(name, mode):
                             isNeedingConfirmation=True, sceneBefore="Menu",
                             sceneChanger=ref("SceneFlow", "SceneChanger"), pauseWhenLeft=True,
                             hideWhileShown=[ref("HUD/FightIntro")])]),
-        setup,
+        # First-run values come before the showers read the choices, in the same first tick.
+        obj("DuelSetup", [first_run()]),
         obj("FightManager", [comp("DinoGameManager", **gm_fields)]),
         obj("Input", keyboards if mode != "watch" else []),
         camera(two),
-        backgrounds(),
+        backgrounds([arena_shower()]),
         # Two players: the camera zooms out with their distance; with these walls the widest
         # framing still ends inside the arena art (12.8 units tall).
         arena_physics(),
-        obj("Spawns", children=[obj("Spawn1", position=[-3.6, 0.02]),
-                                obj("Spawn2", position=[3.6, 0.02])]),
+        fighters(mode),
         obj("FightContainer"),
-        roster_holder(),
         hud(two, mode == "watch"),
         panels(name, mode),
-        ui_sounds(),
-        fade_canvas(),
-    ]
-    return {"objects": objects}
-
-
-def placed_fighters():
-    """The two-player duel's fighters: player 1's tyrannosaur on the left facing right, player
-    2's triceratops on the right, both without their computer opponents. The health bars and
-    touch controls name them directly; the fight manager pairs them."""
-    own = {"DinoAI": {"enabled": False},
-           "DinoControl": {"container": ref("FightContainer", "Transform")}}
-    f1 = {"template": "fighters/" + FIGHTERS[DEFAULT_PLAYER], "name": "Fighter1",
-          "position": [-3.6, 0.02], "scale": [-1, 1], "overrides": {"": dict(own)}}
-    f2 = hero2_copy(FIGHTERS[DEFAULT_ENEMY - 4])
-    f2.update(name="Fighter2", position=[3.6, 0.02])
-    root = f2["overrides"][""]
-    for t, fields in own.items():
-        root.setdefault(t, {}).update(fields)
-    return obj("Fighters", children=[f1, f2])
-
-
-def menu_showcase():
-    """The two fighters standing in the arena behind the title, left one facing right. Their
-    computer opponents are off and nothing drives them: they only breathe."""
-    quiet = {"": {"DinoAI": {"enabled": False}}}
-    return obj("Showcase", children=[
-        {"template": "fighters/trex_green", "name": "ShowRex", "position": [-6.4, 0.02],
-         "scale": [-1, 1], "overrides": quiet},
-        {"template": "fighters/triceratops_blue", "name": "ShowTrike", "position": [6.6, 0.02],
-         "overrides": quiet},
-    ])
-
-
-def menu_scene():
-    pick = [call("MenuLogic", "DuelRegistar", "SetPlayer", DEFAULT_PLAYER),
-            call("MenuLogic", "DuelRegistar", "SetEnemy", DEFAULT_ENEMY)]
-    go = lambda s: call("SceneFlow", "SceneChanger", "ChangeScene", s)  # noqa: E731
-    ui = obj("MenuUI", [comp("Canvas", sortingOrder=10)], [
-        obj("Logo", [rect((0.5, 1), (0, -190), (1280, 240)), image("art/ui/logo.svg",
-                                                                      preserveAspect=True)]),
-        label("Tagline", "Dinosaur duels, one swipe away", 40,
-              rect((0.5, 1), (0, -330), (1200, 60)), CREAM, INK),
-        menu_button("PlayButton", "PLAY VS COMPUTER", 40, pick + [go("Duel")], "#ffe08a", 640),
-        menu_button("TwoPlayersButton", "TWO PLAYERS", -100, pick + [go("Duel2P")],
-                    width=640),
-        menu_button("WatchButton", "WATCH", -240, pick + [go("DuelWatch")], width=640),
-        menu_button("QuitButton", "QUIT", -380, [call("SceneFlow", "SceneChanger", "Exit")],
-                    "#ffb3a8", 640),
-        label("Keys", "Keys: A/D walk  W jump  S duck  J K L I strike  U skill  Esc back", 26,
-              rect((0.5, 0), (0, 34), (1600, 40)), CREAM, INK),
-    ])
-    quit_panel = obj("QuitCanvas", [comp("Canvas", sortingOrder=20)], [
-        obj("QuitPanel", [stretch()], [
-            dim(),
-            obj("Box", [rect((0.5, 0.5), (0, 20), (760, 520)),
-                        image("art/ui/panel.svg", sliced=True, sliceBorder=56)]),
-            label("Title", "LEAVE THE GAME?", 70, rect((0.5, 0.5), (0, 180), (740, 100)),
-                  GOLD),
-            menu_button("YesButton", "QUIT", 20, [call("SceneFlow", "SceneChanger", "Exit")],
-                        "#ffb3a8"),
-            # A key player who opens this by mistake stays with one more press.
-            menu_button("NoButton", "STAY", -130, [call("SceneFlow", "BackManager", "Hide")],
-                        "#9af08a", focus_first=True),
-        ], active=False),
-    ])
-    objects = [
-        global_audio(),
-        scene_changer([comp("BackManager", confirmPanel=ref("QuitCanvas/QuitPanel"),
-                            isNeedingConfirmation=True, sceneBefore="",
-                            sceneChanger=ref("SceneFlow", "SceneChanger"))]),
-        obj("MenuLogic", [first_run(), comp("DuelRegistar", isDuel=False)]),
-        obj("Main Camera", [comp("Camera", orthographicSize=5.0, backgroundColor=SKY)],
-            tag="MainCamera", position=[0, 3.6, -10]),
-        backgrounds(),
-        arena_physics(),
-        menu_showcase(),
-        ui,
-        quit_panel,
         ui_sounds(),
         fade_canvas(),
     ]
@@ -693,7 +656,8 @@ def write(path, data):
 
 
 def main():
-    write(os.path.join(SCENES, "Menu.json"), menu_scene())
+    import menu_scenes  # the menus build on this module's helpers
+    menu_scenes.write_all(write)
     write(os.path.join(SCENES, "Duel.json"), duel_scene("Duel", "vs"))
     write(os.path.join(SCENES, "DuelWatch.json"), duel_scene("DuelWatch", "watch"))
     write(os.path.join(SCENES, "Duel2P.json"), duel_scene("Duel2P", "2p"))

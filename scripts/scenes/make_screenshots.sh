@@ -9,12 +9,25 @@ BIN="${1:-build-scenes}/src/app/cretaclash"
 OUT=docs/screenshots
 DATA=tests/e2e/data
 mkdir -p "$OUT"
-"$BIN" --headless --scene Menu --screenshot "$OUT/menu.png" --at 1.5 >/dev/null 2>&1
+"$BIN" --headless --scene Menu --prefs :memory: --screenshot "$OUT/menu.png" --at 1.5 \
+  >/dev/null 2>&1
 # Seed 1: player 1 presses in and wins; the win panel is up from 21.4 s of game time.
-"$BIN" --headless --scene Duel --seed 1 --input "$DATA/duel_walk_and_strike.json" \
+"$BIN" --headless --scene Duel --seed 1 --prefs :memory: --input "$DATA/duel_walk_and_strike.json" \
   --screenshot "$OUT/fight.png" --at 4.8 >/dev/null 2>&1
-"$BIN" --headless --scene Duel --seed 1 --input "$DATA/duel_walk_and_strike.json" \
+"$BIN" --headless --scene Duel --seed 1 --prefs :memory: --input "$DATA/duel_walk_and_strike.json" \
   --screenshot "$OUT/win.png" --at 22.5 >/dev/null 2>&1
-"$BIN" --headless --scene Duel2P --seed 1 --input "$DATA/duel2p_both_halves.json" \
+"$BIN" --headless --scene Duel2P --seed 1 --prefs :memory: --input "$DATA/duel2p_both_halves.json" \
   --screenshot "$OUT/two_players.png" --at 3.7 >/dev/null 2>&1
-"$BIN" --headless --scene Duel --seed 1 --screenshot "$OUT/intro.png" --at 3.1 >/dev/null 2>&1
+"$BIN" --headless --scene Duel --seed 1 --prefs :memory: --screenshot "$OUT/intro.png" --at 3.1 >/dev/null 2>&1
+# The menus, each after its opening fade. The duel pages replay the picks of the end-to-end
+# test (menu_play.json): the sand triceratops against the green tyrannosaur, in the volcano.
+"$BIN" --headless --scene Splash --prefs :memory: --screenshot "$OUT/splash.png" --at 1.0 \
+  >/dev/null 2>&1
+"$BIN" --headless --scene Menu --prefs :memory: --input "$DATA/menu_play.json" \
+  --screenshot "$OUT/duel_select.png" --at 3.2 >/dev/null 2>&1
+"$BIN" --headless --scene Menu --prefs :memory: --input "$DATA/menu_play.json" \
+  --screenshot "$OUT/arena_select.png" --at 4.9 >/dev/null 2>&1
+"$BIN" --headless --scene DuelSelect2P --prefs :memory: --screenshot "$OUT/duel_select_2p.png" \
+  --at 1.0 >/dev/null 2>&1
+"$BIN" --headless --scene Settings --prefs :memory: --screenshot "$OUT/settings.png" --at 1.0 \
+  >/dev/null 2>&1

@@ -22,42 +22,16 @@
 #include "platform/transform.h"
 #include "platform/world.h"
 #include "support/test_world.h"
+#include "traced_run.h"
 
 namespace cc {
 namespace {
 
 using nlohmann::json;
 
-// A scratch file of this test run: test programs of several build folders may run at once.
-std::string Scratch(const std::string& name) {
-  return ::testing::TempDir() + "/cc_e2e_" + std::to_string(getpid()) + "_" + name;
-}
-
-// Runs the game with `args` plus a trace file; returns the trace's events (empty on failure).
-std::vector<json> RunTraced(const std::string& args, const std::string& label) {
-  const std::string trace = Scratch(label + ".jsonl");
-  std::remove(trace.c_str());
-  const std::string cmd =
-      std::string(CC_GAME_BINARY) + " " + args + " --trace " + trace + " >/dev/null 2>&1";
-  const int status = std::system(cmd.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-  std::vector<json> events;
-  std::ifstream in(trace);
-  for (std::string line; std::getline(in, line);) {
-    json j = json::parse(line, nullptr, false);
-    EXPECT_FALSE(j.is_discarded()) << label << ": not JSON: " << line;
-    if (!j.is_discarded()) events.push_back(std::move(j));
-  }
-  std::remove(trace.c_str());
-  return events;
-}
-
-std::vector<json> Named(const std::vector<json>& events, const std::string& name) {
-  std::vector<json> out;
-  for (const json& e : events)
-    if (e.value("event", "") == name) out.push_back(e);
-  return out;
-}
+using e2e::Named;
+using e2e::RunTraced;
+using e2e::Scratch;
 
 class DuelWatchSeeds : public ::testing::TestWithParam<int> {};
 
@@ -234,9 +208,11 @@ TEST(DuelRoster, OpponentEntriesLieWhollyOnTheOpponentsSide) {
     eo.headless = true;
     ASSERT_TRUE(InstallEngine(*world, eo));
     ASSERT_TRUE(world->LoadSceneNow(scene));
-    GameObject* side2 = nullptr;  // inactive, so looked up among the roots by name
+    GameObject* fighters = nullptr;
     for (GameObject* r : world->roots())
-      if (r->name == "RosterSide2") side2 = r;
+      if (r->name == "Fighters") fighters = r;
+    ASSERT_NE(fighters, nullptr) << scene;
+    GameObject* side2 = fighters->Find("Side2");  // its entries are inactive until shown
     ASSERT_NE(side2, nullptr) << scene;
     const int hero1 = world->project().LayerIndex("Hero1");
     int objects = 0;
@@ -252,31 +228,6 @@ TEST(DuelRoster, OpponentEntriesLieWhollyOnTheOpponentsSide) {
     }
     EXPECT_GT(objects, 20) << scene;
   }
-}
-
-// From the title menu into a fight: the play button fades into "Duel", where the one surviving
-// music player has switched from the title theme to the fight loop and the intro starts the
-// fight.
-TEST(MenuFlow, PlayLeadsIntoAFightWithTheFightMusic) {
-  auto world = test::MakeWorld();
-  EngineOptions eo;
-  eo.headless = true;
-  eo.inputScript = CC_E2E_DATA_DIR "/menu_play.json";
-  ASSERT_TRUE(InstallEngine(*world, eo));
-  ASSERT_TRUE(world->LoadSceneNow("Menu"));
-  test::Run(*world, 0.5);
-  auto music = [&] {
-    const auto players = world->FindGameObjectsWithTag("GlobalAudio");
-    EXPECT_EQ(players.size(), 1u);
-    const AudioSource* a = players.empty() ? nullptr : players[0]->GetComponent<AudioSource>();
-    return a && a->isPlaying() ? a->clip.path : std::string("(silent)");
-  };
-  EXPECT_EQ(music(), "music/title_theme.json");
-  test::Run(*world, 4.5);
-  EXPECT_EQ(world->sceneName(), "Duel");
-  EXPECT_EQ(music(), "music/fight_loop.json");
-  EXPECT_EQ(test::Events(*world, "fight_start").size(), 1u);
-  EXPECT_TRUE(world->content().errors().empty());
 }
 
 }  // namespace
