@@ -1,7 +1,10 @@
 #include "menus/duel_character_shower.h"
 
+#include <string>
+
 #include "fighters/dino_stats.h"
 #include "menus/duel_character_displayer.h"
+#include "platform/log.h"
 #include "platform/pref_store.h"
 #include "platform/type_registry.h"
 #include "platform/ui/outline.h"
@@ -23,6 +26,21 @@ void DuelCharacterShower::OnStart() {
 void DuelCharacterShower::Show() {
   DuelCharacterDisplayer* d = displayer.get();
   if (!d) return;
+  // The menus store only ids of their own tiles; anything else came from elsewhere (an older
+  // roster, a hand-edited store) and is named here before the displayer falls back.
+  const int id = GetSelectedId();
+  const int count = static_cast<int>(d->characters.size());
+  if (id < 0 || id >= count) {
+    Log::Error("DuelCharacterShower on '" + gameObject().name + "': key " +
+               prefkeys::IdKey(selectionTitle) + " holds " + std::to_string(id) +
+               ", not a character of the roster of " + std::to_string(count) +
+               "; character 0 is shown");
+  } else if (const int type = GetSelectedType(); type < 0 || type >= d->GetTotalType(id)) {
+    Log::Error("DuelCharacterShower on '" + gameObject().name + "': key " +
+               prefkeys::TypeKey(selectionTitle, id) + " holds " + std::to_string(type) +
+               ", not one of the " + std::to_string(d->GetTotalType(id)) +
+               " variants; variant 0 is shown");
+  }
   d->Display(GetSelectedId(), GetSelectedType());
   Text* t = nameTxt.get();
   const DinoStats* stats = d->GetStats();

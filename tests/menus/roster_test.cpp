@@ -93,6 +93,25 @@ TEST_F(ShowerTest, ShowsTheChoiceStoredUnderItsTitleWithComposedKeys) {
   EXPECT_TRUE(s->GetCharacterAvatar(3, 5).empty());
 }
 
+// A stored choice the roster does not hold (a store from a larger roster, or edited by hand)
+// names its key in an error line and shows the fallback.
+TEST_F(ShowerTest, AStoredChoiceOutsideTheRosterIsNamedByItsKey) {
+  struct Case {
+    int id, type;
+    const char* key;
+    const char* shown;
+  };
+  for (const Case& c : {Case{7, 0, "PID", "C0V0"}, Case{1, 4, "P1", "C1V0"}}) {
+    DuelCharacterDisplayer* d = MakeRoster({2, 2});
+    prefs.SetInt("PID", c.id);
+    prefs.SetInt(prefkeys::TypeKey("P", c.id), c.type);
+    LogCapture log;
+    MakeShower(d, "P");
+    EXPECT_EQ(Visible(*d), c.shown) << c.key;
+    EXPECT_EQ(log.Count(std::string("key ") + c.key + " holds"), 1) << c.key;
+  }
+}
+
 TEST_F(ShowerTest, EmptyTitleUsesTheBareKeys) {
   DuelCharacterDisplayer* d = MakeRoster({1, 2});
   prefs.SetInt("ID", 1);

@@ -68,7 +68,8 @@ TEST(Runner, DebugLinesOnlyWithVerbose) {
     return err;
   };
   const std::string fight =
-      "--headless --scene DuelWatch --seconds 1 --set-int FirstTimeSetting=1 --set-int player=99";
+      "--headless --scene DuelWatch --seconds 1 --set-int FirstTimeSetting=1 "
+      "--set-int DuelWatchLeftID=99";
   const std::string quiet = stderrOf(fight);
   EXPECT_EQ(quiet.find("single player"), std::string::npos) << quiet;
   EXPECT_NE(quiet.find("error: "), std::string::npos) << "the bad roster index still shows";
