@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/traced_run.h"
 #include "fight/dino_game_manager.h"
 #include "fighters/dino_control.h"
 #include "platform/audio/audio_source.h"
@@ -22,7 +23,6 @@
 #include "platform/transform.h"
 #include "platform/world.h"
 #include "support/test_world.h"
-#include "traced_run.h"
 
 namespace cc {
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/traced_run.h"
 #include "fight/camera_follow.h"
 #include "platform/audio/audio_source.h"
 #include "platform/content_loader.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/text.h"
 #include "platform/world.h"
 #include "support/test_world.h"
-#include "traced_run.h"
 
 namespace cc {
 namespace {

@@ -1,41 +1,20 @@
 #pragma once
-// Runs the game binary headless with a trace file and reads the trace back, for the end-to-end
-// tests that play the real command line.
+// The trace of a headless run of the game binary, for checks that only read its events.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-namespace cc::e2e {
+#include "e2e/game_run.h"
 
-// A scratch file of this test run: test programs of several build folders may run at once.
-inline std::string Scratch(const std::string& name) {
-  return ::testing::TempDir() + "/cc_e2e_" + std::to_string(getpid()) + "_" + name;
-}
+namespace cc::e2e {
 
 // Runs the game with `args` plus a trace file; returns the trace's events (empty on failure).
 inline std::vector<nlohmann::json> RunTraced(const std::string& args, const std::string& label) {
-  const std::string trace = Scratch(label + ".jsonl");
-  std::remove(trace.c_str());
-  const std::string cmd =
-      std::string(CC_GAME_BINARY) + " " + args + " --trace " + trace + " >/dev/null 2>&1";
-  const int status = std::system(cmd.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-  std::vector<nlohmann::json> events;
-  std::ifstream in(trace);
-  for (std::string line; std::getline(in, line);) {
-    nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-    EXPECT_FALSE(j.is_discarded()) << label << ": not JSON: " << line;
-    if (!j.is_discarded()) events.push_back(std::move(j));
-  }
-  std::remove(trace.c_str());
-  return events;
+  GameRun run = RunGame(args, label);
+  EXPECT_EQ(run.code, 0) << args;
+  return std::move(run.events);
 }
 
 inline std::vector<nlohmann::json> Named(const std::vector<nlohmann::json>& events,
