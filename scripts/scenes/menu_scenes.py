@@ -14,9 +14,11 @@ from gen_scenes import call, comp, image, label, obj, rect, ref, stretch, text
 
 CREAM, INK, GOLD, SKY = G.CREAM, G.INK, G.GOLD, G.SKY
 PANEL_BLUE = "#2a4a6e"
-# A tile's highlight is a gold frame over it, shown by its colour's alpha.
+# A tile's button tints as every button does (gen_scenes.button); its highlight is a gold frame over it, shown by its colour's alpha.
 TILE_ON = "#ffffff"
 TILE_OFF = "#ffffff00"
+TILE_BUTTON = dict(normalColor="#ffffff", highlightedColor="#e6e6e6", pressedColor="#c8c8c8",
+                   selectedColor="#fff1c8", disabledColor="#80808080", fadeDuration=0.08)
 # Camera mode toggle colours: head camera warm, body camera cool.
 CAMERA_HEAD = "#f2a23a"
 CAMERA_BODY = "#5aa0e0"
@@ -33,9 +35,10 @@ def show(path, on):
     return call(path, "RectTransform", "SetActive", on)
 
 
-def wide_button(name, caption, rt, bindings, tint="#ffffff", size=48, interactable=True):
+def wide_button(name, caption, rt, bindings, tint="#ffffff", size=48, interactable=True,
+                focus_first=False):
     b = G.button(name, rt, "art/ui/button.svg", bindings, tint, sliced=True,
-                 children=[label("Label", caption, size, stretch())])
+                 children=[label("Label", caption, size, stretch())], focus_first=focus_first)
     if not interactable:
         b["components"][2]["interactable"] = False
     return b
@@ -202,9 +205,7 @@ def character_tile(i, c, half, manager, displayer, name_path):
         rect((0.5, 1), (0, -(TILE_GAP + i * (TILE_H + TILE_GAP))), (TILE_W, TILE_H),
              pivot=(0.5, 1)),
         image("art/ui/tile.svg", raycast=True, sliced=True, sliceBorder=40),
-        comp("Button", normalColor="#ffffff", highlightedColor="#f2f2f2",
-             pressedColor="#c8c8c8", selectedColor="#ffffff", disabledColor="#80808080",
-             fadeDuration=0.08, targetGraphic=ref(path, "Image"),
+        comp("Button", targetGraphic=ref(path, "Image"), **TILE_BUTTON,
              onClick=[call(path, "DuelCharacterSelector", "Select"), G.click_sound()]),
         comp("DuelCharacterSelector", manager=ref(manager, "DuelCharacterSelectorManager"),
              displayer=ref(displayer, "DuelCharacterDisplayer"),
@@ -291,7 +292,8 @@ def select_scene(mode):
     m = roster.MODES[mode]
     next_path = "SelectUI/NextButton"
     next_button = wide_button("NextButton", "ARENA", rect((1, 1), (-200, -86), (300, 110)),
-                              [go(m["arena"])], "#9af08a", interactable=False)
+                              [go(m["arena"])], "#9af08a", interactable=False,
+                              focus_first=True)
     ui = obj("SelectUI", [comp("Canvas", sortingOrder=10)],
              top_bar(m["heading"], "Menu", next_button) +
              [selection_half(mode, 1, next_path), selection_half(mode, 2, next_path)])
@@ -324,9 +326,7 @@ def arena_tile(i, key, n):
     return obj("Arena%d" % i, [
         rect((0.5, 1), (x, -190), (w, h), pivot=(0.5, 1)),
         image("art/ui/tile.svg", raycast=True, sliced=True, sliceBorder=40),
-        comp("Button", normalColor="#ffffff", highlightedColor="#f2f2f2",
-             pressedColor="#c8c8c8", selectedColor="#ffffff", disabledColor="#80808080",
-             fadeDuration=0.08, targetGraphic=ref(path, "Image"),
+        comp("Button", targetGraphic=ref(path, "Image"), **TILE_BUTTON,
              onClick=[call(path, "DuelArenaSelector", "Select"), G.click_sound()]),
         comp("DuelArenaSelector", manager=ref("ArenaUI/Tiles", "DuelArenaSelectorManager"),
              frame=ref(path + "/Frame", "Image"), bgID=i, selectedColor=TILE_ON,
@@ -352,7 +352,7 @@ def arena_scene(mode):
     m = roster.MODES[mode]
     arenas = G.ARENAS
     fight = wide_button("FightButton", "FIGHT!", rect((1, 1), (-200, -86), (300, 110)),
-                        [go(m["fight"])], "#ffb060")
+                        [go(m["fight"])], "#ffb060", focus_first=True)
     tiles = obj("Tiles", [
         stretch(),
         comp("DuelArenaSelectorManager",

@@ -100,13 +100,16 @@ class NoMouse : public ::testing::Test {
 };
 
 // From the title into a fight on the keyboard (a scripted-input file: the first arrow shows
-// the focus on the first button, Enter plays). In the fight the arrows and Tab walk the
-// fighter and move no focus; Escape pauses, the pause panel takes the focus, and Enter on its
-// first button resumes.
+// the focus on the first button, Enter opens the fighter page, whose focus starts on its way on
+// to the arena page, whose focus starts on "Fight!"; Enter, Enter). In the fight the arrows and Tab
+// walk the fighter and move no focus; Escape pauses, the pause panel takes the focus, and Enter on
+// its first button resumes.
 TEST_F(NoMouse, KeysLeadFromTheMenuIntoAFightAndPauseAndResumeIt) {
   Start("Menu", CC_E2E_DATA_DIR "/menu_keys_play.json");
   ASSERT_TRUE(Until([&] { return world->time() > 1.1; }, 3));
-  EXPECT_EQ(Focused(), "PlayButton");
+  EXPECT_EQ(Focused(), "VersusButton");
+  ASSERT_TRUE(Until([&] { return world->sceneName() == "DuelSelect"; }, 3));
+  ASSERT_TRUE(Until([&] { return world->sceneName() == "ArenaSelect"; }, 3));
   ASSERT_TRUE(Until([&] { return world->sceneName() == "Duel" && Traced("fight_start"); }, 8));
 
   auto* gm = world->FindObjectOfType<DinoGameManager>();
@@ -139,7 +142,7 @@ TEST_F(NoMouse, AScriptedGamepadPicksTwoPlayers) {
   Start("Menu", CC_E2E_DATA_DIR "/menu_pad_two_players.json");
   ASSERT_TRUE(Until([&] { return world->time() > 1.4; }, 3));
   EXPECT_EQ(Focused(), "TwoPlayersButton");
-  ASSERT_TRUE(Until([&] { return world->sceneName() == "Duel2P"; }, 4));
+  ASSERT_TRUE(Until([&] { return world->sceneName() == "DuelSelect2P"; }, 4));
 }
 
 // Each button of the title menu, by keys and by the pad.
@@ -170,15 +173,21 @@ TEST_P(NoMouseMenu, EveryMenuButtonIsReached) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NoMouseMenu,
-    ::testing::Values(MenuCase{"PlayByKeys", {Key::DownArrow, Key::Enter}, "Duel"},
-                      MenuCase{"TwoPlayersByKeys", {Key::Tab, Key::Tab, Key::Space}, "Duel2P"},
+    ::testing::Values(MenuCase{"VersusByKeys", {Key::DownArrow, Key::Enter}, "DuelSelect"},
+                      MenuCase{
+                          "TwoPlayersByKeys", {Key::Tab, Key::Tab, Key::Space}, "DuelSelect2P"},
                       MenuCase{"WatchByPad",
                                {GamepadButton::DpadDown, GamepadButton::DpadDown,
                                 GamepadButton::DpadDown, GamepadButton::A},
-                               "DuelWatch"},
+                               "DuelSelectWatch"},
+                      MenuCase{"SettingsByPad",
+                               {GamepadButton::DpadDown, GamepadButton::DpadDown,
+                                GamepadButton::DpadDown, GamepadButton::DpadDown, GamepadButton::A},
+                               "Settings"},
+                      // Quit asks first; its focus starts on "STAY", one up is "QUIT".
                       MenuCase{"QuitByKeys",
                                {Key::DownArrow, Key::DownArrow, Key::DownArrow, Key::DownArrow,
-                                Key::Enter},
+                                Key::DownArrow, Key::Enter, Key::UpArrow, Key::Enter},
                                ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -194,7 +203,7 @@ TEST_F(NoMouse, GamepadAnswersTheQuitConfirmation) {
   EXPECT_FALSE(Shown("QuitCanvas/QuitPanel"));
   EXPECT_EQ(world->timeScale(), 1.f);
   EXPECT_FALSE(EngineQuitRequested(*world));
-  EXPECT_EQ(Focused(), "PlayButton") << "the menu's first button when the panel closes";
+  EXPECT_EQ(Focused(), "VersusButton") << "the menu's first button when the panel closes";
   Frames(40);  // the back key re-arms
   Do(GamepadButton::B);
   ASSERT_TRUE(Shown("QuitCanvas/QuitPanel"));
