@@ -36,6 +36,16 @@ const char* CommandLine::Usage() {
          "[--content DIR] [--verbose] [--renderer gpu|software] [--frame-stats FILE]";
 }
 
+std::vector<std::pair<std::string, std::string>> CommandLine::Outputs() const {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const auto& [flag, path] : {std::pair<const char*, const std::string&>{"--trace", traceFile},
+                                   {"--screenshot", screenshot},
+                                   {"--frame-stats", frameStats}}) {
+    if (!path.empty()) out.emplace_back(flag, path);
+  }
+  return out;
+}
+
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
                                               std::string& error) {
   CommandLine c;

@@ -25,10 +25,13 @@ struct CommandLine {
   double screenshotAt = 0;
   int width = 1920, height = 1080;
   std::string contentDir;
-  bool verbose = false;  // the log's debug lines too (per-frame diagnostics)
+  bool verbose = false;    // the log's debug lines too (per-frame diagnostics)
   std::string renderer;    // "gpu", "software" or "" (gpu with a window, software headless)
   std::string frameStats;  // "" : none; else one JSON object a line for every frame
   bool help = false;
+
+  // Every file the run writes, with the flag that named it, so that one check covers them all.
+  std::vector<std::pair<std::string, std::string>> Outputs() const;
 
   // nullopt with `error` set when the arguments are malformed.
   static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

@@ -1,8 +1,11 @@
 #include "app/game_app.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "app/output_guard.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/pref_store.h"
@@ -11,7 +14,7 @@
 namespace cc {
 namespace {
 
-void DumpPrefs(World& w) {
+bool DumpPrefs(World& w) {
   nlohmann::ordered_json j = nlohmann::ordered_json::object();
   w.prefs().ForEach([&](const std::string& key, PrefKind kind, const std::string& value) {
     if (kind == PrefKind::Int)
@@ -22,8 +25,8 @@ void DumpPrefs(World& w) {
       j[key] = value;
   });
   // A stored string may hold bytes that are not UTF-8 (a hand-edited store): shown as U+FFFD.
-  std::printf("%s\n",
-              j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
+  const std::string text = j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  return std::printf("%s\n", text.c_str()) >= 0 && std::fflush(stdout) == 0;
 }
 
 }  // namespace
@@ -36,10 +39,29 @@ int GameApp::Run(const CommandLine& cl) {
       cl.prefs.empty() ? (cl.headless ? ":memory:" : PrefStore::DefaultPath()) : cl.prefs;
   wo.seed = cl.hasSeed ? cl.seed : 1;
   wo.headless = cl.headless;
+  // The store would move a file it cannot read aside as damaged; one the player named is left
+  // alone unless it is plainly a store.
+  if (!cl.prefs.empty()) {
+    if (const std::string why = PrefStore::Refusal(cl.prefs); !why.empty()) {
+      std::fprintf(stderr, "cretaclash: --prefs: %s; it is left as it is\n", why.c_str());
+      return 1;
+    }
+  }
+  // A headless run keeps its store in memory, but the player's own store is guarded all the
+  // same.
+  const OutputGuard guard({wo.prefsPath, PrefStore::DefaultPath(false)});
+  for (const auto& [flag, path] : cl.Outputs()) {
+    if (const std::string why = guard.Refusal(path); !why.empty()) {
+      std::fprintf(stderr, "cretaclash: %s %s %s; choose another file\n", flag.c_str(),
+                   path.c_str(), why.c_str());
+      return 2;
+    }
+  }
   World world(wo);
   if (!cl.traceFile.empty() && !world.trace().OpenFile(cl.traceFile)) {
-    Log::Error("cannot write the trace file " + cl.traceFile);
-    return 2;
+    std::fprintf(stderr, "cretaclash: cannot write the trace file %s (%s)\n", cl.traceFile.c_str(),
+                 std::strerror(errno));
+    return 1;
   }
 
   EngineOptions eo;
@@ -83,8 +105,15 @@ int GameApp::Run(const CommandLine& cl) {
       if (cl.seconds > 0 && world.time() >= cl.seconds) break;
     }
   }
-  world.trace().Flush();
-  if (cl.dumpPrefs) DumpPrefs(world);
+  if (!world.trace().Close()) {
+    std::fprintf(stderr, "cretaclash: cannot write the trace file %s; it is incomplete\n",
+                 cl.traceFile.c_str());
+    code = 1;
+  }
+  if (cl.dumpPrefs && !DumpPrefs(world)) {
+    std::fprintf(stderr, "cretaclash: cannot write the store's values to standard output\n");
+    code = 1;
+  }
   return code;
 }
 

@@ -40,8 +40,9 @@ class PrefStore {
   // our stores nor a SQLite database of no particular program. Such a file would be moved
   // aside as damaged; it is somebody else's.
   static std::string Refusal(const std::string& path);
-  // The per-user data folder's store file (XDG data home, or ~/.local/share), created if needed.
-  static std::string DefaultPath();
+  // The per-user data folder's store file (XDG data home, or ~/.local/share); the folder is
+  // created if need be unless `createFolder` is false.
+  static std::string DefaultPath(bool createFolder = true);
 
  protected:
   void NotifyWrite(std::string_view key, PrefKind kind, const std::string& valueText) const {

@@ -56,4 +56,12 @@ void Trace::Flush() {
   if (file_) std::fflush(file_);
 }
 
+bool Trace::Close() {
+  if (!file_) return true;
+  const bool written = std::fflush(file_) == 0 && !std::ferror(file_);
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  return written && closed;
+}
+
 }  // namespace cc

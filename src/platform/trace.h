@@ -45,6 +45,9 @@ class Trace {
   void Emit(std::string_view event, std::initializer_list<TraceField> fields = {});
   const std::vector<std::string>& lines() const { return lines_; }
   void Flush();
+  // Writes out what is buffered and closes the file; false when any line could not be written
+  // (a full disk, /dev/full). Events after it are dropped.
+  bool Close();
 
  private:
   bool enabled_ = false;

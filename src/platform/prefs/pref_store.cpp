@@ -29,13 +29,14 @@ std::string PrefStore::Refusal(const std::string& path) {
   return SqlitePrefStore::Refusal(path);
 }
 
-std::string PrefStore::DefaultPath() {
+std::string PrefStore::DefaultPath(bool createFolder) {
   // The XDG rules say a relative XDG_DATA_HOME is to be ignored.
   const char* xdg = std::getenv("XDG_DATA_HOME");
   std::filesystem::path base = xdg && xdg[0] == '/'
                                    ? std::filesystem::path(xdg)
                                    : std::filesystem::path(HomeDir()) / ".local/share";
   std::filesystem::path dir = base / "cretaclash";
+  if (!createFolder) return (dir / "prefs.sqlite3").string();
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {

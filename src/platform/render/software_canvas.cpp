@@ -5,7 +5,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/log.h"
@@ -1289,9 +1291,27 @@ bool SoftwareCanvas::SavePng(const std::string& path) {
     Log::Error("screenshot " + path + ": cannot wrap the frame (" + SDL_GetError() + ")");
     return false;
   }
-  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  // Through a file of our own: the image library does not report a failed flush or close, so
+  // a PNG that a full disk (or /dev/full) cut short would pass for written.
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    Log::Error("screenshot " + path + ": cannot write (" + std::strerror(errno) + ")");
+    SDL_FreeSurface(s);
+    return false;
+  }
+  SDL_RWops* out = SDL_RWFromFP(file, SDL_FALSE);
+  bool ok = out && IMG_SavePNG_RW(s, out, 1) == 0;
+  std::string why = ok ? "" : IMG_GetError();
   SDL_FreeSurface(s);
-  if (!ok) Log::Error("screenshot " + path + ": cannot write (" + IMG_GetError() + ")");
+  if (std::fflush(file) != 0 || std::ferror(file)) {
+    if (ok) why = std::strerror(errno);
+    ok = false;
+  }
+  if (std::fclose(file) != 0 && ok) {
+    why = std::strerror(errno);
+    ok = false;
+  }
+  if (!ok) Log::Error("screenshot " + path + ": cannot write (" + why + ")");
   return ok;
 }
 
