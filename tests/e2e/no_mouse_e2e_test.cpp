@@ -137,6 +137,28 @@ TEST_F(NoMouse, KeysLeadFromTheMenuIntoAFightAndPauseAndResumeIt) {
   EXPECT_EQ(Focused(), "(none)") << "back in the fight, the keys are the fighter's";
 }
 
+// The pad in a fight: Start pauses and the panel takes the focus; B, a strike in play, is the
+// back key on the panel and resumes; Start again pauses, and A on the focused RESUME resumes.
+TEST_F(NoMouse, GamepadPausesAndResumesAFight) {
+  Start("Duel");
+  ASSERT_TRUE(Until([&] { return Traced("fight_start"); }, 8));
+  Do(GamepadButton::Start);
+  ASSERT_TRUE(Shown("Panels/PausePanel"));
+  EXPECT_EQ(world->timeScale(), 0.f);
+  EXPECT_EQ(Focused(), "ResumeButton");
+  Frames(40);
+  Do(GamepadButton::B);
+  EXPECT_FALSE(Shown("Panels/PausePanel"));
+  EXPECT_EQ(world->timeScale(), 1.f);
+  Frames(40);
+  Do(GamepadButton::Start);
+  ASSERT_TRUE(Shown("Panels/PausePanel"));
+  Do(GamepadButton::A);
+  EXPECT_FALSE(Shown("Panels/PausePanel"));
+  EXPECT_EQ(world->timeScale(), 1.f);
+  EXPECT_EQ(world->sceneName(), "Duel");
+}
+
 // A scripted pad: the d-pad shows the focus, the stick pushed down moves it, A presses.
 TEST_F(NoMouse, AScriptedGamepadPicksTwoPlayers) {
   Start("Menu", CC_E2E_DATA_DIR "/menu_pad_two_players.json");
