@@ -442,6 +442,7 @@ def fight_intro():
             rect((0.5, 0.5), (0, 90), (900, 300)),
             text(word, 230 if big else 190, GOLD if big else "#ff7a2f"),
             outline(INK, (6, -6)), shadow("#00000090", (8, -10)),
+            comp("EffectVolumeSetting"),
             comp("AudioSource", clip="sounds/countdown_beep.json" if big
                  else "sounds/fight_gong.json", volume=0.8, playOnAwake=True),
         ], active=False))
@@ -476,7 +477,7 @@ def dim():
     return obj("Dim", [stretch(), image(color="#0b0a1aa0", raycast=True)])
 
 
-def end_panel(name, banner, title, colour, scene):
+def end_panel(name, banner, title, colour, scene, sting="sounds/victory_sting.json"):
     # The back key on the panel does what its MENU button does.
     back = comp("ModalPanel", exitButton=ref("Panels/%s/MenuButton" % name, "Button"))
     return obj(name, [stretch(), back], [
@@ -487,6 +488,9 @@ def end_panel(name, banner, title, colour, scene):
                     [call("SceneFlow", "SceneChanger", "ChangeScene", scene)], "#ffe08a"),
         menu_button("MenuButton", "MENU", -240,
                     [call("SceneFlow", "SceneChanger", "ChangeScene", "Menu")]),
+        # Sounds as the panel comes up; the effect volume is set before it starts.
+        obj("Sting", [comp("EffectVolumeSetting"),
+                      comp("AudioSource", clip=sting, volume=0.7, playOnAwake=True)]),
     ], active=False)
 
 
@@ -538,7 +542,8 @@ def pause_panel():
 def panels(scene, mode):
     if mode == "vs":
         win = end_panel("WinPanel", "art/ui/banner_win.svg", "YOU WIN!", WIN_GREEN, scene)
-        lose = end_panel("LosePanel", "art/ui/banner_lose.svg", "YOU LOSE", LOSS_RED, scene)
+        lose = end_panel("LosePanel", "art/ui/banner_lose.svg", "YOU LOSE", LOSS_RED, scene,
+                         "sounds/defeat_sting.json")
     elif mode == "2p":
         win = end_panel("WinPanel", "art/ui/banner_win.svg", "PLAYER 1 WINS", WIN_GREEN, scene)
         lose = end_panel("LosePanel", "art/ui/banner_win.svg", "PLAYER 2 WINS", WIN_GREEN,

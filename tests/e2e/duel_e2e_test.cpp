@@ -17,9 +17,11 @@
 #include "fight/dino_game_manager.h"
 #include "fighters/dino_control.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
 #include "platform/content_loader.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/pref_store.h"
 #include "platform/transform.h"
 #include "platform/world.h"
 #include "support/test_world.h"
@@ -228,6 +230,72 @@ TEST(DuelRoster, OpponentEntriesLieWhollyOnTheOpponentsSide) {
     }
     EXPECT_GT(objects, 20) << scene;
   }
+}
+
+// From the title menu the player jumps once, then walks into the computer's blows until it is
+// knocked out and the loss panel comes up. Every sound on the way takes the saved effect
+// volume: the countdown and the gong, the jump and the landing, the blows, the knock-out, and
+// the defeat sting as the loss panel shows.
+TEST(MenuFlow, AFightLostSoundsItsCuesAtTheEffectVolume) {
+  auto world = test::MakeWorld();
+  EngineOptions eo;
+  eo.headless = true;
+  eo.inputScript = CC_E2E_DATA_DIR "/menu_play_jump_walk_in.json";
+  ASSERT_TRUE(InstallEngine(*world, eo));
+  world->prefs().SetFloat("SFXVolumeSetting", 0.4f);
+  ASSERT_TRUE(world->LoadSceneNow("Menu"));
+  AudioSystem* audio = world->findSystem<AudioSystem>();
+  ASSERT_NE(audio, nullptr);
+  auto firstPlay = [&](const std::string& clip) -> const AudioPlayRecord* {
+    for (const AudioPlayRecord& p : audio->plays())
+      if (p.clip == clip) return &p;
+    return nullptr;
+  };
+  for (double t = 0; t < 150 && !firstPlay("sounds/defeat_sting.json"); t += 1)
+    test::Run(*world, 1);
+  EXPECT_TRUE(world->content().errors().empty());
+
+  std::map<std::string, int> count;
+  for (const AudioPlayRecord& p : audio->plays()) {
+    ++count[p.clip];
+    if (p.clip.rfind("sounds/", 0) == 0 && p.clip != "sounds/button_click.json") {
+      EXPECT_FLOAT_EQ(p.volume, 0.4f) << p.clip << " on " << p.object;
+    }
+  }
+  EXPECT_EQ(count["sounds/countdown_beep.json"], 3);
+  EXPECT_EQ(count["sounds/fight_gong.json"], 1);
+  EXPECT_GE(count["sounds/jump.json"], 1);
+  EXPECT_GE(count["sounds/land.json"], 1);
+  EXPECT_GE(count["sounds/hit_1.json"] + count["sounds/hit_2.json"] + count["sounds/hit_3.json"],
+            1);
+  EXPECT_GE(count["sounds/skill.json"], 1) << "the computer charges and uses its skill";
+  EXPECT_EQ(count["sounds/victory_sting.json"], 0);
+  const AudioPlayRecord* ko = firstPlay("sounds/knock_out.json");
+  const AudioPlayRecord* sting = firstPlay("sounds/defeat_sting.json");
+  ASSERT_NE(ko, nullptr);
+  ASSERT_NE(sting, nullptr);
+  EXPECT_LT(ko->time, sting->time) << "the knock-out sounds before the loss panel";
+}
+
+// The computer against itself: whichever side wins, the panel that comes up plays the victory
+// sting (both panels of this scene name a winner).
+TEST(DuelWatchSounds, TheEndPanelPlaysTheVictorySting) {
+  auto world = test::MakeWorld();
+  EngineOptions eo;
+  eo.headless = true;
+  ASSERT_TRUE(InstallEngine(*world, eo));
+  ASSERT_TRUE(world->LoadSceneNow("DuelWatch"));
+  AudioSystem* audio = world->findSystem<AudioSystem>();
+  ASSERT_NE(audio, nullptr);
+  auto played = [&](const std::string& clip) {
+    int n = 0;
+    for (const AudioPlayRecord& p : audio->plays()) n += p.clip == clip;
+    return n;
+  };
+  for (double t = 0; t < 150 && !played("sounds/victory_sting.json"); t += 1) test::Run(*world, 1);
+  EXPECT_EQ(played("sounds/victory_sting.json"), 1);
+  EXPECT_EQ(played("sounds/defeat_sting.json"), 0);
+  EXPECT_EQ(played("sounds/knock_out.json"), 1);
 }
 
 }  // namespace
