@@ -45,13 +45,17 @@ BENCHMARK_CAPTURE(BM_Synthesise, fight_loop, std::string("music/fight_loop.json"
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Synthesise, title_theme, std::string("music/title_theme.json"))
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Synthesise, campaign_tundra, std::string("music/campaign_tundra.json"))
+    ->Unit(benchmark::kMillisecond);
 
-// Every sound effect, as the first scene load preloads them (on the main thread, today).
-void BM_SynthesiseEverySound(benchmark::State& state) {
+// Every description of a folder: "sounds" is what the first scene load preloads (on the main
+// thread, today); "music" is every loop, each rendered when a scene first plays it.
+void BM_SynthesiseFolder(benchmark::State& state, const std::string& folder) {
   std::vector<std::string> texts;
-  for (const auto& e : std::filesystem::directory_iterator(std::string(CC_CONTENT_DIR) + "/sounds"))
+  for (const auto& e :
+       std::filesystem::directory_iterator(std::string(CC_CONTENT_DIR) + "/" + folder))
     if (e.path().extension() == ".json")
-      texts.push_back(ReadContent("sounds/" + e.path().filename().string()));
+      texts.push_back(ReadContent(folder + "/" + e.path().filename().string()));
   for (auto _ : state) {
     for (const std::string& t : texts) {
       auto r = cc::AudioSynth::RenderText(t);
@@ -60,7 +64,9 @@ void BM_SynthesiseEverySound(benchmark::State& state) {
   }
   state.counters["clips"] = static_cast<double>(texts.size());
 }
-BENCHMARK(BM_SynthesiseEverySound)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SynthesiseFolder, sounds, std::string("sounds"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SynthesiseFolder, music, std::string("music"))->Unit(benchmark::kMillisecond);
 
 // One 1024-frame device buffer with N voices: a looping music voice plus one-shots at pitch 1.3
 // (resampled), the load of a busy fight.
