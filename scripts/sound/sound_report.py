@@ -145,8 +145,9 @@ MINOR = [6.33, 2.68, 3.52, 5.38, 2.60, 3.53, 2.54, 4.75, 3.98, 2.69, 3.34, 3.17]
 
 
 def key_of(x):
-    """The major or minor key whose profile best matches the pitch-class energy."""
-    spec = np.abs(np.fft.rfft(x)) ** 2
+    """The major or minor key whose profile best matches the pitch classes heard (by spectral
+    magnitude, so a loud held bass note does not drown the thirds that tell major from minor)."""
+    spec = np.abs(np.fft.rfft(x))
     f = np.fft.rfftfreq(len(x), 1 / RATE)
     keep = (f > 60) & (f < 2000)
     pc = np.zeros(12)
@@ -216,8 +217,12 @@ def main():
     for name in sorted(clips):
         x = clips[name]
         notes = ""
-        if any(os.path.basename(m).startswith(name + ".") for m in music):
-            notes = f"seam {seam_step(x):.2f}, sounds like {key_of(x)}"
+        described = [m for m in music if os.path.basename(m) == name + ".json"]
+        if described:
+            with open(described[0]) as f:
+                d = json.load(f)
+            notes = (f"seam {seam_step(x):.2f}, {d.get('tempo')} bpm, key {d.get('key', '?')}, "
+                     f"sounds like {key_of(x)}")
         print(f"{name:24} {len(x) / RATE:6.2f} {db(np.max(np.abs(x)) ** 2):6.1f} "
               f"{loudness(x):6.1f} {100 * band_share(x, 150):6.1f}% {phone_loss(x):6.1f} "
               f"{centroid(x) / 1000:5.1f}k  {notes}")
