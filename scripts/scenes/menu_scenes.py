@@ -103,7 +103,9 @@ def splash_scene():
         # The whole screen is one button: a tap skips to the menu.
         G.button("Skip", stretch(), None, [go("Menu")], "#ffffff00"),
     ])
-    sting = obj("Sting", [comp("AudioSource", clip="sounds/title_sting.json", volume=0.8,
+    # The effect volume reaches the sting before it starts (a first run has none saved yet).
+    sting = obj("Sting", [comp("EffectVolumeSetting"),
+                          comp("AudioSource", clip="sounds/title_sting.json", volume=0.8,
                                playOnAwake=True)])
     return {"objects": [G.global_audio(), flow, menu_camera(), ui, sting, G.ui_sounds(),
                         G.fade_canvas()]}
