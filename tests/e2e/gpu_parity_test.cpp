@@ -78,6 +78,7 @@ TEST_P(GpuParity, SameFrameThroughBothBackends) {
   wo.width = 320;
   wo.height = 180;
   wo.vsync = false;
+  wo.pace = false;
   auto window = Window::Open(wo);
   if (!window || !window->accelerated())
     GTEST_SKIP() << "no accelerated renderer on the display " << std::getenv("DISPLAY");

@@ -612,6 +612,11 @@ void GpuBackend::End() {
   if (frameCount_ % kTextIdleFrames == 0) DropIdle();
 }
 
+void GpuBackend::SkipFrame() {
+  ++frameCount_;
+  if (frameCount_ % kTextIdleFrames == 0) DropIdle();
+}
+
 void GpuBackend::Present() {
   if (!present_ || !scene_) return;
   SDL_SetRenderTarget(renderer_, nullptr);

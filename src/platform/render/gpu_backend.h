@@ -52,6 +52,7 @@ class GpuBackend : public RenderBackend {
   void ApplyEffect(CameraEffect& effect, double time) override;
   void End() override;
   void Present() override;
+  void SkipFrame() override;
 
   PixelBuffer pixels() override;
   Stats stats() const override;

@@ -59,6 +59,9 @@ class RenderBackend {
   virtual void End() = 0;
   // Shows the finished frame in the window, when the backend draws into one.
   virtual void Present() {}
+  // A frame passed with nothing new to draw (the window keeps showing the last one); caches
+  // age as they do over drawn frames.
+  virtual void SkipFrame() = 0;
 
   // The last finished frame's pixels (a GPU backend reads them back: slow, for tests and
   // screenshots); empty before the first frame.

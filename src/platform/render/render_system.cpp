@@ -153,6 +153,9 @@ void RenderSystem::RenderFrame(bool rasterise) {
         shownWidth_ = w;
         shownHeight_ = h;
       }
+    } else {
+      backend_->SkipFrame();
+      options_.window->SkipFrame();
     }
     lastRasterisedFrame_ = world_.frameCount();
   }

@@ -661,6 +661,11 @@ void SoftwareCanvas::End() {
   if (frameCount_ % kTextIdleFrames == 0) DropIdle();
 }
 
+void SoftwareCanvas::SkipFrame() {
+  ++frameCount_;
+  if (frameCount_ % kTextIdleFrames == 0) DropIdle();
+}
+
 void SoftwareCanvas::DropIdle() {
   std::erase_if(texts_, [&](const auto& kv) {
     if (kv.second.lastUsed + kTextIdleFrames >= frameCount_) return false;

@@ -34,6 +34,7 @@ class SoftwareCanvas : public RenderBackend {
   bool Begin(int w, int h, const Viewport& viewport = {}) override;
   void End() override;
   void Present() override;
+  void SkipFrame() override;
   bool ready() const { return width_ > 0; }
   int width() const { return width_; }
   int height() const { return height_; }

@@ -58,6 +58,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     return nullptr;
   }
   w->fullscreen_ = options.fullscreen;
+  w->pace_ = options.pace;
   SDL_SetWindowMinimumSize(w->window_, 480, 270);
   const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
@@ -260,6 +261,7 @@ void Window::SkipFrame() {
 }
 
 void Window::Pace() {
+  if (!pace_) return;
   // Without a present that waits for vsync, sleep to 60 Hz rather than spin the CPU.
   const uint64_t freq = SDL_GetPerformanceFrequency();
   const uint64_t due = lastPresent_ + static_cast<uint64_t>(kFallbackFrameSeconds * freq);

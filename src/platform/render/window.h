@@ -22,6 +22,7 @@ struct WindowOptions {
   int width = 1920, height = 1080;  // in window points; shrunk to fit the display
   bool fullscreen = false;
   bool vsync = true;
+  bool pace = true;  // without vsync (or with nothing new to show), sleep to 60 Hz
 };
 
 class Window {
@@ -87,7 +88,7 @@ class Window {
   SDL_Texture* texture_ = nullptr;
   int textureW_ = 0, textureH_ = 0;
   int windowW_ = 0, windowH_ = 0, pixelW_ = 0, pixelH_ = 0;
-  bool fullscreen_ = false, quit_ = false, vsync_ = true, accelerated_ = false;
+  bool fullscreen_ = false, quit_ = false, vsync_ = true, accelerated_ = false, pace_ = true;
   int64_t deviceResets_ = 0;
   int restoreX_ = 0, restoreY_ = 0, restoreW_ = 0, restoreH_ = 0;  // before fullscreen
   uint64_t lastCounter_ = 0;

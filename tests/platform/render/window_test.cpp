@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #if CC_HAVE_X11
 #include <SDL_syswm.h>
 #endif
 
+#include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/render/render_system.h"
+#include "platform/render/sprite_renderer.h"
 #include "render_fixture.h"
 #include "support/virtual_display.h"
 
@@ -155,6 +158,66 @@ TEST(WindowTest, AResizedWindowIsDrawnAtItsNewSize) {
   }
 }
 
+// A window showing a picture that does not change is not drawn again every frame (a still
+// title screen would otherwise keep the rasteriser busy); the first change is drawn at once.
+TEST(WindowTest, AnUnchangedFrameIsNotDrawnAgain) {
+  VideoDriver driver("dummy");
+  WindowOptions wo;
+  wo.pace = false;
+  auto window = Window::Open(wo);
+  ASSERT_NE(window, nullptr);
+  TestWorldOptions o;
+  o.contentRoot = kRenderData;
+  auto world = MakeWorld(o);
+  RenderOptions ro;
+  ro.headless = false;
+  ro.window = window.get();
+  RenderSystem& render = RenderSystem::Install(*world, ro);
+  auto* cam = world->CreateObject("Cam")->AddComponent<Camera>();
+  cam->gameObject().tag = "MainCamera";
+  GameObject* art = world->CreateObject("Art");
+  art->AddComponent<SpriteRenderer>()->sprite.path = "red.svg";
+  Rect box{10, 10, 40, 40};
+  render.AddHook(0, [&](RenderSystem& r) { r.FillRect(box, {0, 0, 1, 1}); });
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool drawn;
+  };
+  const Step steps[] = {
+      {"first frame", [] {}, true},
+      {"nothing changed", [] {}, false},
+      {"still nothing", [] {}, false},
+      {"the sprite moved",
+       [&] {
+         art->transform().localPosition = {0.25f, 0};
+       },
+       true},
+      {"it stays", [] {}, false},
+      {"the interface changed", [&] { box.width = 60; }, true},
+      {"its colour changed",
+       [&] {
+         art->GetComponent<SpriteRenderer>()->color = {1, 1, 1, 0.5f};
+       },
+       true},
+      {"the window changed size",
+       [&] {
+         SDL_SetWindowSize(window->sdlWindow(), 640, 360);
+         window->PumpEvents();
+       },
+       true},
+      {"then nothing", [] {}, false},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    world->Frame(1.f / 60.f);
+    EXPECT_EQ(render.lastFrameTimes().drawn, s.drawn) << s.what;
+  }
+  EXPECT_TRUE(
+      ColorNear(PixelBuffer::Unpack(render.pixels().at(20, render.height() - 20)), {0, 0, 1, 1}))
+      << "the last frame drawn is still the one shown";
+}
+
 #if CC_HAVE_X11
 // The size the X server gives the window, asked directly.
 bool XSize(SDL_Window* w, int& width, int& height) {
@@ -177,6 +240,7 @@ TEST(WindowTest, FullscreenWithoutAWindowManagerDrawsAtTheRealSize) {
   wo.width = 960;
   wo.height = 540;
   wo.vsync = false;
+  wo.pace = false;
   auto window = Window::Open(wo);
   ASSERT_NE(window, nullptr);
   int rw = 0, rh = 0;
