@@ -132,11 +132,12 @@ def shield(s):
 
 # ------------------------------------------------------------------------------ whooshes
 # Band-limited air: a fourth-order band of noise sweeping upward as the limb speeds through,
-# with a second band an octave higher for the edge. Nothing much above 6 kHz, so no hiss.
+# with a second band an octave higher for the edge. Nothing much above 6 kHz, so no hiss. All of
+# a whoosh lies where a phone speaker plays loudest, so it is levelled below the hits it leads.
 WHOOSHES = {
-    "strike_whoosh_1": dict(seed=11, peak=0.8, length=0.24, sweep=(700, 2400), q=1.6),
-    "strike_whoosh_2": dict(seed=12, peak=0.85, length=0.3, sweep=(500, 1700), q=1.9),
-    "strike_whoosh_3": dict(seed=13, peak=0.8, length=0.19, sweep=(1100, 3300), q=1.5),
+    "strike_whoosh_1": dict(seed=11, peak=0.5, length=0.24, sweep=(700, 2400), q=1.6),
+    "strike_whoosh_2": dict(seed=12, peak=0.55, length=0.3, sweep=(500, 1700), q=1.9),
+    "strike_whoosh_3": dict(seed=13, peak=0.5, length=0.19, sweep=(1100, 3300), q=1.5),
 }
 
 
@@ -171,7 +172,7 @@ def gong():
         bloom = {"ratio": 1.012, "time": 0.5} if i < 5 else None
         layers.append(ping(base * ratio, ring, gain * 0.3, sweep=bloom,
                            tremolo={"rate": r4(3.1 + 0.7 * i), "depth": 0.2}))
-    return {"seed": 82, "peak": 0.62, "layers": layers}
+    return {"seed": 82, "peak": 0.58, "layers": layers}
 
 
 # ------------------------------------------------------------------------------ voices
@@ -273,7 +274,7 @@ def knock_out():
 
 # ------------------------------------------------------------------------------ interface
 def countdown_beep():
-    return {"seed": 81, "peak": 0.42, "layers": [
+    return {"seed": 81, "peak": 0.38, "layers": [
         layer("sine", 0.14, frequency=880, envelope=env(0.003, 0.05, 0.8, 0.05)),
         layer("triangle", 0.1, frequency=1760, gain=0.25, envelope=env(0.003, 0.05, 0.5, 0.04)),
     ]}

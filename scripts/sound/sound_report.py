@@ -144,6 +144,21 @@ MAJOR = [6.35, 2.23, 3.48, 2.33, 4.38, 4.09, 2.52, 5.19, 2.39, 3.66, 2.29, 2.88]
 MINOR = [6.33, 2.68, 3.52, 5.38, 2.60, 3.53, 2.54, 4.75, 3.98, 2.69, 3.34, 3.17]
 
 
+def band_level(x, lo, hi, whole=False):
+    """Mean power (dB) in lo..hi Hz: of the loudest 100 ms, or of the whole clip."""
+    spec = np.fft.rfft(x)
+    f = np.fft.rfftfreq(len(x), 1 / RATE)
+    spec[(f < lo) | (f >= hi)] = 0
+    y = np.fft.irfft(spec, len(x))
+    if whole:
+        return db(np.mean(y * y))
+    win = int(0.1 * RATE)
+    c = np.concatenate([[0.0], np.cumsum(y * y)])
+    if len(y) <= win:
+        return db(c[-1] / win)
+    return db(np.max(c[win:] - c[:-win]) / win)
+
+
 def key_of(x):
     """The major or minor key whose profile best matches the pitch classes heard (by spectral
     magnitude, so a loud held bass note does not drown the thirds that tell major from minor)."""
@@ -236,6 +251,15 @@ def main():
         pairs += [("music_kick", h) for h in hits]
     for a, b in pairs:
         print(f"  {a:14} {b:14} {distance(clips[a], clips[b]):6.1f}")
+
+    if "fight_loop" in clips:
+        # At the default volumes (music 0.55, effects 0.7), how far each combat sound's loudest
+        # 100 ms stands above the fight music in 1-4 kHz, where a hit's crack must cut through.
+        music_db = band_level(clips["fight_loop"], 1000, 4000, whole=True) + 20 * np.log10(0.55)
+        print("\nabove the fight music in 1-4 kHz (dB, default volumes)")
+        for name in hits + shields + sorted(n for n in clips if n.startswith("strike_whoosh")):
+            lvl = band_level(clips[name], 1000, 4000) + 20 * np.log10(0.7)
+            print(f"  {name:16} {lvl - music_db:6.1f}")
 
 
 if __name__ == "__main__":
