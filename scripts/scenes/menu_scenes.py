@@ -85,8 +85,9 @@ def splash_scene():
     """The logo and a short sting, then the title menu by the timed change; a tap or any key
     skips it. The first-run values are written here, before any page reads them."""
     flow = obj("SceneFlow", [
+        # A skip cuts the sting at once rather than under the closing fade.
         comp("SceneChanger", fader=ref("FadeCanvas/Fader", "Overlay"), timedChange=True,
-             timeChange=SPLASH_SECONDS, timedTarget="Menu"),
+             timeChange=SPLASH_SECONDS, timedTarget="Menu", destroyOnLoad=[ref("Sting")]),
         comp("InitialSettings", settings=SETTINGS_DEFAULTS),
         G.first_run(),
         # Any key, the back key among them, skips.
