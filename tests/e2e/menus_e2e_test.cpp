@@ -16,6 +16,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/pref_store.h"
+#include "platform/project_settings.h"
 #include "platform/transform.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
@@ -40,6 +41,9 @@ constexpr Place kEffectsSliderNearEnd{1295, 660};
 constexpr Place kCameraToggle{1080, 530};
 constexpr Place kBackArrow{90, 994};
 constexpr Place kPagerDown{180, 170};  // under the left half's character list
+constexpr Place kStorePage{710, 360};
+constexpr Place kResetProgress{1210, 360};
+constexpr Place kResetConfirm{960, 530};  // "RESET" on the confirmation
 
 std::string TapScript(const std::string& label, const std::vector<std::pair<double, Place>>& taps) {
   json events = json::array();
@@ -122,6 +126,14 @@ class MenuWorld : public ::testing::Test {
     const AudioSource* a = players.empty() ? nullptr : players[0]->GetComponent<AudioSource>();
     return a && a->isPlaying() ? a->clip.path : std::string("(silent)");
   }
+  // Shown or not: the panel's object looked up from its scene root.
+  bool Shown(const std::string& root, const std::string& path) {
+    for (GameObject* r : world->roots())
+      if (r->name == root)
+        if (GameObject* g = r->Find(path)) return g->activeInHierarchy();
+    ADD_FAILURE() << root << "/" << path << " is not in the scene";
+    return false;
+  }
   std::unique_ptr<World> world = test::MakeWorld();
 };
 
@@ -177,6 +189,62 @@ TEST_F(MenuWorld, SettingsStoreTheVolumesAndTheNextFightFollowsTheHead) {
   ASSERT_TRUE(cam && cam->trackingTarget);
   EXPECT_EQ(cam->trackingTarget->gameObject().name, "Head");
   EXPECT_TRUE(world->content().errors().empty());
+}
+
+// What the game hands to the platform's address opener.
+class OpenedUrls : public AppServices {
+ public:
+  explicit OpenedUrls(std::vector<std::string>& out) : out_(out) {}
+  void OpenUrl(const std::string& url) override { out_.push_back(url); }
+
+ private:
+  std::vector<std::string>& out_;
+};
+
+// The settings page's store button opens the project's own store address, and "Reset
+// progress" asks first: the confirmation's "RESET" zeroes the progress, the volumes stay.
+TEST_F(MenuWorld, StorePageAndResetProgressBehindItsConfirmation) {
+  Start(TapScript("store_reset", {{1.0, kStorePage}, {1.5, kResetProgress}, {2.0, kResetConfirm}}),
+        "Settings");
+  std::vector<std::string> opened;
+  world->SetAppServices(std::make_unique<OpenedUrls>(opened));
+  world->prefs().SetInt("level3", 1);
+  world->prefs().SetFloat("MusicVolumeSetting", 0.4f);
+  test::Run(*world, 1.7);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], world->project().storeUrl);
+  EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
+  EXPECT_TRUE(Shown("SettingsUI", "ResetPanel")) << "it asks first";
+  EXPECT_EQ(world->prefs().GetInt("level3"), 1);
+  test::Run(*world, 0.5);
+  EXPECT_FALSE(Shown("SettingsUI", "ResetPanel"));
+  EXPECT_EQ(world->prefs().GetInt("level3"), 0);
+  EXPECT_EQ(world->prefs().GetFloat("MusicVolumeSetting"), 0.4f);
+}
+
+// In a fight the pause panel opens its own settings page: the camera toggle there switches the
+// fight camera at once, and "DONE" returns to the panel.
+TEST_F(MenuWorld, ThePausePanelOpensTheSettingsPage) {
+  const std::string script = Scratch("pause_settings.json");
+  std::ofstream(script) << R"({"events": [{"t": 4.0, "key": "Escape"},
+      {"rt": 4.5, "tap": {"id": 0, "x": 960, "y": 290}},
+      {"rt": 5.0, "tap": {"id": 0, "x": 1080, "y": 400}},
+      {"rt": 5.5, "tap": {"id": 0, "x": 960, "y": 300}}]})";
+  Start(script, "Duel");
+  auto realSeconds = [&](double s) {
+    for (int i = 0; i < s * 60; ++i) world->Frame(1.f / 60.f);
+  };
+  realSeconds(4.8);
+  ASSERT_TRUE(Shown("Panels", "PausePanel/SettingsPage"));
+  EXPECT_FALSE(Shown("Panels", "PausePanel/Main"));
+  realSeconds(0.5);
+  EXPECT_EQ(world->prefs().GetFloat("CameraMovement"), 1);
+  const auto* cam = world->FindObjectOfType<CameraFollow>();
+  ASSERT_TRUE(cam && cam->trackingTarget);
+  EXPECT_EQ(cam->trackingTarget->gameObject().name, "Head");
+  realSeconds(0.5);
+  EXPECT_TRUE(Shown("Panels", "PausePanel/Main"));
+  EXPECT_FALSE(Shown("Panels", "PausePanel/SettingsPage"));
 }
 
 // The pager under the player's character list glides it to the bottom and the page saves
