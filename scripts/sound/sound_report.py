@@ -10,8 +10,8 @@ Music loops add the step across the loop seam and the key the notes suggest.
 
 Then the comparisons the combat sounds need: the distance between every pair of hits, of hits
 and shield hits, and of hits and the fight music's kick drum. The distance is the RMS difference
-of the two clips' third-octave spectra (dB, each normalised to its own total) together with the
-difference of their decay times (20 log10 of the ratio of the times to fall 20 dB, so a doubled
+of the two clips' third-octave spectra (50 Hz-12.7 kHz, dB relative to each clip's own total,
+bands more than 40 dB under it counted as -40) together with the difference of their decay times (20 log10 of the ratio of the times to fall 20 dB, so a doubled
 decay counts like 6 dB of spectrum).
 
 Needs numpy and the cc_render_clips tool of a build (tests/platform/audio/).
@@ -107,7 +107,8 @@ def phone_loss(x):
     return db(np.sum(x * x)) - db(np.sum(y * y))
 
 
-THIRD_OCTAVES = [100 * 2 ** (i / 3) for i in range(22)]  # 100 Hz .. 10 kHz
+THIRD_OCTAVES = [50 * 2 ** (i / 3) for i in range(25)]  # 50 Hz .. 12.7 kHz
+BAND_FLOOR_DB = -40  # a band this far under the clip's total is not heard; below, no difference
 
 
 def third_octave_db(x):
@@ -117,7 +118,7 @@ def third_octave_db(x):
     out = []
     for fc in THIRD_OCTAVES:
         band = (f >= fc * 2 ** (-1 / 6)) & (f < fc * 2 ** (1 / 6))
-        out.append(db(np.sum(spec[band]) / total, 1e-9))
+        out.append(max(db(np.sum(spec[band]) / total), BAND_FLOOR_DB))
     return np.array(out)
 
 

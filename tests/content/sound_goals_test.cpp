@@ -127,21 +127,23 @@ std::vector<double> PowerSpectrum(const Samples& x, double& binHz) {
   return p;
 }
 
-// Third-octave band levels from 100 Hz to 10 kHz, each relative to the clip's whole energy.
+// Third-octave band levels from 50 Hz to 12.7 kHz, each relative to the clip's whole energy.
+// A band 40 dB under the whole is not heard, so anything quieter counts as -40 dB: two clips
+// do not differ by what neither of them plays.
 std::vector<double> ThirdOctavesDb(const Samples& x) {
   double binHz = 0;
   const std::vector<double> p = PowerSpectrum(x, binHz);
   double total = 0;
   for (double v : p) total += v;
   std::vector<double> out;
-  for (int b = 0; b < 22; ++b) {
-    const double fc = 100 * std::pow(2.0, b / 3.0);
+  for (int b = 0; b < 25; ++b) {
+    const double fc = 50 * std::pow(2.0, b / 3.0);
     double e = 0;
     for (size_t i = 0; i < p.size(); ++i) {
       const double f = i * binHz;
       if (f >= fc * std::pow(2.0, -1 / 6.0) && f < fc * std::pow(2.0, 1 / 6.0)) e += p[i];
     }
-    out.push_back(10 * std::log10(std::max(e / std::max(total, 1e-20), 1e-9)));
+    out.push_back(std::max(Db(e / std::max(total, 1e-20)), -40.0));
   }
   return out;
 }
