@@ -8,6 +8,7 @@
 #include "platform/content_loader.h"
 #include "platform/field_codec.h"
 #include "platform/log.h"
+#include "platform/number_text.h"
 
 namespace cc {
 namespace {
@@ -593,7 +594,14 @@ void LoadFields(const TypeInfo& type, void* self, const json& fields, LoadContex
       ctx.Error(path + "/" + key, "unknown field " + key + " of " + type.name());
       continue;
     }
-    f->codec->Load(it.value(), f->access(self), ctx, path + "/" + key);
+    const std::string fieldPath = path + "/" + key;
+    auto load = [&] { return f->codec->Load(it.value(), f->access(self), ctx, fieldPath); };
+    if (!f->loadWithin) {
+      load();
+    } else if (!f->loadWithin(f->access(self), f->limit, load)) {
+      ctx.Error(fieldPath, "every number must lie between -" + NumberText(f->limit) + " and " +
+                               NumberText(f->limit) + "; the field keeps its value");
+    }
   }
 }
 

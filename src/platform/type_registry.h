@@ -50,6 +50,16 @@ struct FieldInfo {
   FieldKind kind;
   const FieldCodec* codec;
   std::function<void*(void*)> access;  // self pointer of the declaring type -> the member
+  // Set for a field declared with Within: loads the member through `load` and puts back the
+  // value it had when a number of the new one lies beyond ±limit (false then).
+  float limit = 0;
+  bool (*loadWithin)(void* member, float limit, const std::function<bool()>& load) = nullptr;
+};
+
+// Bounds every number of a float, vector or vector-list field as content loads it, e.g. the
+// sizes and offsets the physics engine is only exact for within a few thousand units.
+struct Within {
+  float limit;
 };
 
 // The one optional argument of an operation called by name.
@@ -197,6 +207,29 @@ const FieldCodec* CodecFor() {
   }
 }
 
+inline bool Inside(float v, float limit) {
+  return v >= -limit && v <= limit;
+}
+inline bool Inside(Vec2 v, float limit) {
+  return Inside(v.x, limit) && Inside(v.y, limit);
+}
+inline bool Inside(const Vec3& v, float limit) {
+  return Inside(v.x, limit) && Inside(v.y, limit) && Inside(v.z, limit);
+}
+inline bool Inside(const std::vector<Vec2>& v, float limit) {
+  for (Vec2 p : v)
+    if (!Inside(p, limit)) return false;
+  return true;
+}
+template <class V>
+bool LoadWithin(void* member, float limit, const std::function<bool()>& load) {
+  V& value = *static_cast<V*>(member);
+  V before = value;
+  if (!load() || Inside(value, limit)) return true;
+  value = std::move(before);
+  return false;
+}
+
 template <class A>
 constexpr ArgKind ArgKindOf() {
   using D = std::decay_t<A>;
@@ -223,6 +256,13 @@ class TypeBuilder {
     info_.fields_.push_back(
         {name, codecs::KindOf(detail::CodecFor<V>()), detail::CodecFor<V>(),
          [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); }});
+    return *this;
+  }
+  template <class V>
+  TypeBuilder& Field(const char* name, V T::*member, Within within) {
+    Field(name, member);
+    info_.fields_.back().limit = within.limit;
+    info_.fields_.back().loadWithin = &detail::LoadWithin<V>;
     return *this;
   }
   // An int-backed enum (or int) loaded from a name or a number.

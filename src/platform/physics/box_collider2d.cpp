@@ -2,12 +2,13 @@
 
 #include <cmath>
 
+#include "platform/physics/physics2d.h"
 #include "platform/type_registry.h"
 
 namespace cc {
 
 CC_COMPONENT(BoxCollider2D) {
-  r.Base<Collider2D>().Field("size", &BoxCollider2D::size);
+  r.Base<Collider2D>().Field("size", &BoxCollider2D::size, Within{Physics2D::kMaxExtent});
 }
 
 bool BoxCollider2D::GetOutline(Outline& out, const char*& problem) const {

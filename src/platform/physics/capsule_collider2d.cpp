@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "platform/physics/physics2d.h"
 #include "platform/type_registry.h"
 
 namespace cc {
 
 CC_COMPONENT(CapsuleCollider2D) {
   r.Base<Collider2D>()
-      .Field("size", &CapsuleCollider2D::size)
+      .Field("size", &CapsuleCollider2D::size, Within{Physics2D::kMaxExtent})
       .Field("isHorizontal", &CapsuleCollider2D::isHorizontal);
 }
 

@@ -2,12 +2,13 @@
 
 #include <cmath>
 
+#include "platform/physics/physics2d.h"
 #include "platform/type_registry.h"
 
 namespace cc {
 
 CC_COMPONENT(CircleCollider2D) {
-  r.Base<Collider2D>().Field("radius", &CircleCollider2D::radius);
+  r.Base<Collider2D>().Field("radius", &CircleCollider2D::radius, Within{Physics2D::kMaxExtent});
 }
 
 bool CircleCollider2D::GetOutline(Outline& out, const char*& problem) const {

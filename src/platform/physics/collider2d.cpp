@@ -11,10 +11,11 @@
 namespace cc {
 
 CC_COMPONENT(Collider2D) {
-  r.Field("offset", &Collider2D::offset)
+  const Within range{Physics2D::kMaxExtent};
+  r.Field("offset", &Collider2D::offset, range)
       .Field("isTrigger", &Collider2D::isTrigger)
-      .Field("friction", &Collider2D::friction)
-      .Field("bounciness", &Collider2D::bounciness);
+      .Field("friction", &Collider2D::friction, range)
+      .Field("bounciness", &Collider2D::bounciness, range);
 }
 
 Collider2D::Outline Collider2D::Outline::Transformed(const Transform::Affine& m) const {

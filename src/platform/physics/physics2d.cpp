@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/log.h"
+#include "platform/number_text.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/collision2d.h"
 #include "platform/physics/rigidbody2d.h"
@@ -21,6 +22,7 @@ using Affine = Transform::Affine;
 using Outline = Collider2D::Outline;
 
 constexpr int kVelocityIterations = 8;
+constexpr float kMaxGravity = 1000;
 constexpr int kPositionIterations = 3;
 
 bool Finite(Vec2 v) {
@@ -28,6 +30,98 @@ bool Finite(Vec2 v) {
 }
 bool Finite(float v) {
   return std::isfinite(v);
+}
+
+constexpr float kExtent = Physics2D::kMaxExtent;
+
+bool InRange(float v, float limit = kExtent) {
+  return v >= -limit && v <= limit;
+}
+bool InRange(Vec2 v) {
+  return InRange(v.x) && InRange(v.y);
+}
+Vec2 HeldInRange(Vec2 v) {
+  if (!Finite(v)) return {};
+  return {std::clamp(v.x, -kExtent, kExtent), std::clamp(v.y, -kExtent, kExtent)};
+}
+// Box2D keeps angles as they come; a vast one loses every digit in its sweeps. Everyday ones
+// pass unchanged, so a spinning body keeps its exact angle.
+float Wrapped(float degrees) {
+  return std::fabs(degrees) <= 36000.f ? degrees : std::remainder(degrees, 360.f);
+}
+
+// Whether a shape, in its body's space (or the world's, without a body), lies within the range.
+bool InRange(const Outline& o, const std::vector<Vec2>& many) {
+  if (o.circle) return InRange(o.center) && InRange(o.radius);
+  if (o.many) {
+    for (Vec2 p : many)
+      if (!InRange(p)) return false;
+    return true;
+  }
+  for (int i = 0; i < o.count; ++i)
+    if (!InRange(o.points[i])) return false;
+  return true;
+}
+
+// What b2PolygonShape::Set and ComputeMass would make of the points, with the same float
+// arithmetic in the same order: true when they build a polygon Box2D takes without asserting
+// (points welded closer than half a linear slop, a convex hull of at least 3 points by gift
+// wrapping, edges of non-zero length, an area above b2_epsilon).
+bool Box2DTakes(const b2Vec2* vertices, int count) {
+  if (count < 3 || count > b2_maxPolygonVertices) return false;
+  b2Vec2 ps[b2_maxPolygonVertices];
+  int n = 0;
+  for (int i = 0; i < count; ++i) {
+    const b2Vec2 v = vertices[i];
+    if (!v.IsValid()) return false;
+    bool unique = true;
+    for (int j = 0; j < n && unique; ++j)
+      unique = b2DistanceSquared(v, ps[j]) >= (0.5f * b2_linearSlop) * (0.5f * b2_linearSlop);
+    if (unique) ps[n++] = v;
+  }
+  if (n < 3) return false;
+  int i0 = 0;
+  float x0 = ps[0].x;
+  for (int i = 1; i < n; ++i) {
+    const float x = ps[i].x;
+    if (x > x0 || (x == x0 && ps[i].y < ps[i0].y)) i0 = i, x0 = x;
+  }
+  int hull[b2_maxPolygonVertices];
+  int m = 0, ih = i0;
+  for (;;) {
+    if (m >= b2_maxPolygonVertices) return false;
+    hull[m] = ih;
+    int ie = 0;
+    for (int j = 1; j < n; ++j) {
+      if (ie == ih) {
+        ie = j;
+        continue;
+      }
+      const b2Vec2 r = ps[ie] - ps[hull[m]];
+      const b2Vec2 v = ps[j] - ps[hull[m]];
+      const float c = b2Cross(r, v);
+      if (c < 0.0f) ie = j;
+      if (c == 0.0f && v.LengthSquared() > r.LengthSquared()) ie = j;
+    }
+    ++m;
+    ih = ie;
+    if (ie == i0) break;
+  }
+  if (m < 3) return false;
+  b2Vec2 vs[b2_maxPolygonVertices];
+  for (int i = 0; i < m; ++i) vs[i] = ps[hull[i]];
+  for (int i = 0; i < m; ++i) {
+    const b2Vec2 edge = vs[i + 1 < m ? i + 1 : 0] - vs[i];
+    if (!(edge.LengthSquared() > b2_epsilon * b2_epsilon)) return false;
+  }
+  const b2Vec2 s = vs[0];
+  float area = 0.0f;
+  for (int i = 0; i < m; ++i) {
+    const b2Vec2 e1 = vs[i] - s;
+    const b2Vec2 e2 = i + 1 < m ? vs[i + 1] - s : vs[0] - s;
+    area += 0.5f * b2Cross(e1, e2);
+  }
+  return area > b2_epsilon;
 }
 
 Collider2D* ColliderOf(b2Fixture* f) {
@@ -92,7 +186,10 @@ bool Buildable(const Outline& o) {
     Vec2 p = o.points[i], q = o.points[(i + 1) % o.count];
     area2 += p.x * q.y - p.y * q.x;
   }
-  return std::fabs(area2) > 1e-6f;
+  if (!(std::fabs(area2) > 1e-6f)) return false;
+  b2Vec2 pts[b2_maxPolygonVertices];
+  for (int i = 0; i < o.count; ++i) pts[i].Set(o.points[i].x, o.points[i].y);
+  return Box2DTakes(pts, o.count);
 }
 
 float Cross(Vec2 o, Vec2 a, Vec2 b) {
@@ -285,8 +382,10 @@ void DeliverCollision(Collider2D& self, Collision2D& info) {
 struct Physics2D::Impl {
   explicit Impl(World& w) : b2(b2Vec2(0, -9.81f)), filter(w.project()) {
     Vec2 g = w.project().gravity;
-    if (!Finite(g)) {
-      Log::Error("content error: project.json: gravity is not finite; using (0, -9.81)");
+    if (!Finite(g) || !InRange(g.x, kMaxGravity) || !InRange(g.y, kMaxGravity)) {
+      Log::Error(
+          "content error: project.json: /gravity: must be two numbers between -1000 and 1000; "
+          "using (0, -9.81)");
       g = {0, -9.81f};
     }
     b2.SetGravity({g.x, g.y});
@@ -338,8 +437,23 @@ Vec2 Physics2D::gravity() const {
 }
 
 void Physics2D::SetGravity(Vec2 g) {
-  if (!Finite(g)) return Log::Error("physics: gravity must be finite; unchanged");
+  if (!Finite(g) || !InRange(g.x, kMaxGravity) || !InRange(g.y, kMaxGravity))
+    return Log::Error("physics: gravity must be two numbers between -1000 and 1000; unchanged");
   impl_->b2.SetGravity({g.x, g.y});
+}
+
+Vec2 Physics2D::HoldInRange(Rigidbody2D& rb, Vec2 pos) {
+  const Vec2 held = HeldInRange(pos);
+  if (!rb.reported_) {
+    Log::Error("physics: " + rb.type().name() + " on " + ObjectPath(rb.gameObject()) + " is at (" +
+               NumberText(pos.x) + ", " + NumberText(pos.y) +
+               "), beyond 5000 units from the world's origin; held at (" + NumberText(held.x) +
+               ", " + NumberText(held.y) + ")");
+    rb.reported_ = true;
+  }
+  Transform& t = rb.transform();
+  t.SetPosition({held.x, held.y, t.position().z});
+  return held;
 }
 
 void Physics2D::ReportContentError(const Component& c, std::string_view message) {
@@ -353,8 +467,8 @@ void Physics2D::ReportContentError(const Component& c, std::string_view message)
 void Physics2D::AddBody(Rigidbody2D& rb) {
   impl_->bodies.push_back(&rb);
   ++impl_->bodyEpoch;
-  if (!Finite(rb.mass) || rb.mass <= 0) {
-    ReportContentError(rb, "mass must be a positive finite number; using 1");
+  if (!Finite(rb.mass) || rb.mass < kMinMass) {
+    ReportContentError(rb, "mass must be a finite number of at least 0.001; using 1");
     rb.mass = 1;
   }
   if (!Finite(rb.gravityScale)) {
@@ -427,6 +541,9 @@ void Physics2D::ApplySimulated(Rigidbody2D& rb) {
 
 Collider2D* Physics2D::OverlapCircle(Vec2 centre, float radius, LayerMask mask) const {
   if (!Finite(centre) || !Finite(radius) || radius <= 0 || mask.bits == 0) return nullptr;
+  // Every shape lies within the range: a wider circle finds no more.
+  if (!InRange(centre)) return nullptr;
+  radius = std::min(radius, 4 * kExtent);
   OverlapQuery q;
   q.circle.m_p.Set(centre.x, centre.y);
   q.circle.m_radius = radius;
@@ -442,6 +559,8 @@ int Physics2D::OverlapCircleAll(Vec2 centre, float radius, LayerMask mask,
                                 std::vector<Collider2D*>& results) const {
   results.clear();
   if (!Finite(centre) || !Finite(radius) || radius <= 0 || mask.bits == 0) return 0;
+  if (!InRange(centre)) return 0;
+  radius = std::min(radius, 4 * kExtent);
   OverlapQuery q;
   q.circle.m_p.Set(centre.x, centre.y);
   q.circle.m_radius = radius;
@@ -467,7 +586,7 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 centre, float radius,
 namespace {
 
 float SaneMass(const Rigidbody2D& rb) {
-  return Finite(rb.mass) && rb.mass > 0 ? rb.mass : 1.f;
+  return Finite(rb.mass) && rb.mass >= Physics2D::kMinMass && rb.mass <= kExtent ? rb.mass : 1.f;
 }
 
 // Mass as authored, centre and inertia from the solid (non-trigger) fixtures' areas.
@@ -487,6 +606,10 @@ void ApplyMass(b2Body* body, float mass) {
   if (area > 0) {
     md.center = (1.f / area) * centre;
     md.I = inertia * (mass / area);
+    // Box2D takes the inertia about the body's origin and subtracts the centre's share in
+    // float; for solids far from the origin that leaves rounding noise, possibly negative (an
+    // assert). Such a body then does not turn rather than spin on noise.
+    if (!(md.I - md.mass * b2Dot(md.center, md.center) > 1e-6f * md.I)) md.I = 0;
   } else {
     md.center.SetZero();
     md.I = 0.05f * mass;
@@ -549,10 +672,21 @@ void Physics2D::SyncCollider(Collider2D& c) {
       shape.many = local.many;
       many.clear();
       for (Vec2 p : *local.many) many.push_back(rel.Apply(p + local.center));
-      want = BuildableMany(many);
     } else {
       shape = local.Transformed(rel);
-      want = Buildable(shape);
+    }
+    if (!InRange(shape, many)) {
+      want = false;
+      if (!c.reported_) {
+        ReportContentError(c,
+                           rb ? "the shape reaches beyond 5000 units from its body; the collider "
+                                "is left out of the simulation"
+                              : "the shape reaches beyond 5000 units from the world's origin; the "
+                                "collider is left out of the simulation");
+        c.reported_ = true;
+      }
+    } else {
+      want = shape.many ? BuildableMany(many) : Buildable(shape);
     }
   }
   if (!want) return DropFixtures(c);
@@ -636,10 +770,11 @@ void Physics2D::OnPhysicsStep(World&, float dt) {
       Vec2 pos = t.position().xy();
       float rot = t.rotation();
       if (!Finite(pos) || !Finite(rot)) pos = {}, rot = 0;
+      if (!InRange(pos)) pos = HoldInRange(*rb, pos);
       b2BodyDef def;
       def.type = rb->isKinematic ? b2_kinematicBody : b2_dynamicBody;
       def.position.Set(pos.x, pos.y);
-      def.angle = rot * mathf::kDeg2Rad;
+      def.angle = Wrapped(rot) * mathf::kDeg2Rad;
       def.linearVelocity.Set(rb->velocity_.x, rb->velocity_.y);
       def.angularVelocity = rb->angularVelocity_;
       def.fixedRotation = rb->freezeRotation;
@@ -656,23 +791,27 @@ void Physics2D::OnPhysicsStep(World&, float dt) {
 
     ApplyKinematic(*rb);  // the field may have been written directly
     if (b->IsFixedRotation() != rb->freezeRotation) b->SetFixedRotation(rb->freezeRotation);
-    const float gs = Finite(rb->gravityScale) ? rb->gravityScale : 1.f;
+    const float gs = InRange(rb->gravityScale) ? rb->gravityScale : 1.f;
     if (b->GetGravityScale() != gs) {
       b->SetGravityScale(gs);
       b->SetAwake(true);  // a sleeping body would not notice its new gravity
     }
     const float damping =
-        Finite(rb->linearDamping) && rb->linearDamping >= 0 ? rb->linearDamping : 0.f;
+        InRange(rb->linearDamping) && rb->linearDamping >= 0 ? rb->linearDamping : 0.f;
     if (b->GetLinearDamping() != damping) b->SetLinearDamping(damping);
     if (b->GetType() == b2_dynamicBody && b->GetMass() != SaneMass(*rb)) rb->massDirty_ = true;
 
     // A transform moved by a script or an animation carries the body with it.
     Transform& t = rb->transform();
-    const Affine world = t.localToWorld();
-    const Vec2 pos{world.tx, world.ty};
+    Affine world = t.localToWorld();
+    Vec2 pos{world.tx, world.ty};
     const float rot = t.rotation();
     if ((pos != rb->syncedPosition_ || rot != rb->syncedRotation_) && Finite(pos) && Finite(rot)) {
-      b->SetTransform({pos.x, pos.y}, rot * mathf::kDeg2Rad);
+      if (!InRange(pos)) {
+        pos = HoldInRange(*rb, pos);
+        world = t.localToWorld();
+      }
+      b->SetTransform({pos.x, pos.y}, Wrapped(rot) * mathf::kDeg2Rad);
       b->SetAwake(true);
       rb->syncedPosition_ = pos;
       rb->syncedRotation_ = rot;
@@ -682,8 +821,11 @@ void Physics2D::OnPhysicsStep(World&, float dt) {
     ToArray(RigidInverse(rb->syncedPosition_, rb->syncedRotation_) * world, rb->frame_);
 
     if (rb->pendingForce_ != Vec2{}) {
-      if (b->GetType() == b2_dynamicBody)
-        b->ApplyForceToCenter({rb->pendingForce_.x, rb->pendingForce_.y}, true);
+      // No step's worth of force makes the body faster than the speed limit.
+      const float most = kMaxSpeed * SaneMass(*rb) / std::max(dt, 1e-6f);
+      const Vec2 f{std::clamp(rb->pendingForce_.x, -most, most),
+                   std::clamp(rb->pendingForce_.y, -most, most)};
+      if (b->GetType() == b2_dynamicBody) b->ApplyForceToCenter({f.x, f.y}, true);
       rb->pendingForce_ = {};
     }
   }
@@ -708,9 +850,18 @@ void Physics2D::OnPhysicsStep(World&, float dt) {
   for (Rigidbody2D* rb : m.bodies) {
     b2Body* b = rb->body_;
     if (!b || !b->IsEnabled()) continue;
-    const b2Vec2 p = b->GetPosition();
-    const float a = b->GetAngle();
+    b2Vec2 p = b->GetPosition();
+    float a = b->GetAngle();
     if (p.x == rb->bodyPose_[0] && p.y == rb->bodyPose_[1] && a == rb->bodyPose_[2]) continue;
+    if (!InRange(Vec2{p.x, p.y}) || !Finite(a)) {
+      // Flung out of the range (or worse): held at its edge, at rest.
+      const Vec2 held = HoldInRange(*rb, {p.x, p.y});
+      a = Finite(a) ? a : 0;
+      b->SetTransform({held.x, held.y}, a);
+      b->SetLinearVelocity({0, 0});
+      b->SetAngularVelocity(0);
+      p = b->GetPosition();
+    }
     rb->bodyPose_[0] = p.x, rb->bodyPose_[1] = p.y, rb->bodyPose_[2] = a;
     Transform& t = rb->transform();
     t.SetPosition({p.x, p.y, t.position().z});

@@ -18,6 +18,13 @@ class Rigidbody2D;
 
 class Physics2D final : public EngineSystem {
  public:
+  // Box2D is exact for sizes and positions of a few thousand units and asserts (ending the game)
+  // on values far beyond. Content sizes, offsets and points are held within +-kMaxExtent as they
+  // load, shapes and body positions again here whatever moved them, speeds within +-kMaxSpeed.
+  static constexpr float kMaxExtent = 5000;
+  static constexpr float kMaxSpeed = 10000;
+  static constexpr float kMinMass = 0.001f;
+
   explicit Physics2D(World& world);
   ~Physics2D() override;
   // Adds the service to the world (once; a second call returns the installed one).
@@ -49,6 +56,8 @@ class Physics2D final : public EngineSystem {
 
  private:
   void SyncCollider(Collider2D& c);
+  // pos held within the range, with one log line per body; its transform follows.
+  Vec2 HoldInRange(Rigidbody2D& rb, Vec2 pos);
   void DropFixtures(Collider2D& c);
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -2,12 +2,13 @@
 
 #include <cmath>
 
+#include "platform/physics/physics2d.h"
 #include "platform/type_registry.h"
 
 namespace cc {
 
 CC_COMPONENT(PolygonCollider2D) {
-  r.Base<Collider2D>().Field("points", &PolygonCollider2D::points);
+  r.Base<Collider2D>().Field("points", &PolygonCollider2D::points, Within{Physics2D::kMaxExtent});
 }
 
 namespace {

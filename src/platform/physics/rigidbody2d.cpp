@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/log.h"
@@ -12,12 +13,13 @@
 namespace cc {
 
 CC_COMPONENT(Rigidbody2D) {
-  r.Field("mass", &Rigidbody2D::mass)
-      .Field("gravityScale", &Rigidbody2D::gravityScale)
+  const Within range{Physics2D::kMaxExtent};
+  r.Field("mass", &Rigidbody2D::mass, range)
+      .Field("gravityScale", &Rigidbody2D::gravityScale, range)
       .Field("isKinematic", &Rigidbody2D::isKinematic)
       .Field("simulated", &Rigidbody2D::simulated)
       .Field("freezeRotation", &Rigidbody2D::freezeRotation)
-      .Field("linearDamping", &Rigidbody2D::linearDamping);
+      .Field("linearDamping", &Rigidbody2D::linearDamping, range);
 }
 
 namespace {
@@ -28,6 +30,12 @@ bool Finite(Vec2 v) {
 void ReportBadValue(const Rigidbody2D& rb, const char* what) {
   Physics2D::ReportContentError(rb, std::string(what) + " is not a finite vector; ignored");
 }
+
+// Far beyond anything a fight does, and far from where Box2D's float arithmetic overflows.
+Vec2 Bounded(Vec2 v, float limit) {
+  return {std::clamp(v.x, -limit, limit), std::clamp(v.y, -limit, limit)};
+}
+constexpr float kMaxForce = 1e30f;
 }  // namespace
 
 void Rigidbody2D::OnCreate() {
@@ -48,6 +56,7 @@ Vec2 Rigidbody2D::velocity() const {
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
   if (!Finite(v)) return ReportBadValue(*this, "velocity");
+  v = Bounded(v, Physics2D::kMaxSpeed);
   if (body_ && body_->GetType() != b2_staticBody)
     body_->SetLinearVelocity({v.x, v.y});
   else
@@ -60,6 +69,7 @@ float Rigidbody2D::angularVelocity() const {
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
   if (!std::isfinite(degreesPerSecond)) return ReportBadValue(*this, "angular velocity");
+  degreesPerSecond = std::clamp(degreesPerSecond, -1e6f, 1e6f);
   if (body_)
     body_->SetAngularVelocity(degreesPerSecond * mathf::kDeg2Rad);
   else
@@ -68,21 +78,24 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
 
 void Rigidbody2D::AddForce(Vec2 force) {
   if (!Finite(force)) return ReportBadValue(*this, "force");
-  pendingForce_ += force;
+  pendingForce_ = Bounded(pendingForce_ + Bounded(force, kMaxForce), kMaxForce);
 }
 
 void Rigidbody2D::AddImpulse(Vec2 impulse) {
   if (!Finite(impulse)) return ReportBadValue(*this, "impulse");
   if (isKinematic) return;  // nothing pushes a kinematic body
-  const float m = std::isfinite(mass) && mass > 0 ? mass : 1.f;
+  const float m = std::isfinite(mass) && mass >= Physics2D::kMinMass ? mass : 1.f;
+  impulse = Bounded(impulse, kMaxForce);
   if (!body_) {
-    velocity_ += impulse / m;
+    velocity_ = Bounded(velocity_ + impulse / m, Physics2D::kMaxSpeed);
     return;
   }
   if (physics_) physics_->ApplyKinematic(*this);  // the field may have been written directly
   // Also while not simulated: the velocity then waits in the body.
   const b2Vec2 v = body_->GetLinearVelocity();
-  body_->SetLinearVelocity(v + (1.f / m) * b2Vec2(impulse.x, impulse.y));
+  const b2Vec2 sum = v + (1.f / m) * b2Vec2(impulse.x, impulse.y);
+  const Vec2 after = Bounded({sum.x, sum.y}, Physics2D::kMaxSpeed);
+  body_->SetLinearVelocity({after.x, after.y});
   body_->SetAwake(true);
 }
 

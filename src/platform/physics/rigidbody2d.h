@@ -58,7 +58,7 @@ class Rigidbody2D final : public Component {
   float frame_[6] = {1, 0, 0, 1, 0, 0};
   bool massDirty_ = true;
   bool refixture_ = false;  // every fixture is rebuilt at the next step (after a type change)
-  bool reported_ = false;
+  bool reported_ = false;   // a position beyond the range was logged
 };
 
 }  // namespace cc

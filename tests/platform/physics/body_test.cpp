@@ -304,5 +304,53 @@ TEST_F(PhysicsTest, SimulationIsDeterministic) {
   EXPECT_EQ(run(*this), run(other));
 }
 
+
+// What game code can do at run time that content cannot: move, scale and push things as far as
+// a float goes. The physics layer holds everything within the range Box2D is exact in, with one
+// line each, and the world keeps stepping (a Box2D assert would end this test's process).
+TEST_F(PhysicsTest, FarMovesAtRunTimeAreHeldWithOneLineEach) {
+  LogCapture log;
+  Floor();
+  GameObject* flung = Object("Flung", {0, 2});
+  Rigidbody2D* rb = Body(flung);
+  AddCollider<BoxCollider2D>(flung);
+  GameObject* wall = Object("Wall", {3, 0});
+  AddCollider<BoxCollider2D>(wall);
+  GameObject* giant = Object("Giant", {-3, 0});
+  AddCollider<CircleCollider2D>(giant)->radius = 1;
+  // A speck of a limb far out from its body's centre: the body's inertia about its centre is
+  // rounding noise in float.
+  GameObject* arm = Object("Arm", {0, 5});
+  Body(arm, 0);
+  GameObject* hand = Object("Hand", {4000, 0}, arm);
+  AddCollider<BoxCollider2D>(hand, {0.01f, 0.01f});
+  // A sliver whose points are all but in a line, far from the origin: Box2D's hull of it has no
+  // area.
+  GameObject* sliver = Object("Sliver", {0, 0});
+  AddCollider<PolygonCollider2D>(sliver)->points = {
+      {4900, 4900}, {4900.001f, 4900.001f}, {4900.002f, 4900.0025f}};
+  Steps(2);
+
+  flung->transform().SetPosition({1e20f, 2, 0});
+  wall->transform().SetPosition({-1e20f, 0, 0});
+  giant->transform().localScale = {1e6f, 1e6f, 1};
+  rb->SetVelocity({3e38f, -3e38f});
+  rb->AddImpulse({3e38f, 3e38f});
+  rb->AddForce({3e38f, 0});
+  rb->SetAngularVelocity(3e38f);
+  Steps(60);
+
+  EXPECT_EQ(log.Count("Flung"), 1) << ::testing::PrintToString(log.lines());
+  EXPECT_TRUE(log.Contains("Rigidbody2D on Flung is at (1e+20, 2)")) << log.lines().front();
+  EXPECT_TRUE(std::isfinite(rb->position().x) && std::isfinite(rb->position().y));
+  EXPECT_LE(std::fabs(rb->position().x), Physics2D::kMaxExtent);
+  EXPECT_LE(std::fabs(flung->transform().position().x), Physics2D::kMaxExtent);
+  EXPECT_EQ(log.Count("BoxCollider2D on Wall: the shape reaches beyond 5000 units"), 1);
+  EXPECT_EQ(log.Count("CircleCollider2D on Giant: the shape reaches beyond 5000 units"), 1);
+  EXPECT_EQ(physics->OverlapCircle({-1e20f, 0}, 1e30f, LayerMask{~0u}), nullptr);
+  EXPECT_NE(physics->OverlapCircle({4000, 5}, 0.1f, LayerMask{~0u}), nullptr) << "the hand";
+  EXPECT_TRUE(std::isfinite(arm->transform().rotation()));
+}
+
 }  // namespace
 }  // namespace cc::test

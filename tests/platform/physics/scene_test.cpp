@@ -38,5 +38,76 @@ TEST_F(PhysicsTest, SceneContentLoadsAndLands) {
   EXPECT_EQ(log.Count("content error"), 1);
 }
 
+
+// Numbers far beyond what a fight needs, each in one place of an otherwise sound scene: Box2D
+// would assert (and end the game) on every one of them. Each is one content error naming the
+// file and the JSON path; the value falls back and the scene runs.
+struct HugeCase {
+  const char* name;
+  const char* body;  // components of "Dino" (a body with a box), or a whole object
+  const char* jsonPath;
+};
+
+class HugeNumberTest : public PhysicsTest, public ::testing::WithParamInterface<HugeCase> {};
+
+TEST_P(HugeNumberTest, IsAContentErrorAtItsPathAndTheSceneRuns) {
+  const HugeCase& tc = GetParam();
+  const std::string text = std::string(R"({"objects": [
+      {"name": "Floor", "position": [0, -0.5],
+       "components": [{"type": "BoxCollider2D", "size": [40, 1]}]},
+      )") + tc.body + "]}";
+  LogCapture log;
+  std::vector<GameObject*> roots;
+  ASSERT_TRUE(w->content().BuildSceneFromText(text, "scenes/Huge.json", roots));
+  for (GameObject* r : roots) w->Activate(*r);
+  Steps(60);
+  ASSERT_EQ(w->content().errors().size(), 1u) << ::testing::PrintToString(log.lines());
+  const std::string& e = w->content().errors().front();
+  EXPECT_NE(e.find("scenes/Huge.json: " + std::string(tc.jsonPath) + ": "), std::string::npos) << e;
+  EXPECT_NE(e.find("between -"), std::string::npos) << e;
+  for (GameObject* r : roots)
+    if (auto* rb = r->GetComponent<Rigidbody2D>()) {
+      EXPECT_TRUE(std::isfinite(rb->position().x) && std::isfinite(rb->position().y));
+      EXPECT_LE(std::fabs(rb->position().x), Physics2D::kMaxExtent);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, HugeNumberTest,
+    ::testing::Values(
+        HugeCase{
+            "WallSize",
+            R"({"name": "Wall", "components": [{"type": "BoxCollider2D", "size": [1e19, 2]}]})",
+            "/objects/1/components/0/size"},
+        HugeCase{"FighterBox", R"({"name": "Dino", "position": [0, 3], "components": [
+                   {"type": "Rigidbody2D"}, {"type": "BoxCollider2D", "size": [1, 1e20]}]})",
+                 "/objects/1/components/1/size"},
+        HugeCase{"FighterAtFarX", R"({"name": "Dino", "position": [1e20, 3], "components": [
+                   {"type": "Rigidbody2D"}, {"type": "BoxCollider2D", "size": [1, 1]}]})",
+                 "/objects/1/position"},
+        HugeCase{"Scale", R"({"name": "Dino", "scale": [1e20, 1], "components": [
+                   {"type": "Rigidbody2D"}, {"type": "BoxCollider2D", "size": [1, 1]}]})",
+                 "/objects/1/scale"},
+        HugeCase{
+            "Radius",
+            R"({"name": "Ball", "components": [{"type": "CircleCollider2D", "radius": 1e19}]})",
+            "/objects/1/components/0/radius"},
+        HugeCase{"Capsule", R"({"name": "Pill", "components": [
+                   {"type": "CapsuleCollider2D", "size": [-1e25, 1]}]})",
+                 "/objects/1/components/0/size"},
+        HugeCase{"PolygonPoint", R"({"name": "Crest", "components": [{"type": "PolygonCollider2D",
+                   "points": [[0, 0], [1e20, 0], [0, 1]]}]})",
+                 "/objects/1/components/0/points"},
+        HugeCase{"Offset", R"({"name": "Dino", "position": [0, 3], "components": [
+                   {"type": "Rigidbody2D"}, {"type": "BoxCollider2D", "offset": [0, 3e9]}]})",
+                 "/objects/1/components/1/offset"},
+        HugeCase{"Mass", R"({"name": "Dino", "position": [0, 3], "components": [
+                   {"type": "Rigidbody2D", "mass": 1e30}, {"type": "BoxCollider2D"}]})",
+                 "/objects/1/components/0/mass"},
+        HugeCase{"GravityScale", R"({"name": "Dino", "position": [0, 3], "components": [
+                   {"type": "Rigidbody2D", "gravityScale": -1e38}, {"type": "BoxCollider2D"}]})",
+                 "/objects/1/components/0/gravityScale"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace cc::test
