@@ -1,6 +1,7 @@
 #include "platform/content_loader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -16,8 +17,15 @@
 namespace cc {
 namespace {
 using json = nlohmann::json;
-constexpr int kMaxTemplateDepth = 16;
 constexpr int kMaxObjectDepth = 64;
+// Objects stay where the physics engine is exact (a few thousand units), scales where a shape
+// of any sane size stays there too.
+constexpr float kMaxPosition = 5000;
+constexpr float kMaxScale = 1000;
+
+bool Inside(const Vec3& v, float limit) {
+  return std::fabs(v.x) <= limit && std::fabs(v.y) <= limit && std::fabs(v.z) <= limit;
+}
 
 // Content paths are relative and stay inside the content folder.
 bool SafeRelative(const std::string& p) {
@@ -120,17 +128,31 @@ void ContentLoader::ApplyObjectProps(GameObject& g, const json& j, LoadContext& 
     if (bln->Load(j["active"], &a, ctx, path + "/active")) g.activeSelf_ = a;
   }
   Transform& t = g.transform();
-  if (j.contains("position")) vec3->Load(j["position"], &t.localPosition, ctx, path + "/position");
+  if (j.contains("position")) {
+    Vec3 p = t.localPosition;
+    if (vec3->Load(j["position"], &p, ctx, path + "/position")) {
+      if (Inside(p, kMaxPosition))
+        t.localPosition = p;
+      else
+        ctx.Error(path + "/position",
+                  "every number must lie between -5000 and 5000; the object keeps its position");
+    }
+  }
   if (j.contains("rotation")) flt->Load(j["rotation"], &t.localRotation, ctx, path + "/rotation");
   if (j.contains("scale")) {
     Vec3 s = t.localScale;
+    bool loaded = false;
     if (j["scale"].is_number()) {
       float f = 1;
-      if (flt->Load(j["scale"], &f, ctx, path + "/scale")) t.localScale = {f, f, 1};
-    } else if (vec3->Load(j["scale"], &s, ctx, path + "/scale")) {
+      if ((loaded = flt->Load(j["scale"], &f, ctx, path + "/scale"))) s = {f, f, 1};
+    } else if ((loaded = vec3->Load(j["scale"], &s, ctx, path + "/scale"))) {
       if (j["scale"].size() == 2) s.z = 1;
-      t.localScale = s;
     }
+    if (loaded && Inside(s, kMaxScale))
+      t.localScale = s;
+    else if (loaded)
+      ctx.Error(path + "/scale",
+                "every number must lie between -1000 and 1000; the object keeps its scale");
   }
   if (j.contains("persistent") && j["persistent"].is_boolean())
     g.persistent_ = j["persistent"].get<bool>();
@@ -232,13 +254,16 @@ GameObject* ContentLoader::BuildObject(const json& j, GameObject* parent, LoadCo
       ctx.Error(path + "/template", "expected a template name");
       return nullptr;
     }
-    GameObject* proto = LoadTemplate(j["template"].get<std::string>(), ctx.depth + 1);
+    const std::string name = j["template"].get<std::string>();
+    GameObject* proto = LoadTemplate(name, ctx.depth + 1);
     if (!proto) {
-      ctx.Error(path + "/template", "cannot load template " + j["template"].get<std::string>());
+      ctx.Error(path + "/template", "cannot load template " + name);
       return nullptr;
     }
+    if (!Spend(templateSizes_[name], ctx, path)) return nullptr;
     g = world_.CopyWithFields(*proto, parent, asTemplate);
   } else {
+    if (!Spend(1, ctx, path)) return nullptr;
     std::string name = "Object";
     if (j.contains("name") && j["name"].is_string()) name = j["name"].get<std::string>();
     g = world_.NewObject(name, parent, asTemplate);
@@ -299,13 +324,48 @@ bool ContentLoader::BuildRoots(const json& doc, const std::string& file,
   }
   std::vector<PendingRef> refs;
   LoadContext ctx{*this, file, &refs, 0};
+  BeginLoad(file);
   const json& objs = doc["objects"];
   for (size_t i = 0; i < objs.size(); ++i)
     if (GameObject* g = BuildObject(objs[i], nullptr, ctx, "/objects/" + std::to_string(i), false))
       roots.push_back(g);
   ResolveRefs(refs, roots, nullptr, file);
+  EndLoad();
   return true;
 }
+
+void ContentLoader::BeginLoad(const std::string& file) {
+  if (budget_.nesting++ == 0) {
+    budget_.file = file;
+    budget_.created = 0;
+    budget_.exceeded = false;
+  }
+}
+
+void ContentLoader::EndLoad() {
+  --budget_.nesting;
+}
+
+bool ContentLoader::Spend(size_t objects, const LoadContext& ctx, const std::string& path) {
+  if (budget_.created + objects <= kMaxObjectsPerLoad) {
+    budget_.created += objects;
+    return true;
+  }
+  if (!budget_.exceeded) {
+    budget_.exceeded = true;
+    ctx.Error(path, "loading " + budget_.file + " would create more than " +
+                        std::to_string(kMaxObjectsPerLoad) + " objects; the rest is left out");
+  }
+  return false;
+}
+
+namespace {
+size_t SubtreeSize(const Transform& t) {
+  size_t n = 1;
+  for (const Transform* c : t.children()) n += SubtreeSize(*c);
+  return n;
+}
+}  // namespace
 
 bool ContentLoader::BuildScene(const std::string& name, std::vector<GameObject*>& roots) {
   const std::string file = "scenes/" + name + ".json";
@@ -328,9 +388,15 @@ GameObject* ContentLoader::LoadTemplate(const std::string& name, int depth) {
   auto it = templates_.find(name);
   if (it != templates_.end()) return it->second;
   const std::string file = "templates/" + name + ".json";
-  if (depth > kMaxTemplateDepth || std::find(loadingTemplates_.begin(), loadingTemplates_.end(),
-                                             name) != loadingTemplates_.end()) {
+  if (std::find(loadingTemplates_.begin(), loadingTemplates_.end(), name) !=
+      loadingTemplates_.end()) {
     ReportError(file, "", "template includes itself");
+    return nullptr;
+  }
+  if (depth > kMaxTemplateDepth) {
+    ReportError(
+        file, "",
+        "templates instance templates more than " + std::to_string(kMaxTemplateDepth) + " deep");
     return nullptr;
   }
   json doc;
@@ -339,12 +405,15 @@ GameObject* ContentLoader::LoadTemplate(const std::string& name, int depth) {
     return nullptr;
   }
   loadingTemplates_.push_back(name);
+  BeginLoad(file);
   std::vector<PendingRef> refs;
   LoadContext ctx{*this, file, &refs, depth};
   GameObject* root = BuildObject(doc, nullptr, ctx, "", true);
   if (root) ResolveRefs(refs, {}, root, file);
+  EndLoad();
   loadingTemplates_.pop_back();
   templates_[name] = root;
+  templateSizes_[name] = root ? SubtreeSize(root->transform()) : 0;
   return root;
 }
 

@@ -35,6 +35,12 @@ class ContentLoader {
   // A template ("templates/<name>.json"), loaded once and cached.
   GameObject* LoadTemplate(const std::string& name, int depth = 0);
 
+  // Objects one load (a scene with every template it loads, or a template asked for on its own)
+  // may create, so templates instancing templates cannot take all memory; and how deep
+  // templates may instance templates.
+  static constexpr size_t kMaxObjectsPerLoad = 100000;
+  static constexpr int kMaxTemplateDepth = 16;
+
   void ReportError(const std::string& file, const std::string& jsonPath,
                    const std::string& message);
   const std::vector<std::string>& errors() const { return errors_; }
@@ -58,11 +64,26 @@ class ContentLoader {
   void ResolveRefs(std::vector<struct PendingRef>& refs, const std::vector<GameObject*>& roots,
                    GameObject* scopeRoot, const std::string& file);
 
+  // Takes `objects` from the budget of the load under way; false (and, the first time, a content
+  // error at `path`) when they would pass kMaxObjectsPerLoad.
+  bool Spend(size_t objects, const LoadContext& ctx, const std::string& path);
+  // Opens a load; only the outermost one (a scene, or a template asked for outside any load)
+  // starts a fresh budget.
+  void BeginLoad(const std::string& file);
+  void EndLoad();
+
   World& world_;
   std::string root_;
   std::vector<std::string> errors_;
   std::unordered_map<std::string, GameObject*> templates_;
+  std::unordered_map<std::string, size_t> templateSizes_;  // objects in each cached template
   std::vector<std::string> loadingTemplates_;
+  struct Budget {
+    std::string file;  // of the outermost load
+    size_t created = 0;
+    int nesting = 0;
+    bool exceeded = false;
+  } budget_;
 };
 
 }  // namespace cc

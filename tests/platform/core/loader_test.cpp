@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "platform/content_loader.h"
 #include "platform/core/probe.h"
 #include "platform/log.h"
@@ -74,6 +80,80 @@ TEST(Loader, AMissingSceneIsReportedNotLoaded) {
   EXPECT_FALSE(w->LoadSceneNow("../../etc/passwd"));
   EXPECT_TRUE(log.Contains("Nowhere"));
 }
+
+// Templates that instance templates: the total a scene may create, how deep they may go, and
+// cycles. Each case is a scratch content folder holding the test's project and its templates.
+struct ExpansionCase {
+  const char* name;
+  std::map<std::string, std::string> templates;  // name -> file text
+  const char* file;                              // named in the one error
+  const char* message;
+};
+
+std::string Instances(const std::string& of, int count) {
+  std::string children;
+  for (int i = 0; i < count; ++i)
+    children += std::string(i ? "," : "") + "{\"template\":\"" + of + "\"}";
+  return "{\"children\":[" + children + "]}";
+}
+
+// t9 instances t8 ten times, ..., t2 instances t1: 10^8 objects asked for in 900 bytes.
+std::map<std::string, std::string> TenFold() {
+  std::map<std::string, std::string> t{{"t1", "{}"}};
+  for (int k = 2; k <= 9; ++k)
+    t["t" + std::to_string(k)] = Instances("t" + std::to_string(k - 1), 10);
+  t["top"] = Instances("t9", 1);
+  return t;
+}
+
+std::map<std::string, std::string> Chain(int length) {
+  std::map<std::string, std::string> t{{"top", Instances("c1", 1)}};
+  for (int k = 1; k < length; ++k)
+    t["c" + std::to_string(k)] = Instances("c" + std::to_string(k + 1), 1);
+  t["c" + std::to_string(length)] = "{}";
+  return t;
+}
+
+class TemplateExpansion : public ::testing::TestWithParam<ExpansionCase> {};
+
+TEST_P(TemplateExpansion, IsBoundedWithOneErrorNamingTheFile) {
+  const ExpansionCase& tc = GetParam();
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("cc-expansion-" + std::string(tc.name));
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "templates");
+  std::filesystem::copy_file(CC_TEST_DATA_DIR "/core/project.json", root / "project.json");
+  for (const auto& [name, text] : tc.templates)
+    std::ofstream(root / "templates" / (name + ".json")) << text;
+  {
+    auto w = MakeWorld({root.string()});
+    LogCapture log;
+    std::vector<GameObject*> roots;
+    w->content().BuildSceneFromText(R"({"objects":[{"template":"top"}]})", "scenes/Fan.json",
+                                    roots);
+    std::vector<std::string> errors;
+    for (const std::string& e : w->content().errors())
+      if (e.find("cannot load template") == std::string::npos) errors.push_back(e);
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(w->content().errors());
+    EXPECT_NE(errors[0].find(tc.file), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(tc.message), std::string::npos) << errors[0];
+    EXPECT_LE(w->liveObjectCount(), ContentLoader::kMaxObjectsPerLoad);
+  }
+  std::filesystem::remove_all(root);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TemplateExpansion,
+    ::testing::Values(
+        ExpansionCase{"TenFold", TenFold(), "templates/t6.json",
+                      "loading scenes/Fan.json would create more than 100000 objects"},
+        ExpansionCase{
+            "Cycle",
+            {{"top", Instances("a", 1)}, {"a", Instances("b", 2)}, {"b", Instances("a", 1)}},
+            "templates/a.json",
+            "template includes itself"},
+        ExpansionCase{"TooDeep", Chain(20), "templates/c16.json", "more than 16 deep"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace cc::test
