@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -104,6 +105,89 @@ bool SvgSize(const std::vector<unsigned char>& bytes, Vec2& size) {
   return true;
 }
 
+bool Space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Whether the text is one whole XML element tree with an <svg> root: every tag closed, in order,
+// with nothing before the root but a declaration, comments and a doctype, and nothing after it
+// but comments and space. The rasteriser draws whatever part of a truncated or garbled file it
+// can read, without a word; such a file is refused here instead.
+bool WellFormedSvg(std::string_view t) {
+  if (t.starts_with("\xEF\xBB\xBF")) t.remove_prefix(3);  // a UTF-8 byte order mark
+  std::vector<std::string_view> open;
+  bool rootSeen = false, rootClosed = false;
+  size_t i = 0;
+  auto skipPast = [&](std::string_view end) {
+    const size_t e = t.find(end, i);
+    if (e == std::string_view::npos) return false;
+    i = e + end.size();
+    return true;
+  };
+  while (i < t.size()) {
+    if (t[i] != '<') {
+      if (open.empty() && !Space(t[i])) return false;  // text outside the root
+      ++i;
+      continue;
+    }
+    const std::string_view rest = t.substr(i);
+    if (rest.starts_with("<!--")) {
+      if (!skipPast("-->")) return false;
+    } else if (rest.starts_with("<![CDATA[")) {
+      if (open.empty() || !skipPast("]]>")) return false;
+    } else if (rest.starts_with("<?")) {
+      if (rootSeen || !skipPast("?>")) return false;
+    } else if (rest.starts_with("<!")) {  // a doctype, maybe with an internal subset
+      if (rootSeen) return false;
+      int depth = 0;
+      for (++i; i < t.size() && !(t[i] == '>' && depth == 0); ++i)
+        depth += t[i] == '[' ? 1 : t[i] == ']' ? -1 : 0;
+      if (i++ >= t.size()) return false;
+    } else {
+      // A start or end tag, up to the first '>' outside quoted attribute values.
+      size_t j = i + 1;
+      char quote = 0;
+      for (; j < t.size(); ++j) {
+        const char c = t[j];
+        if (quote) {
+          if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+          quote = c;
+        } else if (c == '>') {
+          break;
+        } else if (c == '<') {
+          return false;
+        }
+      }
+      if (j >= t.size()) return false;
+      std::string_view tag = t.substr(i + 1, j - i - 1);
+      i = j + 1;
+      const bool closing = tag.starts_with('/');
+      const bool empty = tag.ends_with('/');
+      if (closing) tag.remove_prefix(1);
+      size_t n = 0;
+      while (n < tag.size() && !Space(tag[n]) && tag[n] != '/') ++n;
+      const std::string_view name = tag.substr(0, n);
+      if (name.empty()) return false;
+      if (closing) {
+        if (open.empty() || open.back() != name) return false;
+        open.pop_back();
+        rootClosed = open.empty();
+        continue;
+      }
+      if (open.empty()) {
+        if (rootSeen || name != "svg") return false;
+        rootSeen = true;
+      }
+      if (!empty)
+        open.push_back(name);
+      else if (open.empty())
+        rootClosed = true;
+    }
+  }
+  return rootSeen && rootClosed;
+}
+
 std::string JoinPath(const std::string& root, const std::string& path) {
   if (root.empty() || (!path.empty() && path.front() == '/')) return path;
   return root.back() == '/' ? root + path : root + "/" + path;
@@ -125,7 +209,8 @@ std::unique_ptr<Sprite> Sprite::FromBytes(std::string path, std::vector<unsigned
     s->size_ = {static_cast<float>(BigEndian32(&bytes[16])),
                 static_cast<float>(BigEndian32(&bytes[20]))};
     if (s->size_.x <= 0 || s->size_.y <= 0) return nullptr;
-  } else if (SvgSize(bytes, s->size_)) {
+  } else if (SvgSize(bytes, s->size_) &&
+             WellFormedSvg({reinterpret_cast<const char*>(bytes.data()), bytes.size()})) {
     s->format_ = Format::Svg;
   } else {
     return nullptr;
@@ -153,8 +238,12 @@ const Sprite* Sprite::Load(const std::string& root, const std::string& path) {
   } else {
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());
+    Vec2 size;
+    const bool sized = !IsPng(bytes) && SvgSize(bytes, size);
     sprite = FromBytes(path, std::move(bytes));
-    if (!sprite)
+    if (!sprite && sized)
+      Log::Error("sprite " + file + ": a truncated or malformed SVG; nothing is drawn for it");
+    else if (!sprite)
       Log::Error("sprite " + file +
                  ": not a PNG or an SVG with a size (width/height or viewBox); nothing is drawn "
                  "for it");

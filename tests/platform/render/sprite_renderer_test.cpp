@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/render/sprite.h"
@@ -45,6 +52,77 @@ TEST(SpriteLoadTest, UnreadableFilesLogOnceAndGiveNoSprite) {
     EXPECT_EQ(Sprite::Load(kRenderData, file), nullptr) << file;
     EXPECT_EQ(log.Count(file), 1) << file;
   }
+}
+
+// Art cut short by a failed copy, or garbled: the rasteriser would draw whatever part of it it
+// could read. Such a file is refused (one log line when loaded from disk) and draws nothing.
+struct SvgTextCase {
+  const char* name;
+  const char* text;
+  bool accepted;
+};
+
+class SvgTextTest : public ::testing::TestWithParam<SvgTextCase> {};
+
+TEST_P(SvgTextTest, OnlyAWholeSvgDocumentMakesASprite) {
+  const std::string text = GetParam().text;
+  auto sprite = Sprite::FromBytes("art.svg", std::vector<unsigned char>(text.begin(), text.end()));
+  EXPECT_EQ(sprite != nullptr, GetParam().accepted) << text;
+}
+
+#define CC_SVG_OPEN "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SvgTextTest,
+    ::testing::Values(
+        SvgTextCase{"Whole", CC_SVG_OPEN "<g id=\"a>b\"><rect width=\"5\" height=\"5\"/></g></svg>",
+                    true},
+        SvgTextCase{"WithProlog",
+                    "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- art -->\n<!DOCTYPE svg [<!ENTITY "
+                    "a \"b\">]>\n" CC_SVG_OPEN "<![CDATA[ <x> ]]></svg>\n<!-- end -->\n",
+                    true},
+        SvgTextCase{"CutInAPath", CC_SVG_OPEN "<path d=\"M0 0 L10 10 L", false},
+        SvgTextCase{"CutAfterAnElement", CC_SVG_OPEN "<rect width=\"5\" height=\"5\"/>", false},
+        SvgTextCase{"CutInAComment", CC_SVG_OPEN "<!-- a", false},
+        SvgTextCase{"TagsCrossed", CC_SVG_OPEN "<g><a></g></a></svg>", false},
+        SvgTextCase{"GarbageBefore", "\x89garbage\x01\x02" CC_SVG_OPEN "</svg>", false},
+        SvgTextCase{"GarbageAfter", CC_SVG_OPEN "</svg>\x13\x37 junk", false},
+        SvgTextCase{"SecondRoot", CC_SVG_OPEN "</svg>" CC_SVG_OPEN "</svg>", false},
+        SvgTextCase{"OtherRoot", "<html><svg width=\"10\" height=\"10\"></svg></html>", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+#undef CC_SVG_OPEN
+
+TEST(SpriteLoadTest, ATruncatedSvgFileLogsOneLineNamingIt) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("cc-svg-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    std::ifstream in(std::string(kRenderData) + "/arrow.svg", std::ios::binary);
+    std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(dir / "cut.svg", std::ios::binary) << whole.substr(0, whole.size() * 2 / 3);
+  }
+  LogCapture log;
+  EXPECT_EQ(Sprite::Load(dir.string(), "cut.svg"), nullptr);
+  EXPECT_EQ(Sprite::Load(dir.string(), "cut.svg"), nullptr);
+  EXPECT_EQ(log.Count("cut.svg: a truncated or malformed SVG"), 1)
+      << ::testing::PrintToString(log.lines());
+  std::filesystem::remove_all(dir);
+}
+
+// The shipped art (and this test folder's) must pass the same check.
+TEST(SpriteLoadTest, EveryShippedSvgIsWhole) {
+  int seen = 0;
+  for (const std::string& root : {std::string(CC_CONTENT_DIR), std::string(kRenderData)})
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+      if (e.path().extension() != ".svg" || e.path().filename() == "no_size.svg" ||
+          e.path().filename() == "not_an_image.svg")
+        continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
+      EXPECT_NE(Sprite::FromBytes(e.path().string(), std::move(bytes)), nullptr) << e.path();
+      ++seen;
+    }
+  EXPECT_GT(seen, 0);
 }
 
 // Transform cases for the arrow (100×50 px, so 1 × 0.5 units at 100 pixels per unit).
