@@ -49,16 +49,17 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Micros = std::chrono::microseconds;
 
-// What this test aims for, and how long it may take on a slow machine before it settles for
-// fewer kills. Half of the kills are wanted inside the fight.
+// What this test aims for, and how long it may take before it settles for fewer kills: the full
+// time with all lanes, less with fewer cores, where the rest of the suite waits for these.
+// Half of the kills are wanted inside the fight.
 #ifdef CC_QUALITY_SANITIZED
 constexpr int kKills = 40;
 constexpr unsigned kMaxLanes = 6;
-constexpr auto kBudget = std::chrono::seconds(100);
+constexpr int kBudgetSeconds = 100;
 #else
 constexpr int kKills = 240;
 constexpr unsigned kMaxLanes = 8;
-constexpr auto kBudget = std::chrono::seconds(60);
+constexpr int kBudgetSeconds = 60;
 #endif
 constexpr int kKillsInFight = kKills / 2;
 constexpr int kMaxRuns = kKills * 3;
@@ -70,6 +71,11 @@ unsigned Lanes() {
   CPU_ZERO(&set);
   const int cores = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 2;
   return std::clamp(static_cast<unsigned>(cores), 2u, kMaxLanes);
+}
+
+std::chrono::seconds Budget(unsigned lanes) {
+  return std::chrono::seconds(std::max<int>(
+      kBudgetSeconds * static_cast<int>(lanes) / static_cast<int>(kMaxLanes), kBudgetSeconds / 3));
 }
 
 // The value a traced write left: kind and value as the trace wrote them.
@@ -359,7 +365,7 @@ TEST(StoreUnderKill, EveryReportedWriteSurvivesSigkill) {
   for (Lane& l : lanes) start(l);
 
   const auto began = Clock::now();
-  const auto deadline = began + kBudget;
+  const auto deadline = began + Budget(static_cast<unsigned>(lanes.size()));
   auto enough = [&] {
     return (kills >= kKills && killsInFight >= kKillsInFight) || run >= kMaxRuns ||
            Clock::now() >= deadline;
