@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fuzz_env.h"
+#include "json_number_mutator.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/anim/animator_controller.h"
 #include "platform/content_loader.h"

@@ -26,5 +26,10 @@ mkdir -p "$base/artifacts"
 # cores, where the smoke runs of every target share the few there are).
 cores=$(nproc 2>/dev/null || echo 8)
 timeout=$(( cores >= 8 ? 10 : 80 / cores ))
-"$fuzzer" -timeout=$timeout -rss_limit_mb=4096 -artifact_prefix="$base/artifacts/$name-" \
+# Content-file targets get the content dictionary (keys and extreme numbers).
+dict=()
+case $name in
+  scene_loader_fuzzer | template_loader_fuzzer | anim_asset_fuzzer) dict=(-dict="$here/content.dict") ;;
+esac
+"$fuzzer" -timeout=$timeout "${dict[@]}" -rss_limit_mb=4096 -artifact_prefix="$base/artifacts/$name-" \
   -print_final_stats=1 "$@" "$work" "$seeds/$name"

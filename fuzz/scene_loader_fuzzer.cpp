@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fuzz_env.h"
+#include "json_number_mutator.h"
 #include "platform/content_loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
