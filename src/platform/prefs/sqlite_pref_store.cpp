@@ -201,6 +201,13 @@ void FsyncPath(const std::string& path, int flags) {
   ::close(fd);
 }
 
+bool SyncFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  return ::close(fd) == 0 && synced;
+}
+
 void FsyncParent(const std::string& path) {
   auto dir = std::filesystem::path(path).parent_path();
   FsyncPath(dir.empty() ? std::string(".") : dir.string(), O_RDONLY | O_DIRECTORY);
@@ -477,8 +484,11 @@ bool BuildStore(const std::string& path, const Values& values, std::string* erro
   int rc =
       sqlite3_open_v2(path.c_str(), &db,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
-  // In the rollback journal's default mode, so that once COMMIT returns the main file alone
-  // holds everything; it is switched to WAL after.
+  // No journal and no syncs while it is built: a half-built file is never renamed into place,
+  // so one sync of the finished file is all the safety it needs. It is switched to WAL after.
+  if (rc == SQLITE_OK)
+    rc = sqlite3_exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr,
+                      nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchemaSql, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK)
@@ -513,6 +523,10 @@ bool BuildStore(const std::string& path, const Values& values, std::string* erro
   if (rc == SQLITE_OK && NonEmpty(path + "-wal")) {
     rc = SQLITE_IOERR;
     *error = "its log could not be merged";
+  }
+  if (rc == SQLITE_OK && !SyncFile(path)) {
+    rc = SQLITE_IOERR;
+    *error = "it could not be synced to disk (" + std::string(std::strerror(errno)) + ")";
   }
   if (rc != SQLITE_OK) {
     RemoveStoreFiles(path);
