@@ -111,6 +111,37 @@ TEST(DuelChoices, FromTheMenuIntoTheFightAndAgainAfterARestart) {
   std::remove(prefs.c_str());
 }
 
+// Each duel mode's way through its own pages with the choices left as they are: its entry on
+// the title menu, "Arena", "Fight!" (both at the top right).
+struct ModeCase {
+  const char* entry;  // the title menu's button
+  float y;            // its place
+  const char* select;
+  const char* arena;
+  const char* fight;
+};
+
+class DuelModes : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(DuelModes, EachModeLeadsThroughItsOwnPagesIntoItsFight) {
+  const ModeCase& c = GetParam();
+  const std::string script = TapScript(std::string("mode_") + c.entry,
+                                       {{1.0, {960, c.y}}, {2.0, {1720, 994}}, {3.0, {1720, 994}}});
+  const auto events =
+      RunTraced("--headless --scene Menu --seconds 7 --prefs :memory: --input " + script, c.entry);
+  std::vector<std::string> scenes;
+  for (const json& e : Named(events, "scene")) scenes.push_back(e["name"]);
+  EXPECT_EQ(scenes, (std::vector<std::string>{"Menu", c.select, c.arena, c.fight})) << c.entry;
+  EXPECT_EQ(Named(events, "fight_start").size(), 1u) << c.entry;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DuelModes,
+    ::testing::Values(ModeCase{"Versus", 660, "DuelSelect", "ArenaSelect", "Duel"},
+                      ModeCase{"TwoPlayers", 548, "DuelSelect2P", "ArenaSelect2P", "Duel2P"},
+                      ModeCase{"Watch", 436, "DuelSelectWatch", "ArenaSelectWatch", "DuelWatch"}),
+    [](const auto& info) { return std::string(info.param.entry); });
+
 class MenuWorld : public ::testing::Test {
  protected:
   void Start(const std::string& script, const std::string& scene) {
