@@ -502,4 +502,8 @@ TRI = dict(name="triceratops", ground=TRI_GROUND, origin=TRI_ORIGIN, parts=TRI_P
                      "hand2": "arm_back", "foot1": "foot_front", "foot2": "foot_back"},
            collider=(104, 56, 298, 220), stars_above="head", hold="arm_front")
 
-SPECIES = [TREX, TRI]
+# Species drawn in their own modules use the helpers above.
+from species import ankylosaur, pachycephalosaur, stegosaur, velociraptor  # noqa: E402
+
+SPECIES = [TREX, TRI, stegosaur.SPECIES, velociraptor.SPECIES,
+           ankylosaur.SPECIES, pachycephalosaur.SPECIES]

@@ -3,6 +3,8 @@
 import math
 import os
 
+import dinos
+
 from svgkit import (Drawing, blob, circle, ellipse, lin, line, path, poly, polyline, rad,
                     rect, shade, star_points, write_svg)
 
@@ -132,4 +134,11 @@ def main(root):
     d.add(path([("M", 20, 36), ("Q", 30, 14, 54, 12)], stroke="#ffffff", sw=4, cap="round",
                op=0.7))
     out(root, "props/coin.svg", 96, 96, d, (0.5, 0.5), "collectible coin of the decor arcs")
+
+    # each later species' own thrown weapon, drawn in its module
+    for sp in dinos.SPECIES:
+        for rel, w, h, draw in sp.get("props", ()):
+            d = Drawing()
+            draw(d)
+            out(root, rel, w, h, d, (0.5, 0.5), "thrown weapon (projectile)")
     return FILES

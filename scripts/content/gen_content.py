@@ -20,6 +20,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import rigkit  # noqa: E402
 from moves import MOVES, REST  # noqa: E402
+from fighter_moves import ankylosaur, pachycephalosaur, stegosaur, velociraptor  # noqa: E402,E501
 
 ROOT = rigkit.ROOT
 CONTENT = os.path.join(ROOT, "content")
@@ -90,6 +91,11 @@ SPECIES = {
     },
 }
 
+SPECIES["stegosaur"] = stegosaur.TUNING
+SPECIES["velociraptor"] = velociraptor.TUNING
+SPECIES["ankylosaur"] = ankylosaur.TUNING
+SPECIES["pachycephalosaur"] = pachycephalosaur.TUNING
+
 PROJECTILES = {
     "bone": {"sprite": "art/props/bone.svg", "scale": 0.6, "size": [1.1, 0.4], "mass": 0.4,
              "gravityScale": 0.3, "throwPower": 5, "rotation": 8, "attack": 80, "force": 4,
@@ -99,6 +105,11 @@ PROJECTILES = {
              "gravityScale": 0.4, "throwPower": 5.5, "rotation": 12, "attack": 90, "force": 4.5,
              "painIndex": 1.5, "lockTime": 1.8, "timeDespawn": 0.5, "trail": "#e8e0d0c0"},
 }
+
+PROJECTILES.update(stegosaur.PROJECTILES)
+PROJECTILES.update(velociraptor.PROJECTILES)
+PROJECTILES.update(ankylosaur.PROJECTILES)
+PROJECTILES.update(pachycephalosaur.PROJECTILES)
 
 SOUNDS = {
     # The last strike clip of the list is never drawn, so the first one closes it again.

@@ -375,4 +375,10 @@ TRI = {
     ], events=[(0.0, "SetUp"), (0.0, "DeactivateAllAttack"), (0.25, "PlayAttackSound")]),
 }
 
-MOVES = {"trex": TREX, "triceratops": TRI}
+# Species added later keep their tables in their own modules (they build on the ones above).
+from fighter_moves import ankylosaur, pachycephalosaur, stegosaur, velociraptor  # noqa: E402,E501
+
+MOVES = {"trex": TREX, "triceratops": TRI, "stegosaur": stegosaur.MOVES,
+         "velociraptor": velociraptor.MOVES,
+         "ankylosaur": ankylosaur.MOVES,
+         "pachycephalosaur": pachycephalosaur.MOVES}

@@ -24,7 +24,14 @@ from gen_content import SPECIES  # noqa: E402
 ARENA_ORDER = ["jungle", "volcano_dusk"]
 ARENA_NAMES = {"jungle": "Fern Jungle", "volcano_dusk": "Volcano Dusk"}
 # Species titles on the menu tiles; a species not named here shows its key in capitals.
-SPECIES_TITLES = {"trex": "TYRANNOSAUR", "triceratops": "TRICERATOPS"}
+SPECIES_TITLES = {
+    "trex": "TYRANNOSAUR",
+    "triceratops": "TRICERATOPS",
+    "stegosaur": "STEGOSAUR",
+    "velociraptor": "RAPTOR",
+    "ankylosaur": "ANKYLOSAUR",
+    "pachycephalosaur": "DOMEHEAD",
+}
 
 # The selection slot of the arena, shared by all modes: the last arena chosen stays chosen.
 ARENA_TITLE = "DuelArena"

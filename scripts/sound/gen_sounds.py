@@ -194,6 +194,30 @@ VOICES = {
                         growl=(13, 0.25), breath=(2300, 2.0, 0.3), drive=1.2, peak=0.48,
                         cries=[(1.0, 0.5, 2.0, 0.85), (1.16, 0.36, 1.0, 0.78),
                                (0.9, 0.62, 2.5, 1.12), (1.28, 0.32, 1.5, 0.7)]),
+    # The stegosaur bellows: low and hollow, dark formants, a slow growl.
+    "stegosaur": dict(seed=23, wave="saw", pitch=100,
+                      formants=[(420, 2.5, 1.0), (980, 3.5, 0.8), (2200, 4.0, 0.45)],
+                      growl=(9, 0.35), breath=(1600, 1.5, 0.4), drive=3.0, peak=0.75,
+                      cries=[(1.0, 0.62, 2.0, 0.8), (1.18, 0.46, 1.5, 0.74),
+                             (0.88, 0.68, 3.0, 0.86), (1.34, 0.38, 1.0, 0.7)]),
+    # The velociraptor shrieks: high, thin and quick, a bird's screech with a rattle in it.
+    "velociraptor": dict(seed=24, wave="saw", pitch=330,
+                         formants=[(1100, 3.0, 1.0), (2400, 4.5, 0.8), (3800, 6.0, 0.4)],
+                         growl=(38, 0.4), breath=(3200, 2.0, 0.35), drive=1.8, peak=0.8,
+                         cries=[(1.0, 0.36, 3.0, 0.7), (1.2, 0.3, 2.0, 0.62),
+                                (0.86, 0.44, 4.0, 0.9), (1.36, 0.32, 2.5, 0.66)]),
+    # The ankylosaur grunts: short and nasal through its armoured snout, with a rattle.
+    "ankylosaur": dict(seed=25, wave="square", duty=0.3, pitch=140,
+                       formants=[(560, 3.0, 1.0), (1300, 4.0, 0.7), (2700, 5.0, 0.35)],
+                       growl=(22, 0.5), breath=(1800, 1.6, 0.4), drive=2.0, peak=0.65,
+                       cries=[(1.0, 0.4, 1.5, 0.8), (1.14, 0.32, 1.0, 0.72),
+                              (0.9, 0.5, 2.0, 0.88), (1.3, 0.34, 1.2, 0.75)]),
+    # The pachycephalosaur hoots: a round, open call that rises before it drops.
+    "pachycephalosaur": dict(seed=26, wave="square", duty=0.4, pitch=230,
+                             formants=[(700, 2.5, 1.0), (1500, 3.5, 0.7), (2900, 5.0, 0.3)],
+                             growl=(16, 0.3), breath=(2000, 1.8, 0.3), drive=2.2, peak=0.6,
+                             cries=[(1.0, 0.44, 4.0, 0.82), (1.18, 0.34, 3.0, 0.74),
+                                    (0.88, 0.56, 5.0, 0.9), (1.32, 0.3, 2.0, 0.7)]),
 }
 
 

@@ -169,20 +169,31 @@ TEST_P(StrikeLands, OnAnOpponentStandingInBodyContact) {
       << "the strike ends";
 }
 
+// Each species' strikes and the part each one lands with, in the order of Move.
+struct Kit {
+  const char* fighter;
+  const char* parts[6];
+};
+const Kit kKits[] = {
+    {"trex_green", {"head", "foot1", "hand1", "tail", "head", ""}},
+    {"triceratops_blue", {"head", "foot1", "hand1", "tail", "head", ""}},
+    {"stegosaur_moss", {"head", "foot1", "hand1", "tail", "tail", ""}},
+    {"velociraptor_dune", {"head", "foot1", "hand1", "tail", "foot1", ""}},
+    {"ankylosaur_bark", {"head", "foot1", "hand1", "tail", "tail", ""}},
+    {"pachycephalosaur_ochre", {"head", "foot1", "hand1", "tail", "head", ""}},
+};
+
+// Every species strikes the first two and one of its own kind, so a new body shape is tried
+// against a biped, a quadruped and its own box.
 std::vector<StrikeCase> Cases() {
   std::vector<StrikeCase> out;
-  const char* fighters[] = {"trex_green", "triceratops_blue"};
-  struct M {
-    Move move;
-    const char* trex;
-    const char* tri;
-  } moves[] = {{Move::HitUp, "head", "head"},     {Move::HitDown, "foot1", "foot1"},
-               {Move::HitLeft, "hand1", "hand1"}, {Move::HitRight, "tail", "tail"},
-               {Move::Skill, "head", "head"},     {Move::DuckThrow, "", ""}};
-  for (const char* att : fighters)
-    for (const char* vic : fighters)
-      for (const M& m : moves)
-        out.push_back({att, vic, m.move, std::string(att).rfind("trex", 0) == 0 ? m.trex : m.tri});
+  for (const Kit& att : kKits) {
+    std::vector<const char*> victims = {kKits[0].fighter, kKits[1].fighter};
+    if (&att != &kKits[0] && &att != &kKits[1]) victims.push_back(att.fighter);
+    for (const char* vic : victims)
+      for (int m = 0; m <= static_cast<int>(Move::DuckThrow); ++m)
+        out.push_back({att.fighter, vic, static_cast<Move>(m), att.parts[m]});
+  }
   return out;
 }
 
@@ -193,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(Fighters, StrikeLands, ::testing::ValuesIn(Cases()),
                          });
 
 TEST_F(FighterContentTest, AJumpLandsAndTheFighterCanJumpAgain) {
-  for (const char* f : {"trex_crimson", "triceratops_sand"}) {
+  for (const char* f : {"trex_crimson", "triceratops_sand", "stegosaur_slate", "velociraptor_ash",
+                        "ankylosaur_jade", "pachycephalosaur_plum"}) {
     Build(f, f, 3.0f);
     Run(0.4);
     Animator& anim = *a->GetComponent<Animator>();
@@ -231,10 +243,19 @@ namespace {
 // Two computer-played fighters, as a duel sets them up (aggressiveness 100), fight until one
 // falls: the fight must end well inside four minutes and several body parts must land.
 TEST_F(FighterContentTest, TwoComputerFightersFinishAFightWithSeveralBodyParts) {
-  const std::pair<const char*, const char*> pairs[] = {{"trex_green", "triceratops_sand"},
-                                                       {"triceratops_blue", "trex_crimson"},
-                                                       {"trex_crimson", "trex_green"},
-                                                       {"triceratops_sand", "triceratops_blue"}};
+  const std::pair<const char*, const char*> pairs[] = {
+      {"trex_green", "triceratops_sand"},
+      {"triceratops_blue", "trex_crimson"},
+      {"trex_crimson", "trex_green"},
+      {"triceratops_sand", "triceratops_blue"},
+      {"stegosaur_moss", "trex_green"},
+      {"triceratops_sand", "stegosaur_slate"},
+      {"velociraptor_dune", "stegosaur_moss"},
+      {"velociraptor_ash", "velociraptor_dune"},
+      {"ankylosaur_jade", "velociraptor_ash"},
+      {"trex_green", "ankylosaur_bark"},
+      {"pachycephalosaur_ochre", "triceratops_blue"},
+      {"ankylosaur_bark", "pachycephalosaur_plum"}};
   for (const auto& [f1, f2] : pairs) {
     Build(f1, f2, 4.0f);
     for (GameObject* f : {a, v}) {
