@@ -21,6 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import rigkit  # noqa: E402
 from moves import MOVES, REST  # noqa: E402
 from fighter_moves import ankylosaur, pachycephalosaur, stegosaur, velociraptor  # noqa: E402,E501
+from fighter_moves.army import ARMY  # noqa: E402
 
 ROOT = rigkit.ROOT
 CONTENT = os.path.join(ROOT, "content")
@@ -157,9 +158,9 @@ def write_json(rel, doc):
 
 
 # ------------------------------------------------------------------------------ templates
-def sprite(species, variant, part, rig):
+def sprite(species, variant, part, rig, tune):
     p = rig["byPart"][part]
-    base = SPECIES[species]["variants"][variant]["order"]
+    base = tune["variants"][variant]["order"]
     return {"type": "SpriteRenderer", "sprite": f"art/fighters/{species}/{variant}/{p['file']}.svg",
             "sortingOrder": base + p["order"], "pixelsPerUnit": rig["pixelsPerUnit"],
             "pivot": p["pivot"]}
@@ -206,9 +207,9 @@ def sole_object(rig, foot):
             ]}
 
 
-def fighter_template(species, variant):
+def fighter_template(species, variant, tune=None, root_name=None):
     rig = rigkit.load_rig(species)
-    tune = SPECIES[species]
+    tune = tune or SPECIES[species]
     var = tune["variants"][variant]
     base = var["order"]
     hitter_parts = {rig["hitboxes"][HITTERS[n][0]]["part"]: n for n in HITTERS}
@@ -235,7 +236,7 @@ def fighter_template(species, variant):
     def build(part):
         p = rig["byPart"][part]
         obj = {"name": p["object"], "layer": LAYER, "position": [r4(v) for v in p["position"]],
-               "components": [sprite(species, variant, part, rig)]}
+               "components": [sprite(species, variant, part, rig, tune)]}
         if part == "shield_on":
             obj["active"] = False
         kids = [build(q["part"]) for q in rig["parts"] if q["parent"] == part]
@@ -273,7 +274,7 @@ def fighter_template(species, variant):
              "hitSource": {"ref": "HitAudio", "component": "AudioSource"},
              **{k: SOUNDS[k] for k in ("jumpSound", "landSound", "skillSound", "knockOutSound")}}
     root = {
-        "name": f"{species.capitalize()}{variant.capitalize()}", "layer": LAYER,
+        "name": root_name or f"{species.capitalize()}{variant.capitalize()}", "layer": LAYER,
         "components": [
             {"type": "Rigidbody2D", "mass": tune["body"]["mass"],
              "gravityScale": tune["body"]["gravityScale"], "freezeRotation": True,
@@ -295,7 +296,23 @@ def fighter_template(species, variant):
              "components": [{"type": "AudioSource", "volume": vol["hit"]}]},
         ],
     }
+    if "scale" in tune:
+        root["scale"] = [tune["scale"], tune["scale"]]
     return root
+
+
+def army_tune(enemy):
+    """The species' tuning with an army enemy's own colours, size, stats and manners."""
+    base = SPECIES[enemy["rig"]]
+    tune = dict(base)
+    tune["variants"] = {enemy["art"]: {"name": enemy["title"], "color": enemy["color"],
+                                       "order": enemy["order"]}}
+    tune["stats"] = {**base["stats"], "hpRegen": 0, **enemy["stats"]}
+    tune["control"] = {**base["control"], "isDespawn": True}
+    tune["ai"] = {**base["ai"], "alwaysApproach": True, **enemy["ai"]}
+    tune["voicePitch"] = enemy["voicePitch"]
+    tune["scale"] = enemy["scale"]
+    return tune
 
 
 def projectile_template(name):
@@ -622,6 +639,11 @@ def main():
             if report:
                 reach_report(species, rig, name, moves[name], keys)
         written.append(write_json(f"anim/{species}.controller.json", controller(species)))
+    for name, enemy in ARMY.items():
+        node = "".join(w.capitalize() for w in name.split("_"))
+        written.append(write_json(f"templates/army/{name}.json",
+                                  fighter_template(enemy["rig"], enemy["art"], army_tune(enemy),
+                                                   node)))
     print(f"wrote {len(written)} files under content/")
 
 

@@ -4,6 +4,7 @@
 // never land), clips that forget to disarm, and a jump that never reports the ground again.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -73,8 +74,12 @@ class FighterContentTest : public ::testing::Test {
       wall->transform().localPosition = {side * 9, 4, 0};
       wall->AddComponent<BoxCollider2D>()->size = {1, 10};
     }
-    GameObject* ta = world->content().LoadTemplate("fighters/" + attacker);
-    GameObject* tv = world->content().LoadTemplate("fighters/" + victim);
+    // A bare name is a duel fighter; army enemies are named with their folder.
+    auto path = [](const std::string& n) {
+      return n.find('/') == std::string::npos ? "fighters/" + n : n;
+    };
+    GameObject* ta = world->content().LoadTemplate(path(attacker));
+    GameObject* tv = world->content().LoadTemplate(path(victim));
     ASSERT_NE(ta, nullptr);
     ASSERT_NE(tv, nullptr);
     a = world->Instantiate(*ta, Vec3{-2, 0.02f, 0}, 0);
@@ -275,6 +280,34 @@ TEST_F(FighterContentTest, TwoComputerFightersFinishAFightWithSeveralBodyParts) 
       if (p != std::string::npos) parts.insert(l.substr(p + 8, l.find('"', p + 8) - p - 8));
     }
     EXPECT_GE(parts.size(), 3u) << f1 << " against " << f2;
+  }
+}
+
+}  // namespace
+}  // namespace cc
+
+namespace cc {
+namespace {
+
+// An army enemy against a duel fighter, both played by the computer: it is drawn small, comes
+// for the fighter and lands blows, falls far sooner than a duel fighter would, and is taken
+// off the field a few seconds after it falls.
+TEST_F(FighterContentTest, AnArmyEnemyIsSmallAndWeakAndLeavesAfterItFalls) {
+  for (const char* enemy : {"army/raptor_hatchling", "army/compsognathus"}) {
+    Build("trex_green", enemy, 2.0f);
+    EXPECT_LT(std::fabs(v->transform().localScale.x), 0.7f) << enemy;
+    EXPECT_LT(Stats(v).maxHp * 4, Stats(a).maxHp) << enemy;
+    EXPECT_FALSE(Stats(v).fighterName.empty()) << enemy << " names itself on screen";
+    for (GameObject* f : {a, v}) f->GetComponent<DinoAI>()->enabled = true;
+    double t = 0;
+    while (t < 60 && !Control(v).isDead) {
+      Run(0.5);
+      t += 0.5;
+    }
+    ASSERT_TRUE(Control(v).isDead) << enemy << " still standing after a minute";
+    EXPECT_LT(Stats(a).curHp, Stats(a).maxHp) << enemy << " never struck";
+    Run(3.5);
+    EXPECT_EQ(world->Find("Victim"), nullptr) << enemy << " stays on the field";
   }
 }
 

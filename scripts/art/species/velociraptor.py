@@ -171,6 +171,13 @@ VARIANTS = {
     "ash": dict(base="#7c7f86", belly="#dcdcd6", dark="#1e2024", stripe="#45484e",
                 accent="#c83a2a", accent2="#f0a040", eye="#9ee040", claw="#f0eadc",
                 teeth="#fffbea", mouth="#5a141a", tongue="#cc5662"),
+    # colours of the small army enemies drawn on this rig (shown at a smaller scale)
+    "hatchling": dict(base="#d8c07a", belly="#fbf2d4", dark="#4a3414", stripe="#b08a48",
+                      accent="#f0e0a0", accent2="#fff4c8", eye="#3a8ad8", claw="#fff8e8",
+                      teeth="#fffbea", mouth="#8a2a30", tongue="#e07080"),
+    "compy": dict(base="#6a9a3a", belly="#e0ecb0", dark="#1e3010", stripe="#3a5e1e",
+                  accent="#e0c030", accent2="#f4e080", eye="#e84a2a", claw="#f4ecd8",
+                  teeth="#fffbea", mouth="#6a1a20", tongue="#d45a66"),
 }
 
 
