@@ -54,7 +54,9 @@ def sky(pal):
     d.add(rect(0, 0, W, 1080, fill=g))
     sx, sy, sr, c1, c2 = pal["sun"]
     glow = d.grad(rad("glow", [(0, c1, 0.9), (0.4, c2, 0.35), (1, c2, 0)]))
-    d.add(circle(sx, sy, sr * 3.2, fill=glow))
+    # The glow fades out before the sky's top edge, where a tall window carries the sky on as
+    # a plain colour: a glow cut by that edge would show as a hard line.
+    d.add(circle(sx, sy, min(sr * 3.2, sy - 4), fill=glow))
     disc = d.grad(rad("sun", [(0, "#ffffff"), (0.6, c1), (1, c2)]))
     d.add(circle(sx, sy, sr, fill=disc))
     rnd = random.Random(7)
@@ -259,8 +261,23 @@ def ground(pal):
     return d, H
 
 
+def fill(colour):
+    """A plain swatch that an arena stretches past its sky and under its ground, so a window
+    taller than 16:9 shows more of the arena's own sky and earth instead of bare background."""
+    d = Drawing()
+    d.add(rect(0, 0, FILL_PX, FILL_PX, fill=colour))
+    return d
+
+
+FILL_PX = 16
+
+
 def build(root, pal):
     base = f"arena/{pal['name']}/"
+    out(root, base + "sky_top.svg", FILL_PX, FILL_PX, fill(pal["sky"][0][1]), (0.5, 0.0),
+        "the sky's top colour, stretched above the sky for tall windows")
+    out(root, base + "bedrock.svg", FILL_PX, FILL_PX, fill(pal["earth"][-1]), (0.5, 1.0),
+        "the ground's deepest colour, stretched below the ground for tall windows")
     out(root, base + "sky.svg", W, 1080, sky(pal), (0.5, 0.0),
         "sky backdrop, bottom at about y = -1 (moves least)")
     d, h = hills(pal)

@@ -44,8 +44,18 @@ def ref(path, component=None):
     return r
 
 
+# Every screen keeps the 16:9 area the scenes are authored for: a narrower window zooms the
+# world out until that width fits (the extra height shows more sky and ground), and the
+# interface fits the 1920x1080 layout inside the window, growing on the longer side so that
+# edge-anchored widgets move out with the edges instead of overlapping.
+SAFE_ASPECT = 16 / 9
+SCREEN_DEFAULTS = {"Canvas": {"screenMatchMode": "Expand"},
+                   "Camera": {"minAspect": round(SAFE_ASPECT, 6)}}
+
+
 def comp(type_, **fields):
     c = {"type": type_}
+    c.update(SCREEN_DEFAULTS.get(type_, {}))
     c.update(fields)
     return c
 
@@ -191,14 +201,33 @@ def arena_layer(name, art, y, order, pivot):
                            pivot=list(pivot))], position=[0, y])
 
 
+SKY_TOP = 10.8   # the sky layer's height in units, from its bottom edge
+GROUND_DEPTH = 3.2  # the ground strip's height in units, below the walking surface
+FILL_UNITS = 0.16  # the swatch's own size (16 px at 100 px/unit)
+FILL_SIZE = (32.0, 24.0)  # how far the swatches reach: the arena's width, and well past the
+#                           height any window up to 9:21 shows at the widest fight framing
+
+
+def arena_fill(name, art, y, order, pivot):
+    o = arena_layer(name, art, y, order, pivot)
+    o["scale"] = [FILL_SIZE[0] / FILL_UNITS, FILL_SIZE[1] / FILL_UNITS]
+    return o
+
+
 def arena(key, active=True):
     base = "art/arena/%s/" % key
+    sky = arena_layer("Sky", base + "sky.svg", -1.2, -100, (0.5, 0.0))
+    sky["children"] = [arena_fill("SkyTop", base + "sky_top.svg", SKY_TOP - 0.02, -101,
+                                  (0.5, 0.0))]
+    ground = arena_layer("Ground", base + "ground.svg", 0.0, -60, (0.5, 1.0))
+    ground["children"] = [arena_fill("Bedrock", base + "bedrock.svg", -GROUND_DEPTH + 0.02, -61,
+                                     (0.5, 1.0))]
     o = obj("Arena_" + key, children=[
-        arena_layer("Sky", base + "sky.svg", -1.2, -100, (0.5, 0.0)),
+        sky,
         arena_layer("HillsFar", base + "hills_far.svg", 0.2, -90, (0.5, 0.0)),
         arena_layer("TreesMid", base + "trees_mid.svg", 0.0, -80, (0.5, 0.0)),
         arena_layer("FoliageNear", base + "foliage_near.svg", 0.0, -70, (0.5, 0.0)),
-        arena_layer("Ground", base + "ground.svg", 0.0, -60, (0.5, 1.0)),
+        ground,
     ])
     if not active:
         o["active"] = False

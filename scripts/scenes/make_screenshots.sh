@@ -9,25 +9,40 @@ BIN="${1:-build-scenes}/src/app/cretaclash"
 OUT=docs/screenshots
 DATA=tests/e2e/data
 mkdir -p "$OUT"
+LOG=$(mktemp)
+trap 'rm -f "$LOG"' EXIT
 "$BIN" --headless --scene Menu --prefs :memory: --screenshot "$OUT/menu.png" --at 1.5 \
-  >/dev/null 2>&1
+  >/dev/null 2>>"$LOG"
 # Seed 1: player 1 presses in and wins; the win panel is up from 21.4 s of game time.
 "$BIN" --headless --scene Duel --seed 1 --prefs :memory: --input "$DATA/duel_walk_and_strike.json" \
-  --screenshot "$OUT/fight.png" --at 4.8 >/dev/null 2>&1
+  --screenshot "$OUT/fight.png" --at 4.8 >/dev/null 2>>"$LOG"
 "$BIN" --headless --scene Duel --seed 1 --prefs :memory: --input "$DATA/duel_walk_and_strike.json" \
-  --screenshot "$OUT/win.png" --at 22.5 >/dev/null 2>&1
+  --screenshot "$OUT/win.png" --at 22.5 >/dev/null 2>>"$LOG"
 "$BIN" --headless --scene Duel2P --seed 1 --prefs :memory: --input "$DATA/duel2p_both_halves.json" \
-  --screenshot "$OUT/two_players.png" --at 3.7 >/dev/null 2>&1
-"$BIN" --headless --scene Duel --seed 1 --prefs :memory: --screenshot "$OUT/intro.png" --at 3.1 >/dev/null 2>&1
+  --screenshot "$OUT/two_players.png" --at 3.7 >/dev/null 2>>"$LOG"
+"$BIN" --headless --scene Duel --seed 1 --prefs :memory: --screenshot "$OUT/intro.png" --at 3.1 >/dev/null 2>>"$LOG"
 # The menus, each after its opening fade. The duel pages replay the picks of the end-to-end
 # test (menu_play.json): the sand triceratops against the green tyrannosaur, in the volcano.
 "$BIN" --headless --scene Splash --prefs :memory: --screenshot "$OUT/splash.png" --at 1.0 \
-  >/dev/null 2>&1
+  >/dev/null 2>>"$LOG"
 "$BIN" --headless --scene Menu --prefs :memory: --input "$DATA/menu_play.json" \
-  --screenshot "$OUT/duel_select.png" --at 3.2 >/dev/null 2>&1
+  --screenshot "$OUT/duel_select.png" --at 3.2 >/dev/null 2>>"$LOG"
 "$BIN" --headless --scene Menu --prefs :memory: --input "$DATA/menu_play.json" \
-  --screenshot "$OUT/arena_select.png" --at 4.9 >/dev/null 2>&1
+  --screenshot "$OUT/arena_select.png" --at 4.9 >/dev/null 2>>"$LOG"
 "$BIN" --headless --scene DuelSelect2P --prefs :memory: --screenshot "$OUT/duel_select_2p.png" \
-  --at 1.0 >/dev/null 2>&1
+  --at 1.0 >/dev/null 2>>"$LOG"
 "$BIN" --headless --scene Settings --prefs :memory: --screenshot "$OUT/settings.png" --at 1.0 \
-  >/dev/null 2>&1
+  >/dev/null 2>>"$LOG"
+# The fight on five shapes of screen: the 16:9 view stays whole (a tall screen shows more of the
+# arena's sky and earth) and the interface keeps its 1920x1080 layout inside the window.
+mkdir -p "$OUT/shapes"
+for size in 540x960 1080x1920 1280x720 2560x1080 3840x2160; do
+  "$BIN" --headless --scene Duel --seed 1 --prefs :memory: --input "$DATA/duel_walk_and_strike.json" \
+    --size "$size" --screenshot "$OUT/shapes/duel_$size.png" --at 4.8 >/dev/null 2>>"$LOG"
+done
+# Every picture is taken after its scene's opening fade: the game warns about a frame that is
+# one flat colour, which means a moment under the fade was chosen.
+if grep 'one colour' "$LOG" >&2; then
+  echo "make_screenshots: a picture above shows nothing but the fade; take it later" >&2
+  exit 1
+fi

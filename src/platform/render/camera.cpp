@@ -9,7 +9,8 @@ namespace cc {
 
 CC_COMPONENT(Camera) {
   r.Field("orthographicSize", &Camera::orthographicSize)
-      .Field("backgroundColor", &Camera::backgroundColor);
+      .Field("backgroundColor", &Camera::backgroundColor)
+      .Field("minAspect", &Camera::minAspect);
 }
 
 Vec2 Camera::screenSize() const {
@@ -19,7 +20,11 @@ Vec2 Camera::screenSize() const {
 
 float Camera::pixelsPerUnit() const {
   const float size = orthographicSize > 1e-4f ? orthographicSize : 1e-4f;
-  return screenSize().y / (2 * size);
+  const Vec2 screen = screenSize();
+  const float byHeight = screen.y / (2 * size);
+  if (minAspect > 0 && screen.x > 0 && screen.x < screen.y * minAspect)
+    return screen.x / (2 * size * minAspect);
+  return byHeight;
 }
 
 Vec2 Camera::WorldToScreenPoint(Vec2 w) const {

@@ -11,6 +11,11 @@ class Camera : public Component {
  public:
   float orthographicSize = 5;                     // half the visible height, world units
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};  // clears the screen before the world
+  // The narrowest width to height the view keeps (0: none, the height alone sets the zoom). A
+  // window narrower than this (a phone held upright, a tall desktop window) zooms out until
+  // this much width fits, so what is authored for a wide screen stays in view and the extra
+  // height shows more of the scene above and below.
+  float minAspect = 0;
 
   Vec2 WorldToScreenPoint(Vec2 world) const;
   Vec2 ScreenToWorldPoint(Vec2 screen) const;

@@ -1317,6 +1317,14 @@ bool SoftwareCanvas::SavePng(const std::string& path) {
     ok = false;
   }
   if (!ok) Log::Error("screenshot " + path + ": cannot write (" + why + ")");
+  // A scene opens under a fade, so a picture taken at its first moments is one flat colour:
+  // saved as asked, but worth a word to whoever chose the moment.
+  if (ok && std::all_of(frame_.begin(), frame_.end(), [first = frame_[0] & 0xFFFFFFu](uint32_t p) {
+        return (p & 0xFFFFFFu) == first;
+      }))
+    Log::Warning("screenshot " + path +
+                 ": the whole frame is one colour (a scene opens under a fade of about a "
+                 "second; take the picture later with --at)");
   return ok;
 }
 

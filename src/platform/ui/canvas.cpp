@@ -1,5 +1,6 @@
 #include "platform/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/game_object.h"
@@ -14,6 +15,8 @@ namespace cc {
 CC_COMPONENT(Canvas) {
   r.Field("sortingOrder", &Canvas::sortingOrder)
       .Field("referenceResolution", &Canvas::referenceResolution)
+      .EnumField("screenMatchMode", &Canvas::screenMatchMode,
+                 {{"MatchWidthOrHeight", 0}, {"Expand", 1}})
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
 }
 
@@ -41,6 +44,8 @@ float Canvas::scaleFactor() const {
   if (!isRootCanvas()) return const_cast<Canvas*>(this)->rootCanvas()->scaleFactor();
   const Vec2 s = screenSize();
   if (s.x <= 0 || s.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+  if (screenMatchMode == ScreenMatchMode::Expand)
+    return std::min(s.x / referenceResolution.x, s.y / referenceResolution.y);
   const float lw = std::log2(s.x / referenceResolution.x);
   const float lh = std::log2(s.y / referenceResolution.y);
   return std::exp2(mathf::LerpUnclamped(lw, lh, mathf::Clamp01(matchWidthOrHeight)));

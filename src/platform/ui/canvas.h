@@ -1,13 +1,18 @@
 #pragma once
 // The root of a screen-space interface. Its subtree is laid out in the reference resolution
-// (1920×1080 unless set), scaled to the screen: the scale follows the width and the height
-// logarithmically by matchWidthOrHeight (0: width only, 1: height only, 0.5: both evenly).
+// (1920×1080 unless set), scaled to the screen. MatchWidthOrHeight follows the width and the
+// height logarithmically by matchWidthOrHeight (0: width only, 1: height only, 0.5: both
+// evenly). Expand fits the whole reference area inside the screen and grows the canvas past it
+// on the longer side, so a layout authored at 16:9 never overlaps itself on a tall or very wide
+// screen: edge-anchored widgets move out with the edges and keep their size.
 // Canvases draw by sortingOrder (higher on top); inside one, later siblings and children draw
 // over earlier ones and parents, and the topmost widget takes a touch.
 #include "platform/component.h"
 #include "platform/math.h"
 
 namespace cc {
+
+enum class ScreenMatchMode : int { MatchWidthOrHeight, Expand };
 
 class Canvas : public Component {
  public:
@@ -16,7 +21,8 @@ class Canvas : public Component {
 
   int sortingOrder = 0;
   Vec2 referenceResolution{1920, 1080};
-  float matchWidthOrHeight = 0.5f;
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+  float matchWidthOrHeight = 0.5f;  // MatchWidthOrHeight only
 
   // Screen pixels per reference pixel on the current screen.
   float scaleFactor() const;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/transform.h"
 #include "render_fixture.h"
 
@@ -37,6 +39,31 @@ INSTANTIATE_TEST_SUITE_P(
                       CameraCase{{3, -2}, 1.5f, {3.5f, -2}, {250, 150}},  // moved camera
                       CameraCase{{0, 0}, 15, {10, 5}, {300, 200}},        // zoomed out
                       CameraCase{{-7.5f, 4}, 0.5f, {-7.25f, 3.9f}, {275, 120}}));
+
+// A screen narrower than the camera's minimum aspect zooms out until that width fits; a wider
+// one keeps the height. The fixture's frame is 400x300 (4:3).
+TEST_F(RenderFixture, CameraKeepsItsMinimumAspectInView) {
+  const struct {
+    float minAspect;
+    float width, height;  // the visible world area at orthographic size 1.5
+  } cases[] = {
+      {0, 4, 3},                  // height alone
+      {1.2f, 4, 3},               // 4:3 is already wider than 1.2
+      {16.f / 9, 16.f / 3, 3.f},  // the 16:9 width fits; more height than asked
+  };
+  for (const auto& c : cases) {
+    Camera* cam = AddCamera({}, 1.5f);
+    cam->minAspect = c.minAspect;
+    const Rect r = cam->worldRect();
+    const float width = c.minAspect > 4.f / 3 ? 3 * c.minAspect : c.width;
+    const float height = width * 0.75f;
+    EXPECT_NEAR(r.width, width, 1e-4f) << c.minAspect;
+    EXPECT_NEAR(r.height, std::max(height, c.height), 1e-4f) << c.minAspect;
+    const Vec2 back = cam->ScreenToWorldPoint(cam->WorldToScreenPoint({1, 1}));
+    EXPECT_NEAR(back.x, 1, 1e-4f);
+    EXPECT_NEAR(back.y, 1, 1e-4f);
+  }
+}
 
 TEST_F(RenderFixture, CameraWithoutRenderSystemUsesTheReferenceScreen) {
   auto bare = MakeWorld();

@@ -99,6 +99,25 @@ TEST_F(ScreenshotTest, SceneScreenshotHasTheExpectedColoursAtKnownPixels) {
   std::remove(file.c_str());
 }
 
+// A frame of one flat colour (a scene's opening fade) is saved as asked, with a warning that
+// names the file; a frame with anything on it saves without one.
+TEST_F(ScreenshotTest, AFlatFrameIsSavedWithAWarning) {
+  const std::string file = ::testing::TempDir() + "render_flat_screenshot_test.png";
+  {
+    AddCamera();
+    LogCapture log;
+    ASSERT_TRUE(render->SaveScreenshot(file));
+    EXPECT_EQ(log.Count("one colour", LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains(file));
+  }
+  ASSERT_TRUE(world->LoadSceneNow("Screenshot"));
+  Frame();
+  LogCapture log;
+  ASSERT_TRUE(render->SaveScreenshot(file));
+  EXPECT_FALSE(log.Contains("one colour"));
+  std::remove(file.c_str());
+}
+
 TEST_F(ScreenshotTest, FailsCleanlyWhenTheFileCannotBeWritten) {
   AddCamera();
   LogCapture log;

@@ -82,6 +82,38 @@ TEST_F(LayoutTest, TheCanvasScalesWithTheScreen) {
   }
 }
 
+// Expand fits the whole reference area inside any screen: a layout authored at 16:9 keeps every
+// widget on screen and apart, the canvas growing on the longer side.
+TEST_F(LayoutTest, AnExpandingCanvasKeepsTheReferenceAreaInside) {
+  canvas->GetComponent<Canvas>()->screenMatchMode = ScreenMatchMode::Expand;
+  GameObject* corner = world->CreateObject("Corner", canvas);
+  auto* ct = corner->AddComponent<RectTransform>();
+  ct->anchorMin = ct->anchorMax = ct->pivot = {1, 1};
+  ct->sizeDelta = {50, 50};
+  const struct {
+    Vec2 screen;
+    float scale;
+  } cases[] = {
+      {{1920, 1080}, 1},
+      {{540, 960}, 540.f / 1920},    // a phone held upright: the width decides
+      {{2560, 1080}, 1},             // ultra-wide: the height decides
+      {{1024, 768}, 1024.f / 1920},  // 4:3
+  };
+  for (const auto& c : cases) {
+    ui.SetScreenSize(c.screen);
+    Frame();
+    const std::string what = std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y);
+    auto* cv = canvas->GetComponent<Canvas>();
+    EXPECT_NEAR(cv->scaleFactor(), c.scale, 1e-4f) << what;
+    EXPECT_GE(cv->size().x, 1920 - 0.01f) << what;
+    EXPECT_GE(cv->size().y, 1080 - 0.01f) << what;
+    const Rect cr = ct->screenRect();
+    EXPECT_NEAR(cr.x + cr.width, c.screen.x, 0.01f) << what << ": stays in the corner";
+    EXPECT_NEAR(cr.y + cr.height, c.screen.y, 0.01f) << what;
+    EXPECT_NEAR(cr.width, 50 * c.scale, 0.01f) << what;
+  }
+}
+
 TEST_F(LayoutTest, NestedWidgetsFollowTheirParent) {
   GameObject* panel = Widget("Panel", canvas, {200, 100}, {600, 400});
   GameObject* inner = world->CreateObject("Inner", panel);
