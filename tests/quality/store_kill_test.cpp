@@ -182,7 +182,8 @@ struct Plan {
   enum Kind {
     kAnywhere,     // `delay` after the start, from before the store exists up to the fight
     kFightStart,   // as soon as the fight has begun
-    kAfterWrites,  // right after the fight's `writes`-th traced write
+    kAfterWrites,  // right after the fight's `writes`-th traced write, or `delay` into the
+                   // fight when it writes less (a store holding better records than the fight)
     kInFight,      // `delay` after the fight began
   } kind = kFightStart;
   Micros delay{0};
@@ -211,8 +212,9 @@ struct Seen {
   int writesPerFight = 1;
   void Fight(Micros t) { toFight = toFight.count() ? (toFight * 3 + t) / 4 : t; }
   void FightLength(Micros t, int writes) {
+    // Typical rather than the most: plans past a run's end only add runs that finish first.
     fight = fight.count() ? (fight * 3 + t) / 4 : t;
-    writesPerFight = std::max(writesPerFight, writes);
+    writesPerFight = std::max(1, (writesPerFight * 3 + writes) / 4);
   }
 };
 
@@ -268,7 +270,8 @@ class Killer {
       case Plan::kFightStart:
         return l.fightSeen;
       case Plan::kAfterWrites:
-        return l.fightSeen && l.writesInFight >= l.plan.writes;
+        return l.fightSeen &&
+               (l.writesInFight >= l.plan.writes || now >= l.fightSeenAt + l.plan.delay);
       case Plan::kInFight:
         return l.fightSeen && now >= l.fightSeenAt + l.plan.delay;
     }
@@ -290,7 +293,9 @@ class Killer {
           }
         }
       }
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      // Often enough to land within a frame or two of what the trace shows, seldom enough to
+      // leave the cores to the runs.
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
   std::vector<Lane>& lanes_;
@@ -336,10 +341,11 @@ TEST(StoreUnderKill, EveryReportedWriteSurvivesSigkill) {
     } else if (pick < 65) {
       p.kind = Plan::kAfterWrites;
       p.writes = std::uniform_int_distribution<int>(1, s.writesPerFight)(rng);
+      p.delay = (s.fight.count() ? s.fight : s.toFight) * 9 / 10;
     } else {
       p.kind = Plan::kInFight;
       // Until a fight has been seen to its end, as long as the way to it took.
-      p.delay = upTo(s.fight.count() ? s.fight : s.toFight);
+      p.delay = upTo((s.fight.count() ? s.fight : s.toFight) * 9 / 10);
     }
     return p;
   };
