@@ -11,6 +11,14 @@
 
 extern char** environ;
 
+#if defined(__SANITIZE_ADDRESS__)
+#define CC_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CC_UNDER_ASAN 1
+#endif
+#endif
+
 namespace cc::test {
 namespace {
 
@@ -20,6 +28,14 @@ struct Server {
   std::string why;
 
   Server() {
+#ifdef CC_UNDER_ASAN
+    // The system's GL driver is not built with the sanitizer and keeps a few allocations it
+    // never frees (in a library it has unloaded by then, so they cannot be suppressed by name).
+    why =
+        "a sanitized build: the GL driver's own allocations would read as leaks; the display "
+        "tests run in the normal build";
+    return;
+#endif
     int fds[2];
     if (pipe(fds) != 0) {
       why = "no pipe for Xvfb";
@@ -54,7 +70,9 @@ struct Server {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     ready = true;
   }
-  ~Server() { Stop(); }
+  ~Server() {
+    Stop();
+  }
 
   void UseExisting(const std::string& reason) {
     const char* d = std::getenv("DISPLAY");

@@ -45,16 +45,21 @@ void FrameStats::Frame(World& world, float dt) {
     stats = render->stats();
   }
   const double simMs = std::max(0.0, wallMs - times.drawMs - times.submitMs - times.presentMs);
-  std::fprintf(file_,
-               "{\"frame\": %lld, \"sim_ms\": %.4f, \"draw_ms\": %.4f, \"submit_ms\": %.4f, "
-               "\"present_ms\": %.4f, \"cpu_ms\": %.4f, \"draw_calls\": %lld, \"uploads\": %lld, "
-               "\"drawn\": %s, \"cache_bytes\": %lld}\n",
-               static_cast<long long>(world.frameCount()), simMs, times.drawMs, times.submitMs,
-               times.presentMs, cpuMs, static_cast<long long>(stats.drawCalls - lastDrawCalls_),
-               static_cast<long long>(stats.uploads - lastUploads_), times.drawn ? "true" : "false",
-               static_cast<long long>(stats.cacheBytes));
+  std::fprintf(
+      file_,
+      "{\"frame\": %lld, \"t\": %.4f, \"sim_ms\": %.4f, \"draw_ms\": %.4f, \"submit_ms\": %.4f, "
+      "\"present_ms\": %.4f, \"cpu_ms\": %.4f, \"draw_calls\": %lld, \"uploads\": %lld, "
+      "\"drawn\": %s, \"cache_bytes\": %lld, \"art_made\": %lld, \"text_made\": %lld}\n",
+      static_cast<long long>(world.frameCount()), world.time(), simMs, times.drawMs, times.submitMs,
+      times.presentMs, cpuMs, static_cast<long long>(stats.drawCalls - lastDrawCalls_),
+      static_cast<long long>(stats.uploads - lastUploads_), times.drawn ? "true" : "false",
+      static_cast<long long>(stats.cacheBytes),
+      static_cast<long long>(stats.spriteImagesMade - lastSprites_),
+      static_cast<long long>(stats.textImagesMade - lastTexts_));
   lastDrawCalls_ = stats.drawCalls;
   lastUploads_ = stats.uploads;
+  lastSprites_ = stats.spriteImagesMade;
+  lastTexts_ = stats.textImagesMade;
 }
 
 }  // namespace cc

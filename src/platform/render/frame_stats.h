@@ -1,8 +1,9 @@
 #pragma once
-// Engine-internal: writes one JSON object a line for every frame: its number, the simulation's
-// share of it, building the draw list, handing it to the backend, showing it (wall-clock
-// milliseconds), the game thread's CPU milliseconds for the whole frame, and the backend's
-// draw calls and texture uploads in that frame. For benchmarks (bench/frame_stats.py).
+// Engine-internal: writes one JSON object a line for every frame: its number and game time, the
+// simulation's share of it, building the draw list, handing it to the backend, showing it
+// (wall-clock milliseconds), the game thread's CPU milliseconds for the whole frame, and the
+// backend's draw calls, texture uploads and newly rasterised art and text in that frame. For
+// benchmarks (bench/frame_stats.py).
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -27,7 +28,7 @@ class FrameStats {
 
  private:
   std::FILE* file_ = nullptr;
-  int64_t lastDrawCalls_ = 0, lastUploads_ = 0;
+  int64_t lastDrawCalls_ = 0, lastUploads_ = 0, lastSprites_ = 0, lastTexts_ = 0;
 };
 
 }  // namespace cc
