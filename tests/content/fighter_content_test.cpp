@@ -313,3 +313,56 @@ TEST_F(FighterContentTest, AnArmyEnemyIsSmallAndWeakAndLeavesAfterItFalls) {
 
 }  // namespace
 }  // namespace cc
+
+namespace cc {
+namespace {
+
+// Every species against every other, each on either side, both played by the computer with
+// their own health (a headless fight takes a fraction of a second): it ends with a knock-out
+// inside four minutes, and the blows that land come from at least three body parts (a species
+// whose strikes never reach a certain body shape shows up here as a fight won on a single
+// part, or not won at all).
+struct Matchup {
+  const char* left;
+  const char* right;
+};
+
+class SpeciesMatrix : public FighterContentTest, public ::testing::WithParamInterface<Matchup> {};
+
+TEST_P(SpeciesMatrix, EndsWithAKnockOutAndBlowsFromThreeParts) {
+  const Matchup& m = GetParam();
+  Build(m.left, m.right, 4.0f);
+  for (GameObject* f : {a, v}) {
+    DinoAI* ai = f->GetComponent<DinoAI>();
+    ai->enabled = true;
+    ai->aggressiveness = 100;
+  }
+  double t = 0;
+  while (t < 240 && !Control(a).isDead && !Control(v).isDead) {
+    Run(1);
+    t += 1;
+  }
+  EXPECT_TRUE(Control(a).isDead || Control(v).isDead) << "no knock-out in " << t << " s";
+  std::set<std::string> parts;
+  for (const auto& l : test::Events(*world, "hit")) {
+    size_t p = l.find("\"part\":\"");
+    if (p != std::string::npos) parts.insert(l.substr(p + 8, l.find('"', p + 8) - p - 8));
+  }
+  EXPECT_GE(parts.size(), 3u);
+}
+
+std::vector<Matchup> Matchups() {
+  std::vector<Matchup> out;
+  for (const Kit& l : kKits)
+    for (const Kit& r : kKits)
+      if (&l != &r) out.push_back({l.fighter, r.fighter});
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Roster, SpeciesMatrix, ::testing::ValuesIn(Matchups()),
+                         [](const ::testing::TestParamInfo<Matchup>& i) {
+                           return std::string(i.param.left) + "_vs_" + i.param.right;
+                         });
+
+}  // namespace
+}  // namespace cc

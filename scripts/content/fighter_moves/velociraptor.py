@@ -74,7 +74,7 @@ TUNING = {
     },
     "body": {"mass": 0.9, "gravityScale": 1.0, "linearDamping": 1.2, "friction": 0.6,
              "frontTrim": 0.0},
-    "stats": {"maxHp": 840, "hpRegen": 0, "attack": 46, "defense": 8, "speed": 10.5,
+    "stats": {"maxHp": 950, "hpRegen": 0, "attack": 56, "defense": 10, "speed": 10.5,
               "animSpeed": 1.2, "shieldBonus": 8, "shieldEnduranceBonus": 1.2,
               "stunEndurance": 0, "painEndurance": 0, "skill": 70, "skillCooldown": 2.5,
               "force": 2.6},
