@@ -3,6 +3,7 @@
     python3 scripts/art/gen_art.py          # write the art
     python3 scripts/art/check_rig.py        # rebuild the fighters, render docs/art/*.png
     python3 scripts/art/preview.py          # arena previews and sheets
+    python3 scripts/art/roster_sheet.py     # docs/roster.png, every duel fighter and colour
     python3 scripts/art/nanosvg_check.py    # load everything through SDL2_image
 """
 
