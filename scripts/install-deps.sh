@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  librsvg2-bin  # rsvg-convert: the art scripts render their preview sheets with it
   clang lld libclang-rt-dev
   xvfb libgl1-mesa-dri libglx-mesa0
 )
