@@ -66,7 +66,7 @@ void LevelLoader::OnStart() {
                    "; the army keeps its authored limit of " + std::to_string(army.maximumSpawned));
       const float delay = prefs.GetFloat(prefkeys::kSpawnDelay);
       if (delay > 0)
-        army.spawnDelay = delay;
+        army.SetSpawnDelay(delay);
       else
         Log::Error("LevelLoader: key spawnDelay holds " + std::to_string(delay) +
                    "; the army keeps its authored delay of " + std::to_string(army.spawnDelay));

@@ -22,8 +22,19 @@ void MobSpawner::OnStart() {
                std::to_string(spawnDelay) + " is not positive; 1 s is used");
     spawnDelay = 1;
   }
-  InvokeRepeating("Spawn", 0.1f, spawnDelay);
+  InvokeRepeating("Spawn", kFirstAttempt, spawnDelay);
+  timerStarted_ = true;
+  startTime_ = world().time();
   gameManager_ = world().FindObjectOfType<DinoGameManager>();
+}
+
+void MobSpawner::SetSpawnDelay(float seconds) {
+  spawnDelay = seconds;
+  if (!timerStarted_ || counterIdSequence >= static_cast<int>(spawnIdSequence.size())) return;
+  // Re-arm the running timer with the new period; a first attempt still to come keeps its time.
+  CancelInvoke("Spawn");
+  const double firstLeft = startTime_ + kFirstAttempt - world().time();
+  InvokeRepeating("Spawn", firstLeft > 0 ? static_cast<float>(firstLeft) : seconds, seconds);
 }
 
 void MobSpawner::Spawn() {

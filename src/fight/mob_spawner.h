@@ -29,11 +29,19 @@ class MobSpawner : public Component {
   void OnStart() override;
   void OnUpdate() override;
   void Spawn();
+  // A new period that holds whether or not the timer has started yet: the level's loader and
+  // the spawner take their first ticks in whatever order the scene lists them.
+  void SetSpawnDelay(float seconds);
 
  private:
   void RefreshText();
 
-  Ref<DinoGameManager> gameManager_;  // the scene's, if any: whether the player plays this fight
+  static constexpr float kFirstAttempt = 0.1f;  // seconds from the first tick
+
+  Ref<DinoGameManager> gameManager_;
+  bool timerStarted_ = false;
+  double startTime_ = 0;  // game time of the first tick  // the scene's, if any: whether the player
+                          // plays this fight
   int killCount = 0;
   int counterIdSequence = 0;  // position of the next enemy in spawnIdSequence
   int shownKills_ = -1;       // what killCountText holds, so it is rebuilt only on change

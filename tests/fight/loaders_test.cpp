@@ -315,6 +315,45 @@ INSTANTIATE_TEST_SUITE_P(Table, MalformedSequence,
                                            SpawnedCase{"TooLarge", "99999999999;1", {1}, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The level's spawn period holds whichever of the loader and the spawner takes its first tick
+// first: attempts at 0.1, 0.8 and 1.5 s with the stored 0.7 s, not 0.1 and 1.1 s with the
+// spawner's authored 1 s.
+class ArmyTickOrder : public LoaderTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ArmyTickOrder, TheStoredSpawnDelayApplies) {
+  const bool spawnerFirst = GetParam();
+  PrefStore& p = w->prefs();
+  p.SetString("enemySpawned", "0;0;0");
+  p.SetInt("maxSpawned", 4);
+  p.SetFloat("spawnDelay", 0.7f);
+  p.SetString("enemyTitle", "RAPTOR");
+  MobSpawner* army = nullptr;
+  auto makeArmy = [&] {
+    army = w->CreateObject("Army")->AddComponent<MobSpawner>();
+    army->model = {MakeTemplate("Raptor")};
+    army->spawners = {&w->CreateObject("Gate")->transform()};
+    army->container = &w->CreateObject("Container")->transform();
+  };
+  if (spawnerFirst) makeArmy();
+  auto* loader = w->CreateObject("Level")->AddComponent<LevelLoader>();
+  auto* backgrounds = w->CreateObject("Backgrounds")->AddComponent<BackgroundPreparer>();
+  backgrounds->backgrounds.emplace_back(w->CreateObject("Arena"));
+  loader->backgroundPrep = backgrounds;
+  if (!spawnerFirst) makeArmy();
+  loader->armySpawner = army;
+  RunGame(0.75);
+  EXPECT_EQ(Events(*w, "spawn").size(), 1u);
+  RunGame(0.1);  // 0.85 s
+  EXPECT_EQ(Events(*w, "spawn").size(), 2u);
+  RunGame(0.7);  // 1.55 s
+  EXPECT_EQ(Events(*w, "spawn").size(), 3u);
+  EXPECT_FLOAT_EQ(army->spawnDelay, 0.7f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, ArmyTickOrder, ::testing::Bool(), [](const auto& info) {
+  return std::string(info.param ? "SpawnerFirst" : "LoaderFirst");
+});
+
 TEST_F(LevelLoaderTest, SingleOpponentLevelLoadsThatOpponent) {
   w->prefs().SetString("enemySpawned", "3");
   w->prefs().SetInt("backgroundId", 1);
