@@ -159,7 +159,10 @@ def global_audio():
              musicMappings=[{"sceneName": "Menu", "musicClip": "music/title_theme.json"},
                             {"sceneName": "Duel", "musicClip": "music/fight_loop.json"},
                             {"sceneName": "DuelWatch", "musicClip": "music/fight_loop.json"},
-                            {"sceneName": "Duel2P", "musicClip": "music/fight_loop.json"}],
+                            {"sceneName": "Duel2P", "musicClip": "music/fight_loop.json"},
+                            {"sceneName": "CampaignFight",
+                             "musicClip": "music/fight_loop.json"},
+                            {"sceneName": "ArmyFight", "musicClip": "music/fight_loop.json"}],
              defaultMenuMusicClip="music/title_theme.json", currentScene="Menu"),
         comp("Persistant", archType=0, variant=0, alwaysNew=False),
     ], tag="GlobalAudio")
@@ -187,11 +190,23 @@ def fade_canvas():
     ])
 
 
+# Settings written on the first run, while their key is absent.
+SETTINGS_DEFAULTS = [{"settingKey": "CameraMovement", "settingDefaultValue": 0.0}]
+
+
+def first_run_setup():
+    """The game's one first-run set-up, the same in every scene, so whichever scene a new store
+    starts in writes every first-run value, once: the campaign's first level, the duel
+    defaults and the settings defaults."""
+    return [first_run(), comp("InitialSettings", settings=SETTINGS_DEFAULTS)]
+
+
 def first_run():
     """First-run values: the far side of every duel mode starts on another species than the
     near side, so a duel opened straight away (tests, attract mode) is not a mirror match."""
     keys = [m["titles"][1] + "ID" for m in roster.MODES.values()]
-    return comp("InitialUnlocker", defaultLevels=[], additionalUnlockKey=keys,
+    # Level 0 opens the campaign; the list is the same in every scene that may run first.
+    return comp("InitialUnlocker", defaultLevels=[0], additionalUnlockKey=keys,
                 additionalUnlockValue=[roster.default_opponent()] * len(keys), reset=False)
 
 
@@ -262,6 +277,13 @@ def arena_shower():
 
 
 # ------------------------------------------------------------------------------ fighters
+def template_stats(name):
+    """The DinoStats fields of a fighter template."""
+    with open(os.path.join(CONTENT, "templates", "fighters", name + ".json")) as f:
+        root = json.load(f)
+    return next(c for c in root.get("components", []) if c["type"] == "DinoStats")
+
+
 def template_paths(name):
     """Paths of every object of a fighter template below its root, with their layers."""
     with open(os.path.join(CONTENT, "templates", "fighters", name + ".json")) as f:
@@ -664,7 +686,7 @@ def duel_scene(name, mode):
                             sceneChanger=ref("SceneFlow", "SceneChanger"), pauseWhenLeft=True,
                             hideWhileShown=[ref("HUD/FightIntro")])]),
         # First-run values come before the showers read the choices, in the same first tick.
-        obj("DuelSetup", [first_run()]),
+        obj("DuelSetup", first_run_setup()),
         obj("FightManager", [comp("DinoGameManager", **gm_fields)]),
         obj("Input", keyboards if mode != "watch" else []),
         camera(two),
@@ -690,7 +712,9 @@ def write(path, data):
 
 
 def main():
-    import menu_scenes  # the menus build on this module's helpers
+    import campaign_scenes  # the campaign and the menus build on this module's helpers
+    import menu_scenes
+    campaign_scenes.write_all(write)  # first: the title menu lists the scenes that exist
     menu_scenes.write_all(write)
     write(os.path.join(SCENES, "Duel.json"), duel_scene("Duel", "vs"))
     write(os.path.join(SCENES, "DuelWatch.json"), duel_scene("DuelWatch", "watch"))

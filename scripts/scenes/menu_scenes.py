@@ -23,7 +23,7 @@ TILE_BUTTON = dict(normalColor="#ffffff", highlightedColor="#e6e6e6", pressedCol
 CAMERA_HEAD = "#f2a23a"
 CAMERA_BODY = "#5aa0e0"
 
-SETTINGS_DEFAULTS = [{"settingKey": "CameraMovement", "settingDefaultValue": 0.0}]
+SETTINGS_DEFAULTS = G.SETTINGS_DEFAULTS
 
 
 def go(scene):
@@ -88,8 +88,7 @@ def splash_scene():
         # A skip cuts the sting at once rather than under the closing fade.
         comp("SceneChanger", fader=ref("FadeCanvas/Fader", "Overlay"), timedChange=True,
              timeChange=SPLASH_SECONDS, timedTarget="Menu", destroyOnLoad=[ref("Sting")]),
-        comp("InitialSettings", settings=SETTINGS_DEFAULTS),
-        G.first_run(),
+        *G.first_run_setup(),
         # Any key, the back key among them, skips.
         comp("SkipOnKey", sceneChanger=ref("SceneFlow", "SceneChanger"), targetScene="Menu"),
     ])
@@ -180,7 +179,7 @@ def menu_scene():
                               isNeedingConfirmation=True, sceneBefore="",
                               sceneChanger=ref("SceneFlow", "SceneChanger"))]),
         # First-run values for a menu opened without the splash (tests, a restart into it).
-        obj("MenuLogic", [G.first_run(), comp("InitialSettings", settings=SETTINGS_DEFAULTS)]),
+        obj("MenuLogic", G.first_run_setup()),
         menu_camera(),
         G.backgrounds([G.arena_shower()]),
         G.arena_physics(),
@@ -304,7 +303,7 @@ def select_scene(mode):
         G.global_audio(),
         back_key("Menu"),
         # First-run values for a page opened without the splash, before the menus read them.
-        obj("FirstRun", [G.first_run()]),
+        obj("FirstRun", G.first_run_setup()),
         menu_camera(),
         G.backgrounds([G.arena_shower()]),
         G.arena_physics(),
@@ -377,7 +376,7 @@ def arena_scene(mode):
     objects = [
         G.global_audio(),
         back_key(m["select"]),
-        obj("FirstRun", [G.first_run()]),
+        obj("FirstRun", G.first_run_setup()),
         menu_camera(),
         G.backgrounds(),
         G.arena_physics(),
@@ -485,7 +484,7 @@ def settings_scene():
     flow = G.scene_changer([
         comp("BackManager", isNeedingConfirmation=False, sceneBefore="Menu",
              sceneChanger=ref("SceneFlow", "SceneChanger")),
-        comp("InitialSettings", settings=SETTINGS_DEFAULTS),
+        *G.first_run_setup(),
         comp("ProgressReset"),
     ])
     objects = [G.global_audio(), flow, menu_camera(), G.backgrounds([G.arena_shower()]), ui,

@@ -35,7 +35,7 @@ using nlohmann::json;
 struct Place {
   float x, y;
 };
-constexpr Place kSettingsEntry{960, 324};       // the title menu's fourth entry
+constexpr Place kSettingsEntry{960, 288};       // the title menu's fifth entry
 constexpr Place kMusicSliderQuarter{970, 790};  // the track runs from x 860 to 1300
 constexpr Place kEffectsSliderNearEnd{1295, 660};
 constexpr Place kCameraToggle{1080, 530};

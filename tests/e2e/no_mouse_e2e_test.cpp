@@ -195,22 +195,22 @@ TEST_P(NoMouseMenu, EveryMenuButtonIsReached) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NoMouseMenu,
-    ::testing::Values(MenuCase{"VersusByKeys", {Key::DownArrow, Key::Enter}, "DuelSelect"},
-                      MenuCase{
-                          "TwoPlayersByKeys", {Key::Tab, Key::Tab, Key::Space}, "DuelSelect2P"},
-                      MenuCase{"WatchByPad",
-                               {GamepadButton::DpadDown, GamepadButton::DpadDown,
-                                GamepadButton::DpadDown, GamepadButton::A},
-                               "DuelSelectWatch"},
-                      MenuCase{"SettingsByPad",
-                               {GamepadButton::DpadDown, GamepadButton::DpadDown,
-                                GamepadButton::DpadDown, GamepadButton::DpadDown, GamepadButton::A},
-                               "Settings"},
-                      // Quit asks first; its focus starts on "STAY", one up is "QUIT".
-                      MenuCase{"QuitByKeys",
-                               {Key::DownArrow, Key::DownArrow, Key::DownArrow, Key::DownArrow,
-                                Key::DownArrow, Key::Enter, Key::UpArrow, Key::Enter},
-                               ""}),
+    ::testing::Values(
+        MenuCase{"VersusByKeys", {Key::DownArrow, Key::DownArrow, Key::Enter}, "DuelSelect"},
+        MenuCase{"TwoPlayersByKeys", {Key::Tab, Key::Tab, Key::Tab, Key::Space}, "DuelSelect2P"},
+        MenuCase{"WatchByPad",
+                 {GamepadButton::DpadDown, GamepadButton::DpadDown, GamepadButton::DpadDown,
+                  GamepadButton::DpadDown, GamepadButton::A},
+                 "DuelSelectWatch"},
+        MenuCase{"SettingsByPad",
+                 {GamepadButton::DpadDown, GamepadButton::DpadDown, GamepadButton::DpadDown,
+                  GamepadButton::DpadDown, GamepadButton::DpadDown, GamepadButton::A},
+                 "Settings"},
+        // Quit asks first; its focus starts on "STAY", one up is "QUIT".
+        MenuCase{"QuitByKeys",
+                 {Key::DownArrow, Key::DownArrow, Key::DownArrow, Key::DownArrow, Key::DownArrow,
+                  Key::DownArrow, Key::Enter, Key::UpArrow, Key::Enter},
+                 ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The quit confirmation on the pad: B asks, the focus starts on "STAY", A on it stays; asked
@@ -225,7 +225,7 @@ TEST_F(NoMouse, GamepadAnswersTheQuitConfirmation) {
   EXPECT_FALSE(Shown("QuitCanvas/QuitPanel"));
   EXPECT_EQ(world->timeScale(), 1.f);
   EXPECT_FALSE(EngineQuitRequested(*world));
-  EXPECT_EQ(Focused(), "VersusButton") << "the menu's first button when the panel closes";
+  EXPECT_EQ(Focused(), "CampaignButton") << "the menu's first button when the panel closes";
   Frames(40);  // the back key re-arms
   Do(GamepadButton::B);
   ASSERT_TRUE(Shown("QuitCanvas/QuitPanel"));

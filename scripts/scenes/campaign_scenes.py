@@ -1,0 +1,415 @@
+"""The campaign: the level page, the preparation scene with every level's record, and the
+single-enemy fight. Written by gen_scenes.py (which calls write_all).
+
+The fifty levels are data (LEVELS below, built from CAMPAIGNS and the difficulty tables): a
+level names its fight scene, its opponent (an index into the fight scene's opponent list) and
+its arena. Ten consecutive levels form one campaign, whose last level is its boss.
+"""
+
+import os
+
+import gen_scenes as G
+import roster
+from gen_scenes import call, comp, image, label, obj, rect, ref, stretch, text
+
+CREAM, INK, GOLD = G.CREAM, G.INK, G.GOLD
+LOCKED_GREY = "#8a8a8a"
+
+# ------------------------------------------------------------------------------ the levels
+# Each campaign: its title, its music theme (content/music/campaign_<theme>.json) and the
+# arena it is fought in. An arena not drawn yet falls back to the first one, so a new arena
+# folder slots in by naming it here.
+CAMPAIGNS = [
+    ("FERN VALLEY", "jungle", "jungle"),
+    ("ASH RIDGE", "volcano", "volcano_dusk"),
+    ("DUNE SEA", "desert", "desert"),
+    ("FROST STEPPE", "tundra", "tundra"),
+    ("REEF LAGOON", "lagoon", "lagoon"),
+]
+LEVELS_PER_CAMPAIGN = 10
+CHARNAME = "Hero"  # the campaign fighter's costume is stored under "HeroSelected"
+
+# Opponent strength by campaign (tier). Health, strike and guard of the opponent's template are
+# scaled; the computer's settings are set outright. Tier 0 is the first campaign: an opponent
+# that strikes rarely and falls to a new player's first flurries.
+TIERS = [
+    dict(hp=0.35, attack=0.55, defense=0.5, aggressiveness=20, duckTendency=10, jumpTendency=10),
+    dict(hp=0.7, attack=0.8, defense=0.8, aggressiveness=40, duckTendency=30, jumpTendency=25),
+    dict(hp=1.0, attack=1.0, defense=1.0, aggressiveness=60, duckTendency=50, jumpTendency=35),
+    dict(hp=1.25, attack=1.15, defense=1.2, aggressiveness=75, duckTendency=60, jumpTendency=40),
+    dict(hp=1.5, attack=1.3, defense=1.4, aggressiveness=90, duckTendency=70, jumpTendency=45),
+]
+BOSS = dict(hp=1.6, attack=1.2, defense=1.3)  # on top of the campaign's tier
+# Army enemies are lighter than a single opponent of the same tier: several come at once.
+GRUNT = dict(hp=0.4, attack=0.7, defense=0.8)
+# The levels of a campaign (position in it) fought against an army; the rest are single
+# opponents, the last the boss.
+ARMY_LEVELS = [[3, 6], [3, 6], [2, 5, 7], [2, 5, 7], [2, 4, 7]]
+ARMY_DIR = "army"  # content/templates/army/: the army enemies, written here
+
+
+def variants():
+    """Every costume of every species, in roster order: the player's list and the base of the
+    opponents' list."""
+    return [v for c in roster.characters() for v in c.variants]
+
+
+def opponents():
+    """The single-enemy scene's opponent list: for each tier every costume, then one boss per
+    tier. Returns (template, tier, boss) tuples; a level's "enemySpawned" is a position here."""
+    vs = variants()
+    out = [(v.template, t, False) for t in range(len(TIERS)) for v in vs]
+    out += [(vs[(t + 1) % len(vs)].template, t, True) for t in range(len(TIERS))]
+    return out
+
+
+def opponent_index(tier, level_in_campaign, boss):
+    vs = variants()
+    if boss:
+        return len(TIERS) * len(vs) + tier
+    return tier * len(vs) + (level_in_campaign + tier) % len(vs)
+
+
+def army_models():
+    """The army scene's enemy list: every costume at every tier, as (template name, tier,
+    costume); a spawn id is a position here."""
+    vs = variants()
+    return [("%s/%s_t%d" % (ARMY_DIR, v.template, t), t, v)
+            for t in range(len(TIERS)) for v in vs]
+
+
+def army(c, n):
+    """The c-th campaign's n-th army: one species (its title names the kill counter), its
+    costumes in turn, growing in size, alive at once and pace with the campaign and the level."""
+    chars = roster.characters()
+    species = chars[(c + n) % len(chars)]
+    vs = variants()
+    names = [v.template for v in vs]
+    ids = [c * len(vs) + names.index(v.template) for v in species.variants]
+    size = 4 + 2 * c + 2 * n
+    seq = [ids[i % len(ids)] for i in range(size)]
+    return dict(enemySpawned=";".join(str(i) for i in seq), maxEnemySpawned=2 + (c + n + 1) // 2,
+                spawnDelay=round(max(0.6, 2.0 - 0.25 * c - 0.2 * n), 2), enemyTitle=species.title)
+
+
+def levels():
+    """The fifty level records, level 0 first."""
+    arenas = G.ARENAS
+    out = []
+    for c, (title, theme, arena_key) in enumerate(CAMPAIGNS):
+        bg = arenas.index(arena_key) if arena_key in arenas else 0
+        for k in range(LEVELS_PER_CAMPAIGN):
+            boss = k == LEVELS_PER_CAMPAIGN - 1
+            if k in ARMY_LEVELS[c]:
+                lv = dict(campaign=c, boss=False, sceneName="ArmyFight", backgroundId=bg)
+                lv.update(army(c, ARMY_LEVELS[c].index(k)))
+            else:
+                lv = dict(campaign=c, boss=boss, sceneName="CampaignFight",
+                          enemySpawned=str(opponent_index(c, k, boss)), maxEnemySpawned=0,
+                          spawnDelay=0.0, enemyTitle="", backgroundId=bg)
+            out.append(lv)
+    return out
+
+
+def boss_levels():
+    return [n for n, lv in enumerate(levels()) if lv["boss"]]
+
+
+def music_mappings():
+    return [{"titleTheme": CAMPAIGNS[lv["campaign"]][1], "level": n,
+             "musicClip": "music/campaign_%s.json" % CAMPAIGNS[lv["campaign"]][1]}
+            for n, lv in enumerate(levels())]
+
+
+def go(scene):
+    return call("SceneFlow", "SceneChanger", "ChangeScene", scene)
+
+
+def first_run_objects():
+    """The game's one set of first-run values (the same in every scene that may run first)."""
+    return obj("FirstRun", G.first_run_setup())
+
+
+# ------------------------------------------------------------------------------ level page
+PANEL_W, PANEL_H = 1640, 700
+LEVEL_BTN = 230
+
+
+def level_button(n, lv, panel_path):
+    k = n % LEVELS_PER_CAMPAIGN
+    col, row = k % 5, k // 5
+    x = (col - 2) * (LEVEL_BTN + 70)
+    y = 90 - row * (LEVEL_BTN + 50)
+    path = "%s/Level%d" % (panel_path, n)
+    caption = "BOSS" if lv["boss"] else str(n + 1)
+    tint = "#ffb060" if lv["boss"] else "#ffffff"
+    b = G.button("Level%d" % n, rect((0.5, 0.5), (x, y), (LEVEL_BTN, LEVEL_BTN)),
+                 "art/ui/tile.svg",
+                 [call("SceneFlow", "LevelManager", "SetTargetLevel", n), go("Preparation")],
+                 tint, sliced=True, children=[
+                     obj("Hint", [rect((0.5, 0.5), (0, 0), (LEVEL_BTN + 40, LEVEL_BTN + 40)),
+                                  image("art/ui/hint_circle.svg", GOLD),
+                                  comp("CircleHint", maxSize=1.12, minSize=0.95, speed=0.006)],
+                         active=False),
+                     label("Label", caption, 64 if not lv["boss"] else 52, stretch()),
+                 ])
+    b["components"][1]["sliceBorder"] = 40
+    b["components"].append(comp("LevelPicker", unlockedColor=CREAM, lockedColor=LOCKED_GREY,
+                                levelButton=ref(path, "Button"),
+                                levelText=ref(path + "/Label", "Text"), level=n,
+                                circleHint=ref(path + "/Hint")))
+    return b
+
+
+def campaign_panel(c, content_path):
+    title = CAMPAIGNS[c][0]
+    path = "%s/Campaign%d" % (content_path, c)
+    lvls = levels()
+    first = c * LEVELS_PER_CAMPAIGN
+    buttons = [level_button(n, lvls[n], path) for n in range(first, first + LEVELS_PER_CAMPAIGN)]
+    return obj("Campaign%d" % c, [
+        rect((0, 0.5), (c * PANEL_W + PANEL_W / 2.0, 0), (PANEL_W - 60, PANEL_H)),
+        image("art/ui/panel.svg", sliced=True, sliceBorder=56),
+    ], [label("Title", "CAMPAIGN %d: %s" % (c + 1, title), 54,
+              rect((0.5, 1), (0, -60), (PANEL_W - 120, 80)), GOLD, INK)] + buttons)
+
+
+def level_page_scene():
+    n = len(CAMPAIGNS)
+    list_path = "LevelUI/Campaigns"
+    content_path = list_path + "/Viewport/Content"
+    scroll = obj("Campaigns", [
+        rect((0.5, 0.5), (0, -30), (PANEL_W, PANEL_H)),
+        # Reopens at the furthest campaign reached: the last whose first level is unlocked.
+        comp("PageOpener", isVerticalScroll=False, isDuelSelectorMenuScroller=False,
+             scrollRect=ref(list_path + "/Viewport", "ScrollView"), scrollSpeed=6.0,
+             campaignKey=[{"campaignName": CAMPAIGNS[c][0],
+                           "lastLevelKey": "level%d" % (c * LEVELS_PER_CAMPAIGN),
+                           "scrollValue": c / float(n - 1)} for c in range(n)]),
+    ], [
+        obj("Viewport", [
+            stretch(), image(color="#10202e00", raycast=True),
+            comp("ScrollView", content=ref(content_path, "RectTransform"), horizontal=True,
+                 vertical=False, movementType="Elastic"),
+        ], [obj("Content", [rect((0, 0), (0, 0), (n * PANEL_W, 0), pivot=(0, 0.5),
+                                 anchor_max=(0, 1))],
+                [campaign_panel(c, content_path) for c in range(n)])]),
+    ])
+    # One tab per campaign under the page: the keyboard's and the mouse's way between panels.
+    tabs = [G.button("Tab%d" % c, rect((0.5, 0), ((c - (n - 1) / 2.0) * 150, 70), (120, 100)),
+                     "art/ui/button.svg",
+                     [call(list_path, "PageOpener", "ChangeScrollValue", c / float(n - 1))],
+                     sliced=True, children=[label("Label", str(c + 1), 48, stretch())])
+            for c in range(n)]
+    import menu_scenes
+    ui = obj("LevelUI", [comp("Canvas", sortingOrder=10)],
+             menu_scenes.top_bar("CAMPAIGN", "Menu") + [scroll] + tabs)
+    flow = G.scene_changer([
+        comp("BackManager", isNeedingConfirmation=False, sceneBefore="Menu",
+             sceneChanger=ref("SceneFlow", "SceneChanger")),
+        comp("LevelManager"),
+    ])
+    objects = [G.global_audio(), flow, first_run_objects(), menu_scenes.menu_camera(),
+               G.backgrounds([G.arena_shower()]), ui, G.ui_sounds(), G.fade_canvas()]
+    return {"objects": objects}
+
+
+# ------------------------------------------------------------------------------ preparation
+def preparation_scene():
+    lvls = levels()
+    records = [obj("Level%d" % n, [comp("LevelData", **{k: lv[k] for k in (
+        "enemySpawned", "sceneName", "maxEnemySpawned", "spawnDelay", "enemyTitle",
+        "backgroundId")})]) for n, lv in enumerate(lvls)]
+    prep = obj("Preparer", [comp("LevelPreparer", levelPageScene="LevelPage",
+                                 levelData=[ref("Levels/Level%d" % n, "LevelData")
+                                            for n in range(len(lvls))])])
+    return {"objects": [G.global_audio(), first_run_objects(), obj("Levels", children=records),
+                        prep]}
+
+
+# ------------------------------------------------------------------------------ fight
+def scaled(template, tier, boss):
+    """Stat overrides of one opponent entry."""
+    stats = G.template_stats(template)
+    t = TIERS[tier]
+    k = dict(hp=t["hp"], attack=t["attack"], defense=t["defense"])
+    if boss:
+        k = {f: k[f] * BOSS[f] for f in k}
+    return {"maxHp": round(stats["maxHp"] * k["hp"]),
+            "attack": round(stats["attack"] * k["attack"], 1),
+            "defense": round(stats["defense"] * k["defense"], 1)}
+
+
+def opponent_side(holder):
+    kids, entries = [], []
+    for i, (template, tier, boss) in enumerate(opponents()):
+        inst = G.hero2_copy(template)
+        t = TIERS[tier]
+        inst["overrides"][""]["DinoAI"].update(
+            aggressiveness=min(100, t["aggressiveness"] + (10 if boss else 0)),
+            duckTendency=t["duckTendency"], jumpTendency=t["jumpTendency"])
+        inst["overrides"][""]["DinoStats"] = scaled(template, tier, boss)
+        inst["overrides"][""]["DinoControl"]["container"] = ref("FightContainer", "Transform")
+        inst.update(name="Opponent%d" % i, position=[3.6, 0.02], active=False)
+        kids.append(inst)
+        entries.append(ref("%s/Opponent%d" % (holder, i)))
+    return kids, entries
+
+
+def player_side(holder):
+    kids, entries = [], []
+    for i, v in enumerate(variants()):
+        kids.append({"template": "fighters/" + v.template, "name": "Costume%d" % i,
+                     "scale": [-1, 1], "position": [-3.6, 0.02], "active": False,
+                     "overrides": {"": {"DinoControl": {
+                         "container": ref("FightContainer", "Transform")}}}})
+        entries.append(ref("%s/Costume%d" % (holder, i)))
+    return kids, entries
+
+
+def fighters():
+    pk, pe = player_side("Fighters/Players")
+    ok, oe = opponent_side("Fighters/Opponents")
+    gm = ref("FightManager", "DinoGameManager")
+    player = comp("CharacterLoader", characters=pe, charname=CHARNAME, isMainCharacter=True,
+                  enableAi=False, gameManager=gm, camFollow=ref("Main Camera", "CameraFollow"),
+                  joystickController=ref("HUD/Controls/StickArea", "JoystickController"),
+                  barManager=ref("HUD/Bar1", "HPBarManager"), characterLayer=["Hero1"],
+                  characterTargetLayers=["Hero2"])
+    enemy = comp("CharacterLoader", characters=oe, isMainCharacter=False,
+                 isSecondaryCharacter=False, gameManager=gm,
+                 barManager=ref("HUD/Bar2", "HPBarManager"), characterLayer=["Hero2"],
+                 characterTargetLayers=["Hero1"])
+    return obj("Fighters", children=[obj("Players", children=pk), obj("Opponents", children=ok),
+                                     obj("Player", [player]), obj("Opponent", [enemy])])
+
+
+def result_panel(name, banner, title, colour, won, sting):
+    base = "Panels/" + name
+    kids = [G.dim(),
+            obj("Banner", [rect((0.5, 0.5), (0, 210), (900, 320)), image(banner)]),
+            label("Title", title, 96, rect((0.5, 0.5), (0, 190), (900, 140)), colour, INK)]
+    y = -20
+    if won:
+        nxt = G.menu_button("NextButton", "NEXT LEVEL", y,
+                            [call("Campaign", "LevelManager", "GoNextLevel"),
+                             go("Preparation")], "#9af08a")
+        # After a campaign's boss the way on is the level page: the next campaign opens there.
+        nxt["components"] += [comp("UnskippableLevelChecker", bossLevel=b)
+                              for b in boss_levels()]
+        kids.append(nxt)
+        y -= 150
+    kids.append(G.menu_button("RetryButton", "RETRY", y, [go("Preparation")], "#ffe08a"))
+    kids.append(G.menu_button("LevelPageButton", "LEVEL PAGE", y - 150, [go("LevelPage")]))
+    kids.append(obj("Sting", [comp("EffectVolumeSetting"),
+                              comp("AudioSource", clip=sting, volume=0.7, playOnAwake=True)]))
+    back = comp("ModalPanel", exitButton=ref(base + "/LevelPageButton", "Button"))
+    return obj(name, [stretch(), back], kids, active=False)
+
+
+def campaign_fight_scene():
+    gm_fields = dict(
+        winGame=ref("Panels/WinPanel"), loseGame=ref("Panels/LosePanel"),
+        controls=ref("HUD/Controls"), cam=ref("Main Camera", "CameraFollow"), canRevive=True,
+        revivePanel=ref("Panels/RevivePanel"),
+        reviveCounterText=ref("Panels/RevivePanel/Counter", "Text"),
+        levelManager=ref("Campaign", "LevelManager"))
+    keyboards = [comp("KeyboardController", player=1,
+                      joystick=ref("HUD/Controls/StickArea", "JoystickController"),
+                      gameManager=ref("FightManager", "DinoGameManager"))]
+    panels = obj("Panels", [comp("Canvas", sortingOrder=20)], [
+        result_panel("WinPanel", "art/ui/banner_win.svg", "YOU WIN!", G.WIN_GREEN, True,
+                     "sounds/victory_sting.json"),
+        result_panel("LosePanel", "art/ui/banner_lose.svg", "YOU LOSE", G.LOSS_RED, False,
+                     "sounds/defeat_sting.json"),
+        G.revive_panel(), G.pause_panel()])
+    objects = [
+        G.global_audio(),
+        G.scene_changer([comp("BackManager", confirmPanel=ref("Panels/PausePanel"),
+                              isNeedingConfirmation=True, sceneBefore="LevelPage",
+                              sceneChanger=ref("SceneFlow", "SceneChanger"), pauseWhenLeft=True,
+                              hideWhileShown=[ref("HUD/FightIntro")])]),
+        first_run_objects(),
+        obj("Campaign", [
+            comp("LevelManager"),
+            comp("LevelLoader", isArmy=False, charLoader=ref("Fighters/Opponent",
+                                                             "CharacterLoader"),
+                 backgroundPrep=ref("Backgrounds", "BackgroundPreparer")),
+            comp("MusicControllerOverride", levelMusicMappings=music_mappings()),
+        ]),
+        obj("FightManager", [comp("DinoGameManager", **gm_fields)]),
+        obj("Input", keyboards),
+        G.camera(False),
+        G.backgrounds(),
+        G.arena_physics(),
+        fighters(),
+        obj("FightContainer"),
+        G.hud(False),
+        panels,
+        G.ui_sounds(),
+        G.fade_canvas(),
+    ]
+    return {"objects": objects}
+
+
+# ------------------------------------------------------------------------------ army
+def army_template(template, tier, v):
+    """An army enemy: the costume's template moved to the opponents' side, its stats lightened
+    for the tier."""
+    inst = G.hero2_copy(v.template)
+    t = TIERS[tier]
+    stats = G.template_stats(v.template)
+    inst["overrides"][""]["DinoAI"].update(aggressiveness=t["aggressiveness"],
+                                           duckTendency=t["duckTendency"],
+                                           jumpTendency=t["jumpTendency"])
+    inst["overrides"][""]["DinoStats"] = {
+        "maxHp": round(stats["maxHp"] * t["hp"] * GRUNT["hp"]),
+        "attack": round(stats["attack"] * t["attack"] * GRUNT["attack"], 1),
+        "defense": round(stats["defense"] * t["defense"] * GRUNT["defense"], 1)}
+    return inst
+
+
+def army_fight_scene():
+    scene = campaign_fight_scene()
+    objs = scene["objects"]
+    # No single opponent: the army replaces it.
+    fighters_obj = next(o for o in objs if o["name"] == "Fighters")
+    fighters_obj["children"] = [c for c in fighters_obj["children"]
+                                if c["name"] not in ("Opponents", "Opponent")]
+    campaign = next(o for o in objs if o["name"] == "Campaign")
+    loader = next(c for c in campaign["components"] if c["type"] == "LevelLoader")
+    loader.update(isArmy=True, armySpawner=ref("Army", "MobSpawner"))
+    del loader["charLoader"]
+    gm = next(o for o in objs if o["name"] == "FightManager")["components"][0]
+    gm["spawner"] = ref("Army", "MobSpawner")
+    hud = next(o for o in objs if o["name"] == "HUD")
+    hud["children"] = [c for c in hud["children"] if c["name"] != "Bar2"]
+    hud["children"].insert(1, label("KillCount", "", 46, rect((1, 1), (-40, -60), (900, 70),
+                                                               pivot=(1, 1)), GOLD, INK,
+                                    align="UpperRight"))
+    half = G.ARENA_HALF_WIDTH - 1.5
+    army_obj = obj("Army", [comp("MobSpawner",
+                                 model=[{"template": m[0]} for m in army_models()],
+                                 spawners=[ref("Army/GateLeft", "Transform"),
+                                           ref("Army/GateRight", "Transform")],
+                                 container=ref("FightContainer", "Transform"), spawnDelay=1.0,
+                                 killCountText=ref("HUD/KillCount", "Text"),
+                                 maximumSpawned=4)],
+                   [obj("GateLeft", position=[-half, 0.5]),
+                    obj("GateRight", position=[half, 0.5])])
+    objs.insert(objs.index(fighters_obj) + 1, army_obj)
+    return scene
+
+
+# ------------------------------------------------------------------------------ output
+def own_scenes():
+    return {"LevelPage": level_page_scene, "Preparation": preparation_scene,
+            "CampaignFight": campaign_fight_scene, "ArmyFight": army_fight_scene}
+
+
+def write_all(write):
+    for template, tier, v in army_models():
+        write(os.path.join(G.CONTENT, "templates", template + ".json"),
+              army_template(template, tier, v))
+    for name, build in own_scenes().items():
+        write(os.path.join(G.SCENES, name + ".json"), build())

@@ -1,0 +1,242 @@
+// The campaign played in-process on the real scenes: the level page of a new store, the page
+// reopening at the furthest campaign, a stored level outside the list, and the first level won
+// on the keyboard, which opens the second and leads into it by "Next level".
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fight/mob_spawner.h"
+#include "fighters/dino_stats.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/input/input.h"
+#include "platform/log.h"
+#include "platform/pref_store.h"
+#include "platform/transform.h"
+#include "platform/ui/button.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+#include "platform/world.h"
+#include "support/test_world.h"
+
+namespace cc {
+namespace {
+
+class Campaign : public ::testing::Test {
+ protected:
+  std::unique_ptr<World> world = test::MakeWorld();
+  Input* input = nullptr;
+  UiSystem* ui = nullptr;
+
+  void Start(const std::string& scene) {
+    EngineOptions eo;
+    eo.headless = true;
+    ASSERT_TRUE(InstallEngine(*world, eo));
+    input = world->findSystem<Input>();
+    ui = world->findSystem<UiSystem>();
+    ASSERT_TRUE(input && ui);
+    ASSERT_TRUE(world->LoadSceneNow(scene));
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world->Frame(1.f / 60.f);
+  }
+  bool Until(const std::function<bool()>& done, double seconds,
+             const std::function<void(int)>& each = nullptr) {
+    for (int i = 0; i < seconds * 60; ++i) {
+      if (done()) return true;
+      if (each) each(i);
+      Frames(1);
+    }
+    return done();
+  }
+  void Press(Key k) {
+    input->FeedKey(k, true);
+    Frames(1);
+    input->FeedKey(k, false);
+    Frames(6);
+  }
+  GameObject* Object(const std::string& path) const {
+    const size_t slash = path.find('/');
+    for (GameObject* r : world->roots()) {
+      if (r->name != path.substr(0, slash)) continue;
+      if (slash == std::string::npos) return r;
+      if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+  }
+  bool Shown(const std::string& path) const {
+    const GameObject* g = Object(path);
+    return g && g->activeInHierarchy();
+  }
+  static std::string LevelPath(int n) {
+    return "LevelUI/Campaigns/Viewport/Content/Campaign" + std::to_string(n / 10) + "/Level" +
+           std::to_string(n);
+  }
+  bool Open(int level) const {
+    const GameObject* g = Object(LevelPath(level));
+    const Button* b = g ? g->GetComponent<Button>() : nullptr;
+    return b && b->interactable;
+  }
+  float PagePosition() const {
+    const GameObject* g = Object("LevelUI/Campaigns/Viewport");
+    return g ? g->GetComponent<ScrollView>()->horizontalNormalizedPosition() : -1;
+  }
+};
+
+TEST_F(Campaign, ANewStoreOpensTheFirstLevelOnlyWithTheHintOnIt) {
+  Start("LevelPage");
+  Frames(10);
+  EXPECT_TRUE(Open(0));
+  for (int n : {1, 2, 9, 10, 49}) EXPECT_FALSE(Open(n)) << "level " << n;
+  EXPECT_TRUE(Shown(LevelPath(0) + "/Hint"));
+  EXPECT_FALSE(Shown(LevelPath(1) + "/Hint"));
+  EXPECT_EQ(world->prefs().GetInt("level0"), 1);
+  EXPECT_FLOAT_EQ(PagePosition(), 0.f);
+}
+
+// The page opens at the last campaign whose first level is open; the hint sits on the newest
+// open level, inside that campaign.
+TEST_F(Campaign, TheLevelPageReopensAtTheFurthestCampaign) {
+  for (int n = 0; n <= 23; ++n) world->prefs().SetInt("level" + std::to_string(n), 1);
+  Start("LevelPage");
+  Frames(10);
+  EXPECT_NEAR(PagePosition(), 0.5f, 1e-3);  // campaign 3 of 5
+  EXPECT_TRUE(Open(23));
+  EXPECT_FALSE(Open(24));
+  EXPECT_TRUE(Shown(LevelPath(23) + "/Hint"));
+  EXPECT_FALSE(Shown(LevelPath(22) + "/Hint"));
+}
+
+// A stored level beyond the list, below it, or a flag holding a stray value: one log line and
+// the level page, never a fight read outside the records; a stray flag shows a locked level.
+TEST_F(Campaign, AStoredLevelOutsideTheListLeadsBackToTheLevelPage) {
+  for (int target : {50, -3, 1 << 30}) {
+    world = test::MakeWorld();
+    world->prefs().SetInt("targetLevel", target);
+    world->prefs().SetInt("level1", 7);
+    LogCapture log;
+    Start("Preparation");
+    Frames(3);
+    EXPECT_EQ(world->sceneName(), "LevelPage") << target;
+    EXPECT_EQ(log.Count("has no level record"), 1) << target;
+    Frames(10);
+    EXPECT_FALSE(Open(1));
+  }
+}
+
+// Level 0 against the first campaign's opponent: walk in and strike on the keyboard until the
+// win panel shows. The win opens level 1 (and only it); Enter on the panel's first button,
+// "Next level", prepares level 1 and loads its fight against the next opponent.
+TEST_F(Campaign, WinningTheFirstLevelOpensTheSecondAndNextLevelLoadsIt) {
+  Start("Preparation");
+  Frames(2);
+  ASSERT_EQ(world->sceneName(), "CampaignFight");
+  const Key strikes[] = {Key::J, Key::K, Key::L, Key::I};
+  input->FeedKey(Key::D, true);
+  const bool won = Until([&] { return Shown("Panels/WinPanel") || Shown("Panels/LosePanel"); }, 90,
+                         [&](int i) {
+                           if (i % 20 == 0) input->FeedKey(strikes[(i / 20) % 4], true);
+                           if (i % 20 == 2) input->FeedKey(strikes[(i / 20) % 4], false);
+                         });
+  input->FeedKey(Key::D, false);
+  ASSERT_TRUE(won);
+  ASSERT_TRUE(Shown("Panels/WinPanel")) << "the first level was lost";
+  EXPECT_EQ(world->prefs().GetInt("level1"), 1);
+  EXPECT_EQ(world->prefs().GetInt("level2"), 0);
+  Frames(30);
+  Press(Key::DownArrow);
+  ASSERT_EQ(ui->selected() ? ui->selected()->name : "", "NextButton");
+  Press(Key::Enter);
+  auto fightsLoaded = [&] {
+    int n = 0;
+    for (const std::string& e : test::Events(*world, "scene"))
+      n += e.find("\"CampaignFight\"") != std::string::npos;
+    return n;
+  };
+  const int before = fightsLoaded();
+  ASSERT_TRUE(Until([&] { return fightsLoaded() > before; }, 5));
+  Frames(20);
+  EXPECT_EQ(world->prefs().GetInt("targetLevel"), 1);
+  EXPECT_EQ(world->prefs().GetString("enemySpawned"), "1");
+  EXPECT_TRUE(Shown("Fighters/Opponents/Opponent1"));
+  EXPECT_FALSE(Shown("Fighters/Opponents/Opponent0"));
+}
+
+// An army level (level 3, shown as "4": the first campaign's first army: four tyrannosaurs, two at
+// a time): they enter a few at a time, each kill shows on the counter and in the per-title counter,
+// and the last one ends the fight in a win that opens the next level.
+TEST_F(Campaign, AnArmyLevelSpawnsAFewAtATimeCountsItsKillsAndFinishes) {
+  world->prefs().SetInt("targetLevel", 3);
+  Start("Preparation");
+  Frames(2);
+  ASSERT_EQ(world->sceneName(), "ArmyFight");
+  MobSpawner* army = Object("Army")->GetComponent<MobSpawner>();
+  const Text* counter = Object("HUD/KillCount")->GetComponent<Text>();
+  Frames(10);
+  ASSERT_EQ(army->spawnIdSequence.size(), 4u);
+  EXPECT_EQ(army->maximumSpawned, 2);
+  EXPECT_EQ(counter->text, "TYRANNOSAUR DEFEATED: 0 OF 4");
+  size_t most = 0;
+  // Knock each enemy out a little after it enters, as the player would.
+  const bool finished = Until([&] { return army->finished; }, 60,
+                              [&](int i) {
+                                most = std::max(most, army->spawnedArmy.size());
+                                if (i % 200 != 199 || army->spawnedArmy.empty()) return;
+                                if (auto* s = army->spawnedArmy.front()->GetComponent<DinoStats>())
+                                  s->curHp = -5;
+                              });
+  ASSERT_TRUE(finished);
+  EXPECT_EQ(most, 2u);
+  EXPECT_EQ(test::Events(*world, "spawn").size(), 4u);
+  Frames(2);
+  EXPECT_EQ(counter->text, "TYRANNOSAUR DEFEATED: 4 OF 4");
+  EXPECT_EQ(world->prefs().GetInt("TYRANNOSAURKills"), 4);
+  ASSERT_TRUE(Until([&] { return Shown("Panels/WinPanel"); }, 5));
+  EXPECT_EQ(world->prefs().GetInt("level4"), 1);
+}
+
+// Whichever scene a new store starts in, it writes the same first-run values: the first level
+// open, the duel defaults and the settings defaults; and a later scene leaves a value the player
+// has since changed alone.
+TEST(FirstRun, EverySceneWritesTheSameValuesOnceWhicheverRunsFirst) {
+  const std::vector<std::string> keys = {"level0", "FirstTimeSetting", "DuelEnemyID", "Duel2PTwoID",
+                                         "DuelWatchRightID"};
+  auto firstRun = [&](const std::string& scene, std::map<std::string, int>* ints, float* camera) {
+    auto w = test::MakeWorld();
+    EngineOptions eo;
+    eo.headless = true;
+    EXPECT_TRUE(InstallEngine(*w, eo));
+    EXPECT_TRUE(w->LoadSceneNow(scene)) << scene;
+    for (int i = 0; i < 5; ++i) w->Frame(1.f / 60.f);
+    for (const std::string& k : keys) (*ints)[k] = w->prefs().GetInt(k);
+    *camera = w->prefs().HasKey("CameraMovement") ? w->prefs().GetFloat("CameraMovement") : -1;
+    return w;
+  };
+  std::map<std::string, int> want;
+  float wantCamera = 0;
+  auto w = firstRun("Splash", &want, &wantCamera);
+  EXPECT_EQ(want["level0"], 1);
+  EXPECT_EQ(want["FirstTimeSetting"], 1);
+  EXPECT_EQ(wantCamera, 0.f);
+  for (const std::string& scene : w->project().scenes) {
+    std::map<std::string, int> got;
+    float camera = 0;
+    firstRun(scene, &got, &camera);
+    EXPECT_EQ(got, want) << scene;
+    EXPECT_EQ(camera, wantCamera) << scene;
+  }
+  // Once only: the player's later choice survives the next scene's start.
+  w->prefs().SetInt("DuelEnemyID", 0);
+  ASSERT_TRUE(w->LoadSceneNow("LevelPage"));
+  for (int i = 0; i < 5; ++i) w->Frame(1.f / 60.f);
+  EXPECT_EQ(w->prefs().GetInt("DuelEnemyID"), 0);
+}
+
+}  // namespace
+}  // namespace cc
