@@ -54,60 +54,75 @@ def variants():
     return [v for c in roster.characters() for v in c.variants]
 
 
-def opponents():
-    """The single-enemy scene's opponent list: for each tier every costume, then one boss per
-    tier. Returns (template, tier, boss) tuples; a level's "enemySpawned" is a position here."""
+def _plan():
+    """The fifty levels before numbering their enemies: a single level names its opponent as
+    (costume template, tier, boss); an army level its enemies in spawn order as (costume
+    template, tier), with its title, limit and pace."""
     vs = variants()
-    out = [(v.template, t, False) for t in range(len(TIERS)) for v in vs]
-    out += [(vs[(t + 1) % len(vs)].template, t, True) for t in range(len(TIERS))]
+    chars = roster.characters()
+    plan = []
+    for c in range(len(CAMPAIGNS)):
+        for k in range(LEVELS_PER_CAMPAIGN):
+            if k in ARMY_LEVELS[c]:
+                # One species a wave (its title names the kill counter), its costumes in turn;
+                # larger, more at once and quicker with the campaign and the wave.
+                n = ARMY_LEVELS[c].index(k)
+                species = chars[(c + n) % len(chars)]
+                size = 4 + 2 * c + 2 * n
+                plan.append(dict(campaign=c, army=[(species.variants[i % len(species.variants)]
+                                                    .template, c) for i in range(size)],
+                                 maxEnemySpawned=2 + (c + n + 1) // 2,
+                                 spawnDelay=round(max(0.6, 2.0 - 0.25 * c - 0.2 * n), 2),
+                                 enemyTitle=species.title))
+            else:
+                boss = k == LEVELS_PER_CAMPAIGN - 1
+                # Costumes in turn through the roster, a different one each level; the boss
+                # comes from further along it.
+                v = vs[(c * LEVELS_PER_CAMPAIGN + k + (3 if boss else 0)) % len(vs)]
+                plan.append(dict(campaign=c, single=(v.template, c, boss)))
+    return plan
+
+
+def _unique(items):
+    out = []
+    for i in items:
+        if i not in out:
+            out.append(i)
     return out
 
 
-def opponent_index(tier, level_in_campaign, boss):
-    vs = variants()
-    if boss:
-        return len(TIERS) * len(vs) + tier
-    return tier * len(vs) + (level_in_campaign + tier) % len(vs)
+def opponents():
+    """The single-enemy scene's opponent list, (template, tier, boss) in order of first use; a
+    level's "enemySpawned" is a position here."""
+    return _unique([p["single"] for p in _plan() if "single" in p])
 
 
 def army_models():
-    """The army scene's enemy list: every costume at every tier, as (template name, tier,
-    costume); a spawn id is a position here."""
-    vs = variants()
-    return [("%s/%s_t%d" % (ARMY_DIR, v.template, t), t, v)
-            for t in range(len(TIERS)) for v in vs]
-
-
-def army(c, n):
-    """The c-th campaign's n-th army: one species (its title names the kill counter), its
-    costumes in turn, growing in size, alive at once and pace with the campaign and the level."""
-    chars = roster.characters()
-    species = chars[(c + n) % len(chars)]
-    vs = variants()
-    names = [v.template for v in vs]
-    ids = [c * len(vs) + names.index(v.template) for v in species.variants]
-    size = 4 + 2 * c + 2 * n
-    seq = [ids[i % len(ids)] for i in range(size)]
-    return dict(enemySpawned=";".join(str(i) for i in seq), maxEnemySpawned=2 + (c + n + 1) // 2,
-                spawnDelay=round(max(0.6, 2.0 - 0.25 * c - 0.2 * n), 2), enemyTitle=species.title)
+    """The army scene's enemy list, (template name, tier, costume template) in order of first
+    use; a spawn id is a position here."""
+    entries = _unique([e for p in _plan() if "army" in p for e in p["army"]])
+    return [("%s/%s_t%d" % (ARMY_DIR, t, tier), tier, t) for t, tier in entries]
 
 
 def levels():
     """The fifty level records, level 0 first."""
     arenas = G.ARENAS
+    singles = opponents()
+    armies = [(t, tier) for _, tier, t in army_models()]
     out = []
-    for c, (title, theme, arena_key) in enumerate(CAMPAIGNS):
+    for k, p in enumerate(_plan()):
+        c = p["campaign"]
+        arena_key = CAMPAIGNS[c][2]
         bg = arenas.index(arena_key) if arena_key in arenas else 0
-        for k in range(LEVELS_PER_CAMPAIGN):
-            boss = k == LEVELS_PER_CAMPAIGN - 1
-            if k in ARMY_LEVELS[c]:
-                lv = dict(campaign=c, boss=False, sceneName="ArmyFight", backgroundId=bg)
-                lv.update(army(c, ARMY_LEVELS[c].index(k)))
-            else:
-                lv = dict(campaign=c, boss=boss, sceneName="CampaignFight",
-                          enemySpawned=str(opponent_index(c, k, boss)), maxEnemySpawned=0,
-                          spawnDelay=0.0, enemyTitle="", backgroundId=bg)
-            out.append(lv)
+        if "army" in p:
+            out.append(dict(campaign=c, boss=False, sceneName="ArmyFight", backgroundId=bg,
+                            enemySpawned=";".join(str(armies.index(e)) for e in p["army"]),
+                            maxEnemySpawned=p["maxEnemySpawned"], spawnDelay=p["spawnDelay"],
+                            enemyTitle=p["enemyTitle"]))
+        else:
+            out.append(dict(campaign=c, boss=p["single"][2], sceneName="CampaignFight",
+                            enemySpawned=str(singles.index(p["single"])), maxEnemySpawned=0,
+                            spawnDelay=0.0, enemyTitle="", backgroundId=bg))
     return out
 
 
@@ -353,12 +368,12 @@ def campaign_fight_scene():
 
 
 # ------------------------------------------------------------------------------ army
-def army_template(template, tier, v):
+def army_template(tier, costume):
     """An army enemy: the costume's template moved to the opponents' side, its stats lightened
     for the tier."""
-    inst = G.hero2_copy(v.template)
+    inst = G.hero2_copy(costume)
     t = TIERS[tier]
-    stats = G.template_stats(v.template)
+    stats = G.template_stats(costume)
     inst["overrides"][""]["DinoAI"].update(aggressiveness=t["aggressiveness"],
                                            duckTendency=t["duckTendency"],
                                            jumpTendency=t["jumpTendency"])
@@ -408,8 +423,15 @@ def own_scenes():
 
 
 def write_all(write):
-    for template, tier, v in army_models():
+    # The army folder holds exactly today's army: an enemy no level uses any more goes.
+    army_dir = os.path.join(G.CONTENT, "templates", ARMY_DIR)
+    wanted = {m[0].split("/")[-1] + ".json" for m in army_models()}
+    if os.path.isdir(army_dir):
+        for f in os.listdir(army_dir):
+            if f.endswith(".json") and f not in wanted:
+                os.remove(os.path.join(army_dir, f))
+    for template, tier, costume in army_models():
         write(os.path.join(G.CONTENT, "templates", template + ".json"),
-              army_template(template, tier, v))
+              army_template(tier, costume))
     for name, build in own_scenes().items():
         write(os.path.join(G.SCENES, name + ".json"), build())
