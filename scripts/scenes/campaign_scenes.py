@@ -45,7 +45,11 @@ GRUNT = dict(hp=0.4, attack=0.7, defense=0.8)
 # The levels of a campaign (position in it) fought against an army; the rest are single
 # opponents, the last the boss.
 ARMY_LEVELS = [[3, 6], [3, 6], [2, 5, 7], [2, 5, 7], [2, 4, 7]]
-ARMY_DIR = "army"  # content/templates/army/: the army enemies, written here
+# The first two campaigns' waves are of the small army enemies (their template, the title on
+# the counter); later waves are of the duel species.
+SMALL_ARMY = [("army/raptor_hatchling", "HATCHLING"), ("army/compsognathus", "COMPY")]
+SMALL_ARMY_CAMPAIGNS = 2
+ARMY_DIR = "waves"  # content/templates/waves/: the army enemies, written here
 
 
 def variants():
@@ -67,13 +71,19 @@ def _plan():
                 # One species a wave (its title names the kill counter), its costumes in turn;
                 # larger, more at once and quicker with the campaign and the wave.
                 n = ARMY_LEVELS[c].index(k)
-                species = chars[(c + n) % len(chars)]
                 size = 4 + 2 * c + 2 * n
-                plan.append(dict(campaign=c, army=[(species.variants[i % len(species.variants)]
-                                                    .template, c) for i in range(size)],
+                if c < SMALL_ARMY_CAMPAIGNS:
+                    small, title = SMALL_ARMY[(c + n) % len(SMALL_ARMY)]
+                    members = [(small, c)] * size
+                else:
+                    species = chars[(c + n) % len(chars)]
+                    title = species.title
+                    members = [(species.variants[i % len(species.variants)].template, c)
+                               for i in range(size)]
+                plan.append(dict(campaign=c, army=members,
                                  maxEnemySpawned=2 + (c + n + 1) // 2,
                                  spawnDelay=round(max(0.6, 2.0 - 0.25 * c - 0.2 * n), 2),
-                                 enemyTitle=species.title))
+                                 enemyTitle=title))
             else:
                 boss = k == LEVELS_PER_CAMPAIGN - 1
                 # Costumes in turn through the roster, a different one each level; the boss
@@ -101,7 +111,7 @@ def army_models():
     """The army scene's enemy list, (template name, tier, costume template) in order of first
     use; a spawn id is a position here."""
     entries = _unique([e for p in _plan() if "army" in p for e in p["army"]])
-    return [("%s/%s_t%d" % (ARMY_DIR, t, tier), tier, t) for t, tier in entries]
+    return [("%s/%s_t%d" % (ARMY_DIR, t.split("/")[-1], tier), tier, t) for t, tier in entries]
 
 
 def levels():
@@ -374,13 +384,16 @@ def army_template(tier, costume):
     inst = G.hero2_copy(costume)
     t = TIERS[tier]
     stats = G.template_stats(costume)
-    inst["overrides"][""]["DinoAI"].update(aggressiveness=t["aggressiveness"],
-                                           duckTendency=t["duckTendency"],
-                                           jumpTendency=t["jumpTendency"])
+    small = "/" in costume  # the small army enemies: light already, and keen as authored
+    grunt = {f: 1.0 for f in GRUNT} if small else GRUNT
+    if not small:
+        inst["overrides"][""]["DinoAI"].update(aggressiveness=t["aggressiveness"],
+                                               duckTendency=t["duckTendency"],
+                                               jumpTendency=t["jumpTendency"])
     inst["overrides"][""]["DinoStats"] = {
-        "maxHp": round(stats["maxHp"] * t["hp"] * GRUNT["hp"]),
-        "attack": round(stats["attack"] * t["attack"] * GRUNT["attack"], 1),
-        "defense": round(stats["defense"] * t["defense"] * GRUNT["defense"], 1)}
+        "maxHp": round(stats["maxHp"] * t["hp"] * grunt["hp"]),
+        "attack": round(stats["attack"] * t["attack"] * grunt["attack"], 1),
+        "defense": round(stats["defense"] * t["defense"] * grunt["defense"], 1)}
     return inst
 
 
@@ -423,7 +436,7 @@ def own_scenes():
 
 
 def write_all(write):
-    # The army folder holds exactly today's army: an enemy no level uses any more goes.
+    # The waves folder holds exactly today's armies: an enemy no level uses any more goes.
     army_dir = os.path.join(G.CONTENT, "templates", ARMY_DIR)
     wanted = {m[0].split("/")[-1] + ".json" for m in army_models()}
     if os.path.isdir(army_dir):

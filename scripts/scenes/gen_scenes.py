@@ -277,16 +277,22 @@ def arena_shower():
 
 
 # ------------------------------------------------------------------------------ fighters
+def template_file(name):
+    """A fighter template's path: a bare name is one of the duel roster's (templates/fighters),
+    a name with a folder is found there (army/compsognathus)."""
+    return name if "/" in name else "fighters/" + name
+
+
 def template_stats(name):
     """The DinoStats fields of a fighter template."""
-    with open(os.path.join(CONTENT, "templates", "fighters", name + ".json")) as f:
+    with open(os.path.join(CONTENT, "templates", template_file(name) + ".json")) as f:
         root = json.load(f)
     return next(c for c in root.get("components", []) if c["type"] == "DinoStats")
 
 
 def template_paths(name):
     """Paths of every object of a fighter template below its root, with their layers."""
-    with open(os.path.join(CONTENT, "templates", "fighters", name + ".json")) as f:
+    with open(os.path.join(CONTENT, "templates", template_file(name) + ".json")) as f:
         root = json.load(f)
     out = []
 
@@ -319,7 +325,7 @@ def hero2_copy(name):
             overrides[path] = {"layer": "Hero2"}
     overrides.setdefault("", {})["DinoControl"] = {"targets": ["Hero1"]}
     overrides[""]["DinoAI"] = dict(FAR_SIDE_AI.get(name.split("_")[0], {"attackRange": 0.0}))
-    return {"template": "fighters/" + name, "name": root_name, "overrides": overrides}
+    return {"template": template_file(name), "name": root_name, "overrides": overrides}
 
 
 def side_roster(holder, side, x, extra_overrides=None, active_path=None):

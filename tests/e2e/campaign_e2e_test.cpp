@@ -181,7 +181,7 @@ TEST_F(Campaign, AnArmyLevelSpawnsAFewAtATimeCountsItsKillsAndFinishes) {
   Frames(10);
   ASSERT_EQ(army->spawnIdSequence.size(), 4u);
   EXPECT_EQ(army->maximumSpawned, 2);
-  EXPECT_EQ(counter->text, "TYRANNOSAUR DEFEATED: 0 OF 4");
+  EXPECT_EQ(counter->text, "HATCHLING DEFEATED: 0 OF 4");
   size_t most = 0;
   // Knock each enemy out a little after it enters, as the player would.
   const bool finished = Until([&] { return army->finished; }, 60,
@@ -195,8 +195,8 @@ TEST_F(Campaign, AnArmyLevelSpawnsAFewAtATimeCountsItsKillsAndFinishes) {
   EXPECT_EQ(most, 2u);
   EXPECT_EQ(test::Events(*world, "spawn").size(), 4u);
   Frames(2);
-  EXPECT_EQ(counter->text, "TYRANNOSAUR DEFEATED: 4 OF 4");
-  EXPECT_EQ(world->prefs().GetInt("TYRANNOSAURKills"), 4);
+  EXPECT_EQ(counter->text, "HATCHLING DEFEATED: 4 OF 4");
+  EXPECT_EQ(world->prefs().GetInt("HATCHLINGKills"), 4);
   ASSERT_TRUE(Until([&] { return Shown("Panels/WinPanel"); }, 5));
   EXPECT_EQ(world->prefs().GetInt("level4"), 1);
 }

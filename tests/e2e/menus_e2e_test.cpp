@@ -137,9 +137,9 @@ TEST_P(DuelModes, EachModeLeadsThroughItsOwnPagesIntoItsFight) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DuelModes,
-    ::testing::Values(ModeCase{"Versus", 660, "DuelSelect", "ArenaSelect", "Duel"},
-                      ModeCase{"TwoPlayers", 548, "DuelSelect2P", "ArenaSelect2P", "Duel2P"},
-                      ModeCase{"Watch", 436, "DuelSelectWatch", "ArenaSelectWatch", "DuelWatch"}),
+    ::testing::Values(ModeCase{"Versus", 567, "DuelSelect", "ArenaSelect", "Duel"},
+                      ModeCase{"TwoPlayers", 474, "DuelSelect2P", "ArenaSelect2P", "Duel2P"},
+                      ModeCase{"Watch", 381, "DuelSelectWatch", "ArenaSelectWatch", "DuelWatch"}),
     [](const auto& info) { return std::string(info.param.entry); });
 
 class MenuWorld : public ::testing::Test {
