@@ -168,7 +168,7 @@ TEST_F(Campaign, WinningTheFirstLevelOpensTheSecondAndNextLevelLoadsIt) {
   EXPECT_FALSE(Shown("Fighters/Opponents/Opponent0"));
 }
 
-// An army level (level 3, shown as "4": the first campaign's first army: four tyrannosaurs, two at
+// An army level (level 3, shown as "4": the first campaign's first army: four hatchlings, two at
 // a time): they enter a few at a time, each kill shows on the counter and in the per-title counter,
 // and the last one ends the fight in a win that opens the next level.
 TEST_F(Campaign, AnArmyLevelSpawnsAFewAtATimeCountsItsKillsAndFinishes) {
