@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   librsvg2-bin  # rsvg-convert: the art scripts render their preview sheets with it
+  python3-numpy  # scripts/sound/sound_report.py measures the rendered sounds with it
   clang lld libclang-rt-dev
   xvfb libgl1-mesa-dri libglx-mesa0
 )
