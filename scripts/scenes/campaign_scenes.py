@@ -228,7 +228,9 @@ def level_page_scene():
             for c in range(n)]
     import menu_scenes
     ui = obj("LevelUI", [comp("Canvas", sortingOrder=10)],
-             menu_scenes.top_bar("CAMPAIGN", "Menu") + [scroll] + tabs)
+             menu_scenes.top_bar("CAMPAIGN", "Menu", menu_scenes.wide_button(
+                 "CostumesButton", "COSTUMES", rect((1, 1), (-200, -86), (320, 110)),
+                 [go("Costumes")], "#ffe08a", 44)) + [scroll] + tabs)
     flow = G.scene_changer([
         comp("BackManager", isNeedingConfirmation=False, sceneBefore="Menu",
              sceneChanger=ref("SceneFlow", "SceneChanger")),
@@ -429,10 +431,82 @@ def army_fight_scene():
     return scene
 
 
+# ------------------------------------------------------------------------------ costumes
+# What opens each species' costumes, by the species' position in the roster: the counter and
+# the value it must reach for the species' first and second colour. The tyrannosaur is open
+# from the start; a species further down the roster than this list is open too.
+COSTUME_RULES = [None, ("superheroKills", 3, 6), ("topCombo", 5, 8), ("HATCHLINGKills", 4, 10),
+                 ("COMPYKills", 6, 12), ("superheroKills", 12, 20)]
+
+
+def costume_locks():
+    """Per costume, in the player's list: None (open) or (counter key, minimum)."""
+    out = []
+    for ci, c in enumerate(roster.characters()):
+        rule = COSTUME_RULES[ci] if ci < len(COSTUME_RULES) else None
+        for vi, _ in enumerate(c.variants):
+            out.append(None if rule is None else (rule[0], rule[1 + min(vi, 1)]))
+    return out
+
+
+def costumes_scene():
+    import menu_scenes
+    vs = variants()
+    locks = costume_locks()
+    holder = "Wardrobe"
+    picker = ref(holder, "CharacterPicker")
+    kids = []
+    for i, v in enumerate(vs):
+        kids.append({"template": "fighters/" + v.template, "name": "Costume%d" % i,
+                     "scale": [-1, 1], "position": [0, 0.02], "active": False,
+                     "overrides": {"": {"DinoAI": {"enabled": False}}}})
+    lockers = []
+    for i, lock in enumerate(locks):
+        if lock is None:
+            lockers.append(None)
+            continue
+        kids.append(obj("Lock%d" % i, [comp("CostumeLocker", targetData=lock[0], minimum=lock[1],
+                                            index=i, picker=picker,
+                                            currentTxt=ref("CostumeUI/Lock/Current", "Text"),
+                                            targetTxt=ref("CostumeUI/Lock/Target", "Text"),
+                                            locker=ref("CostumeUI/Lock"))]))
+        lockers.append(ref("%s/Lock%d" % (holder, i), "CostumeLocker"))
+    wardrobe = obj(holder, [comp("CharacterPicker", charname=CHARNAME,
+                                 charText=ref("CostumeUI/Name", "Text"),
+                                 characters=[ref("%s/Costume%d" % (holder, i))
+                                             for i in range(len(vs))],
+                                 unlockedCharacters=[l is None for l in locks],
+                                 costumeLockers=lockers)], kids)
+    ui = obj("CostumeUI", [comp("Canvas", sortingOrder=10)],
+             menu_scenes.top_bar("COSTUMES", "LevelPage") + [
+        obj("Name", [rect((0.5, 1), (0, -200), (800, 90)), text("", 60, CREAM),
+                     G.outline(INK, (3, -3)), G.shadow()]),
+        menu_scenes.icon_button("PrevCostume", "left", rect((0.5, 0.5), (-520, 40), (130, 130)),
+                                [call(holder, "CharacterPicker", "Prev")]),
+        menu_scenes.icon_button("NextCostume", "right", rect((0.5, 0.5), (520, 40), (130, 130)),
+                                [call(holder, "CharacterPicker", "Next")]),
+        menu_scenes.wide_button("PickButton", "WEAR IT", rect((0.5, 0), (0, 110), (420, 120)),
+                                [call(holder, "CharacterPicker", "Pick")], "#9af08a",
+                                focus_first=True),
+        # Over a locked costume: the lock and how far the player has come.
+        obj("Lock", [rect((0.5, 0.5), (0, 60), (400, 300))], [
+            obj("Icon", [rect((0.5, 0.5), (0, 40), (170, 170)), image("art/ui/icon_lock.svg")]),
+            label("Current", "", 50, rect((0.5, 0.5), (-70, -90), (160, 70)), GOLD, INK),
+            label("Of", "OF", 40, rect((0.5, 0.5), (0, -90), (80, 70)), CREAM, INK),
+            label("Target", "", 50, rect((0.5, 0.5), (70, -90), (160, 70)), GOLD, INK),
+        ], active=False),
+    ])
+    objects = [G.global_audio(), menu_scenes.back_key("LevelPage"), first_run_objects(),
+               menu_scenes.menu_camera(), G.backgrounds([G.arena_shower()]), G.arena_physics(),
+               wardrobe, ui, G.ui_sounds(), G.fade_canvas()]
+    return {"objects": objects}
+
+
 # ------------------------------------------------------------------------------ output
 def own_scenes():
     return {"LevelPage": level_page_scene, "Preparation": preparation_scene,
-            "CampaignFight": campaign_fight_scene, "ArmyFight": army_fight_scene}
+            "CampaignFight": campaign_fight_scene, "ArmyFight": army_fight_scene,
+            "Costumes": costumes_scene}
 
 
 def write_all(write):

@@ -201,6 +201,38 @@ TEST_F(Campaign, AnArmyLevelSpawnsAFewAtATimeCountsItsKillsAndFinishes) {
   EXPECT_EQ(world->prefs().GetInt("level4"), 1);
 }
 
+// The costume page: an open costume is worn (and the next fight shows it), a locked one shows its
+// lock and is not; once its counter reaches the mark it opens.
+TEST_F(Campaign, TheCostumePageLetsOnlyOpenCostumesBeWorn) {
+  Start("Costumes");
+  Frames(10);
+  auto press = [&](const std::string& path) {
+    Object(path)->GetComponent<Button>()->Click();
+    Frames(3);
+  };
+  press("CostumeUI/NextCostume");  // the tyrannosaur's second colour: open
+  press("CostumeUI/PickButton");
+  EXPECT_EQ(world->prefs().GetInt("HeroSelected"), 1);
+  EXPECT_FALSE(Shown("CostumeUI/Lock"));
+  press("CostumeUI/NextCostume");  // the triceratops: three knock-outs needed
+  EXPECT_TRUE(Shown("CostumeUI/Lock"));
+  press("CostumeUI/PickButton");
+  EXPECT_EQ(world->prefs().GetInt("HeroSelected"), 1);
+
+  world->prefs().SetInt("superheroKills", 3);
+  ASSERT_TRUE(world->LoadSceneNow("Costumes"));
+  Frames(10);
+  press("CostumeUI/NextCostume");  // from the costume worn, the second
+  EXPECT_FALSE(Shown("CostumeUI/Lock"));
+  press("CostumeUI/PickButton");
+  EXPECT_EQ(world->prefs().GetInt("HeroSelected"), 2);
+
+  ASSERT_TRUE(world->LoadSceneNow("Preparation"));
+  Frames(20);
+  EXPECT_TRUE(Shown("Fighters/Players/Costume2"));
+  EXPECT_FALSE(Shown("Fighters/Players/Costume0"));
+}
+
 // Whichever scene a new store starts in, it writes the same first-run values: the first level
 // open, the duel defaults and the settings defaults; and a later scene leaves a value the player
 // has since changed alone.
