@@ -86,9 +86,13 @@ def _plan():
                                  enemyTitle=title))
             else:
                 boss = k == LEVELS_PER_CAMPAIGN - 1
-                # Costumes in turn through the roster, a different one each level; the boss
-                # comes from further along it.
-                v = vs[(c * LEVELS_PER_CAMPAIGN + k + (3 if boss else 0)) % len(vs)]
+                # Costumes in turn through the roster, a different one each level; the boss is
+                # the last colour of the next species along, never the fighter a new player
+                # starts in.
+                if boss:
+                    v = chars[(c + 1) % len(chars)].variants[-1]
+                else:
+                    v = vs[(c * LEVELS_PER_CAMPAIGN + k) % len(vs)]
                 plan.append(dict(campaign=c, single=(v.template, c, boss)))
     return plan
 
