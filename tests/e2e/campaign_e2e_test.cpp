@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "fight/dino_game_manager.h"
 #include "fight/mob_spawner.h"
+#include "fighters/dino_control.h"
 #include "fighters/dino_stats.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -19,6 +21,7 @@
 #include "platform/pref_store.h"
 #include "platform/transform.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
@@ -70,6 +73,7 @@ class Campaign : public ::testing::Test {
     }
     return nullptr;
   }
+  bool Traced(const std::string& event) const { return !test::Events(*world, event).empty(); }
   bool Shown(const std::string& path) const {
     const GameObject* g = Object(path);
     return g && g->activeInHierarchy();
@@ -231,6 +235,27 @@ TEST_F(Campaign, TheCostumePageLetsOnlyOpenCostumesBeWorn) {
   Frames(20);
   EXPECT_TRUE(Shown("Fighters/Players/Costume2"));
   EXPECT_FALSE(Shown("Fighters/Players/Costume0"));
+}
+
+// The boss of a campaign cannot be skipped past: on its win panel "Next level" is grey and
+// cannot be pressed; on the level before, it can.
+TEST_F(Campaign, AfterTheBossNextLevelIsGreyed) {
+  for (int level : {8, 9}) {
+    world = test::MakeWorld();
+    world->prefs().SetInt("targetLevel", level);
+    Start("Preparation");
+    ASSERT_TRUE(Until([&] { return Traced("fight_start"); }, 10)) << level;
+    auto* gm = world->FindObjectOfType<DinoGameManager>();
+    ASSERT_TRUE(gm && gm->fighter2);
+    gm->fighter2->stats->curHp = -5;  // the opponent falls at once
+    ASSERT_TRUE(Until([&] { return Shown("Panels/WinPanel"); }, 10)) << level;
+    Frames(5);
+    const Button* next = Object("Panels/WinPanel/NextButton")->GetComponent<Button>();
+    const Image* look = Object("Panels/WinPanel/NextButton")->GetComponent<Image>();
+    EXPECT_EQ(next->interactable, level != 9) << level;
+    EXPECT_EQ(look->color.r < 0.6f, level == 9) << level;
+    EXPECT_EQ(world->prefs().GetInt("level" + std::to_string(level + 1)), 1) << level;
+  }
 }
 
 // Whichever scene a new store starts in, it writes the same first-run values: the first level
