@@ -2,14 +2,16 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# CI builds with WERROR=ON: any compiler warning fails the build.
+WERROR ?= OFF
 
-.PHONY: deps configure build run test bench asan test-asan clean
+.PHONY: deps configure build run test bench asan test-asan clean check-generated
 
 deps:
 	bash scripts/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCRETACLASH_WERROR=$(WERROR)
 
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)
@@ -30,10 +32,14 @@ test-asan:
 clean:
 	rm -rf $(BUILD) build-asan
 
+# Every generated content file matches what its generator under scripts/ writes today.
+check-generated:
+	bash scripts/check_generated.sh
+
 # libFuzzer targets (clang): each runs a fixed number of inputs from its seed corpus
 # (docs/quality.md has the longer runs).
 .PHONY: fuzz-smoke
 fuzz-smoke: deps
-	cmake --preset fuzz
+	cmake --preset fuzz -DCRETACLASH_WERROR=$(WERROR)
 	cmake --build build-fuzz --target fuzzers -j$(JOBS)
 	ctest --test-dir build-fuzz/fuzz --output-on-failure -j$(JOBS)
