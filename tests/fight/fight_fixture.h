@@ -11,19 +11,17 @@
 #include "fighters/dino_stats.h"
 #include "platform/log.h"
 #include "platform/world.h"
-#include "support/test_world.h"
+#include "support/test_context.h"
 
 namespace cc::test {
 
-class FightTest : public ::testing::Test {
+class FightTest : public TestContext {
  protected:
   static constexpr int kHero1 = 8;
   static constexpr int kHero2 = 9;
 
-  void SetUp() override {
-    Log::SetQuiet(true);
-    w = MakeWorld({CC_TEST_DATA_DIR "/fight"});
-  }
+  FightTest() : TestContext({CC_TEST_DATA_DIR "/fight"}) {}
+  void SetUp() override { Log::SetQuiet(true); }
   void TearDown() override { Log::SetQuiet(false); }
 
   DinoControl* MakeFighter(const std::string& name, Vec3 position = {},
@@ -49,13 +47,7 @@ class FightTest : public ::testing::Test {
   }
   static void Kill(DinoControl* f) { f->stats->curHp = -5; }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) w->Frame(1.f / 60.f);
-  }
-  // Frames until `seconds` more of game time have passed.
-  void RunGame(double seconds) { test::Run(*w, seconds); }
-
-  std::unique_ptr<World> w;
+  std::unique_ptr<World>& w = world;  // the short name these tests use
 };
 
 }  // namespace cc::test

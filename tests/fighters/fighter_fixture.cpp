@@ -19,11 +19,16 @@ void SetLayers(GameObject& g, int layer, int keep) {
 
 }  // namespace
 
-FighterTest::FighterTest(uint64_t seed) {
+namespace {
+TestWorldOptions FighterWorld(uint64_t seed) {
   TestWorldOptions o;
   o.contentRoot = std::string(CC_TEST_DATA_DIR) + "/fighters";
   o.seed = seed;
-  w = MakeWorld(o);
+  return o;
+}
+}  // namespace
+
+FighterTest::FighterTest(uint64_t seed) : TestContext(FighterWorld(seed)) {
   physics = &Physics2D::Install(*w);
   AnimationSystem::Install(*w);
   audio = &AudioSystem::Install(*w);
@@ -56,14 +61,6 @@ void FighterTest::CallOp(Component& c, const std::string& op) {
   const OperationInfo* info = c.type().FindOperation(op);
   ASSERT_NE(info, nullptr) << op;
   c.type().Call(c, *info, {});
-}
-
-void FighterTest::Frames(int n) {
-  for (int i = 0; i < n; ++i) w->Frame(1.f / 60.f);
-}
-
-void FighterTest::Run(double gameSeconds) {
-  w->RunFor(gameSeconds, 1.f / 60.f);
 }
 
 int FighterTest::CountLive(const char* componentType) const {

@@ -21,10 +21,11 @@
 #include "platform/physics/physics2d.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/world.h"
+#include "support/test_context.h"
 
 namespace cc::test {
 
-class FighterTest : public ::testing::Test {
+class FighterTest : public TestContext {
  public:
   static constexpr int kGround = 3, kHero1 = 8, kHero2 = 9, kProjectile = 10;
 
@@ -43,11 +44,10 @@ class FighterTest : public ::testing::Test {
   // Calls a registered operation by name, as a timer or clip would (private timer targets too).
   static void CallOp(Component& c, const std::string& op);
 
-  void Frames(int n);            // n frames of 1/60 s
-  void Run(double gameSeconds);  // frames of 1/60 s until that much game time passed
+  void Run(double gameSeconds) { RunGame(gameSeconds); }
   int CountLive(const char* componentType) const;
 
-  std::unique_ptr<World> w;
+  std::unique_ptr<World>& w = world;  // the short name these tests use
   Physics2D* physics = nullptr;
   AudioSystem* audio = nullptr;
 };

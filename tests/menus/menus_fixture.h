@@ -13,24 +13,16 @@
 #include "platform/pref_store.h"
 #include "platform/ui/ui_system.h"
 #include "platform/world.h"
-#include "support/test_world.h"
+#include "support/test_context.h"
 
 namespace cc::test {
 
-class MenusFixture : public ::testing::Test {
+class MenusFixture : public TestContext {
  protected:
-  std::unique_ptr<World> world = MakeWorld({CC_TEST_DATA_DIR "/menus"});
+  MenusFixture() : TestContext({CC_TEST_DATA_DIR "/menus"}) {}
   UiSystem& ui = UiSystem::Install(*world);
   PrefStore& prefs = world->prefs();
 
-  GameObject* Inactive(const std::string& name, GameObject* parent = nullptr) {
-    GameObject* g = world->CreateObject(name, parent);
-    g->SetActive(false);
-    return g;
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world->Frame(1.f / 60.f);
-  }
   // variants[i] is the number of variants of character i; variant t of character i is named
   // "C<i>V<t>" with a name colour whose components are all 0.1 × (t + 1).
   DuelCharacterDisplayer* MakeRoster(const std::vector<int>& variants, bool showcase = false) {

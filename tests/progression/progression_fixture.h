@@ -9,25 +9,15 @@
 #include "platform/pref_store.h"
 #include "platform/ui/ui_system.h"
 #include "platform/world.h"
-#include "support/test_world.h"
+#include "support/test_context.h"
 
 namespace cc::test {
 
-class ProgressionFixture : public ::testing::Test {
+class ProgressionFixture : public TestContext {
  protected:
-  std::unique_ptr<World> world = MakeWorld({CC_TEST_DATA_DIR "/progression"});
+  ProgressionFixture() : TestContext({CC_TEST_DATA_DIR "/progression"}) {}
   UiSystem& ui = UiSystem::Install(*world);
   PrefStore& prefs = world->prefs();
-
-  // An inactive object: add components, set their fields, then SetActive(true).
-  GameObject* Inactive(const std::string& name, GameObject* parent = nullptr) {
-    GameObject* g = world->CreateObject(name, parent);
-    g->SetActive(false);
-    return g;
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world->Frame(1.f / 60.f);
-  }
 };
 
 }  // namespace cc::test

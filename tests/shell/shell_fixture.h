@@ -12,23 +12,17 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "platform/world.h"
-#include "support/test_world.h"
+#include "support/test_context.h"
 
 namespace cc::test {
 
-class ShellFixture : public ::testing::Test {
+class ShellFixture : public TestContext {
  protected:
-  std::unique_ptr<World> world = MakeWorld({CC_TEST_DATA_DIR "/shell"});
+  ShellFixture() : TestContext({CC_TEST_DATA_DIR "/shell"}) {}
   Input& input = Input::Install(*world);
   UiSystem& ui = UiSystem::Install(*world);
   AudioSystem& audio = AudioSystem::Install(*world);
 
-  // An inactive object: add components, set their fields, then Activate() it.
-  GameObject* Inactive(const std::string& name, GameObject* parent = nullptr) {
-    GameObject* g = world->CreateObject(name, parent);
-    g->SetActive(false);
-    return g;
-  }
   static void Activate(GameObject* g) { g->SetActive(true); }
 
   GameObject* Canvas(const std::string& name = "Canvas") {
@@ -36,9 +30,6 @@ class ShellFixture : public ::testing::Test {
     g->AddComponent<RectTransform>();
     g->AddComponent<cc::Canvas>();
     return g;
-  }
-  void Frames(int n, float dt = 1.f / 60.f) {
-    for (int i = 0; i < n; ++i) world->Frame(dt);
   }
   // The clip path of every play the headless audio recorded, in order, joined by spaces.
   std::string Plays() const {
