@@ -13,6 +13,11 @@ World& Component::world() const {
   return owner_->world();
 }
 
+void Component::SetType(const TypeInfo* type) {
+  type_ = type;
+  lineage_ = type ? &type->lineage() : nullptr;
+}
+
 bool Component::isActiveAndEnabled() const {
   return enabled && !destroying_ && owner_->activeInHierarchy();
 }

@@ -1,13 +1,16 @@
 #pragma once
 // The base of every behaviour: lifecycle hooks, `enabled`, its object, lookups, and timers that
 // call the component's own registered operations by name in game time.
+#include <cassert>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/type_id.h"
 
 namespace cc {
 
@@ -28,6 +31,7 @@ class Component : public Object {
  public:
   Component() = default;
   ~Component() override = default;
+  bool isComponent() const final { return true; }
 
   bool enabled = true;
 
@@ -35,6 +39,8 @@ class Component : public Object {
   Transform& transform() const;
   World& world() const;
   const TypeInfo& type() const { return *type_; }
+  // The registered type's id and its registered bases; nullptr only before the type is set.
+  const TypeLineage* lineage() const { return lineage_; }
   // Enabled, on an object active in the hierarchy, and not being destroyed.
   bool isActiveAndEnabled() const;
 
@@ -77,12 +83,35 @@ class Component : public Object {
   friend class World;
   friend class GameObject;
   friend class ContentLoader;
+  void SetType(const TypeInfo* type);
   GameObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;
+  const TypeLineage* lineage_ = nullptr;
   bool created_ = false;
   bool started_ = false;
   bool destroying_ = false;
 };
+
+// c as a T, or nullptr when it is none: an integer comparison for registered component types,
+// dynamic_cast for anything else (interfaces, unregistered test types).
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_base_of_v<Component, T>) {
+    const TypeId id = TypeIdOf<T>();
+    if (id != 0 && c->lineage()) {
+      T* t = c->lineage()->Has(id) ? static_cast<T*>(c) : nullptr;
+      // A mismatch means a registered type derives from a registered base it does not name
+      // with Base<>() in its registration.
+      assert(t == dynamic_cast<T*>(c) && "registered base missing from a type's registration");
+      return t;
+    }
+  }
+  return dynamic_cast<T*>(c);
+}
+template <class T>
+const T* ComponentAs(const Component* c) {
+  return ComponentAs<T>(const_cast<Component*>(c));
+}
 
 }  // namespace cc
 

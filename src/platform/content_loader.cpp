@@ -180,7 +180,7 @@ void ContentLoader::AddComponents(GameObject& g, const json& list, LoadContext& 
     } else {
       std::unique_ptr<Component> made = type->Create();
       made->owner_ = &g;
-      made->type_ = type;
+      made->SetType(type);
       c = made.get();
       g.components_.push_back(std::move(made));
     }

@@ -10,7 +10,7 @@ namespace cc {
 GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(&world) {
   auto t = std::make_unique<Transform>();
   t->owner_ = this;
-  t->type_ = TypeRegistry::Find(typeid(Transform));
+  t->SetType(TypeRegistry::Find(typeid(Transform)));
   t->created_ = true;
   transform_ = t.get();
   components_.push_back(std::move(t));
@@ -91,7 +91,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
     return nullptr;
   }
   c->owner_ = this;
-  c->type_ = &type;
+  c->SetType(&type);
   Component* raw = c.get();
   components_.push_back(std::move(c));
   if (activeInHierarchy_) world_->Activate(*this);

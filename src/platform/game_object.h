@@ -85,14 +85,14 @@ namespace cc {
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = ComponentAs<T>(c.get())) return t;
   return nullptr;
 }
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
   return out;
 }
 template <class T>
@@ -114,7 +114,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
   std::vector<T*> out;
   ForEachInSubtree(includeInactive, [&](GameObject& g) {
     for (const auto& c : g.components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
   });
   return out;
 }

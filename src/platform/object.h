@@ -20,6 +20,7 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   ObjectId id() const { return id_; }
+  virtual bool isComponent() const { return false; }
   // The live object behind an id, or nullptr once it is destroyed.
   static Object* Resolve(ObjectId id);
 

@@ -25,6 +25,7 @@ struct Declared {
 struct Store {
   std::unordered_map<std::type_index, Declared> declared;
   std::map<std::string, const TypeInfo*, std::less<>> byName;
+  TypeId lastId = 0;
   bool finalized = false;
 };
 
@@ -87,6 +88,25 @@ class TypeRegistryAccess {
     }
     info.fields_.insert(info.fields_.begin(), fields.begin(), fields.end());
     info.ops_.insert(info.ops_.begin(), ops.begin(), ops.end());
+    SetLineage(info);
+  }
+
+ private:
+  // The type's own id first, then every registered base up the chain, each once.
+  static void SetLineage(TypeInfo& info) {
+    TypeLineage& l = info.lineage_;
+    l.ids[0] = ++S().lastId;
+    l.depth = 1;
+    for (const TypeInfo* base : info.baseInfos_)
+      for (int i = 0; i < base->lineage_.depth; ++i) {
+        const TypeId id = base->lineage_.ids[i];
+        if (l.Has(id)) continue;
+        if (l.depth == TypeLineage::kMaxDepth) {
+          Log::Error("type " + info.name_ + " has more registered bases than lookups follow");
+          return;
+        }
+        l.ids[l.depth++] = id;
+      }
   }
 };
 
@@ -121,6 +141,13 @@ void SetTypeBasics(TypeInfo& info, const char* name, const std::type_info& t, bo
   info.isComponent_ = isComponent;
   info.factory_ = std::move(factory);
   info.self_ = std::move(self);
+}
+}  // namespace detail
+
+namespace detail {
+TypeId RegisteredTypeId(const std::type_info& t) {
+  const TypeInfo* info = TypeRegistry::Find(t);
+  return info ? info->id() : 0;
 }
 }  // namespace detail
 
@@ -551,9 +578,8 @@ const FieldCodec* ObjectRef() {
   return &c;
 }
 const FieldCodec* TransformRef() {
-  static RefCodec c(FieldKind::ComponentRef, &typeid(Transform), [](const Component* p) {
-    return dynamic_cast<const Transform*>(p) != nullptr;
-  });
+  static RefCodec c(FieldKind::ComponentRef, &typeid(Transform),
+                    [](const Component* p) { return ComponentAs<Transform>(p) != nullptr; });
   return &c;
 }
 const FieldCodec* ComponentRef(const std::type_info& target, bool (*isA)(const Component*)) {

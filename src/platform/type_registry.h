@@ -20,6 +20,7 @@
 #include "platform/asset.h"
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/type_id.h"
 
 namespace cc {
 
@@ -27,6 +28,8 @@ class Component;
 class GameObject;
 class Transform;
 class FieldCodec;  // engine-internal; see field_codec.h
+template <class T>
+const T* ComponentAs(const Component* c);  // component.h
 
 enum class FieldKind {
   Float,
@@ -96,6 +99,8 @@ class TypeInfo {
   bool Call(Component& c, const OperationInfo& op, const OpArg& arg) const;
   const std::type_info& cppType() const { return *cpp_; }
   bool DerivesFrom(const TypeInfo& base) const;
+  TypeId id() const { return lineage_.ids[0]; }
+  const TypeLineage& lineage() const { return lineage_; }
 
  private:
   template <class T>
@@ -116,6 +121,7 @@ class TypeInfo {
   std::vector<OperationInfo> ops_;
   std::vector<std::type_index> bases_;
   std::vector<const TypeInfo*> baseInfos_;
+  TypeLineage lineage_;
 };
 
 class TypeRegistry {
@@ -189,7 +195,7 @@ const FieldCodec* CodecFor() {
       return codecs::TransformRef();
     else {
       static const FieldCodec* c = codecs::ComponentRef(
-          typeid(E), [](const Component* p) { return dynamic_cast<const E*>(p) != nullptr; });
+          typeid(E), [](const Component* p) { return ComponentAs<E>(p) != nullptr; });
       return c;
     }
   } else if constexpr (IsVector<V>::value) {

@@ -1,6 +1,7 @@
 #include "platform/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 
@@ -53,6 +54,13 @@ World::World(WorldOptions options) : options_(std::move(options)), random_(optio
   app_ = std::make_unique<AppServices>();
 }
 
+namespace detail {
+int NextSystemSlot() {
+  static std::atomic<int> next{0};
+  return next++;
+}
+}  // namespace detail
+
 World::~World() {
   // Objects first, while the services they unregister from still exist.
   for (auto& o : objects_) MarkDestroying(*o);
@@ -64,6 +72,7 @@ World::~World() {
   objects_.clear();
   templates_.clear();
   systems_.clear();
+  systemBySlot_.clear();
 }
 
 void World::SetAppServices(std::unique_ptr<AppServices> app) {
@@ -144,7 +153,7 @@ GameObject* World::CopyTree(const GameObject& original, GameObject* parent, bool
     std::unique_ptr<Component> c = oc->type().Create();
     if (!c) continue;
     c->owner_ = g;
-    c->type_ = &oc->type();
+    c->SetType(&oc->type());
     c->enabled = oc->enabled;
     map[Key(oc->id())] = c->id();
     pairs.emplace_back(oc, c.get());
@@ -197,7 +206,7 @@ void World::Destroy(GameObject* object) {
 
 void World::Destroy(Component* component) {
   if (!component || component->destroying_) return;
-  if (dynamic_cast<Transform*>(component)) return Destroy(&component->gameObject());
+  if (ComponentAs<Transform>(component)) return Destroy(&component->gameObject());
   component->destroying_ = true;
   pendingComponentDestroy_.push_back(component);
 }

@@ -24,6 +24,16 @@ class PrefStore;
 class ContentLoader;
 struct OperationInfo;
 
+namespace detail {
+int NextSystemSlot();
+// A small index per engine service type, so findSystem is an array read.
+template <class T>
+int SystemSlotOf() {
+  static const int slot = NextSystemSlot();
+  return slot;
+}
+}  // namespace detail
+
 struct WorldOptions {
   std::string contentRoot;  // folder with project.json, scenes/, templates/, ...
   std::string prefsPath = ":memory:";
@@ -173,6 +183,7 @@ class World {
   uint64_t timerSeq_ = 0;
 
   std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
+  std::vector<EngineSystem*> systemBySlot_;  // index: detail::SystemSlotOf<T>()
 
   double time_ = 0, unscaledTime_ = 0, fixedTime_ = 0, accumulator_ = 0;
   float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
@@ -187,7 +198,7 @@ template <class T>
 T* World::FindObjectOfType() const {
   for (Component* c : components_)
     if (c->isActiveAndEnabled())
-      if (auto* t = dynamic_cast<T*>(c)) return t;
+      if (auto* t = ComponentAs<T>(c)) return t;
   return nullptr;
 }
 template <class T>
@@ -195,14 +206,13 @@ std::vector<T*> World::FindObjectsOfType() const {
   std::vector<T*> out;
   for (Component* c : components_)
     if (c->isActiveAndEnabled())
-      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c)) out.push_back(t);
   return out;
 }
 template <class T>
 T* World::findSystem() const {
-  for (const auto& [t, s] : systems_)
-    if (t == std::type_index(typeid(T))) return static_cast<T*>(s.get());
-  return nullptr;
+  const size_t slot = static_cast<size_t>(detail::SystemSlotOf<T>());
+  return slot < systemBySlot_.size() ? static_cast<T*>(systemBySlot_[slot]) : nullptr;
 }
 template <class T>
 T& World::system() {
@@ -216,6 +226,9 @@ T& World::system() {
 template <class T>
 T& World::AddSystem(std::unique_ptr<T> s) {
   T& ref = *s;
+  const size_t slot = static_cast<size_t>(detail::SystemSlotOf<T>());
+  if (systemBySlot_.size() <= slot) systemBySlot_.resize(slot + 1, nullptr);
+  if (!systemBySlot_[slot]) systemBySlot_[slot] = &ref;  // the first of a type answers lookups
   systems_.emplace_back(std::type_index(typeid(T)), std::move(s));
   return ref;
 }

@@ -18,7 +18,7 @@ AnimationSystem& AnimationSystem::Install(World& world) {
       world.AddSystem(std::unique_ptr<AnimationSystem>(new AnimationSystem(world)));
   // Animators created before the service existed join now, in creation order.
   for (Component* c : world.liveComponents())
-    if (auto* a = dynamic_cast<Animator*>(c)) s.Register(a);
+    if (auto* a = ComponentAs<Animator>(c)) s.Register(a);
   return s;
 }
 

@@ -112,7 +112,10 @@ void AudioSystem::OnRender(World& world) {
   std::array<ObjectId, AudioMixer::kMaxVoices> owners;
   int n = mixer_.Owners(owners);
   for (int i = 0; i < n; ++i) {
-    auto* source = dynamic_cast<AudioSource*>(Object::Resolve(owners[i]));
+    Object* owner = Object::Resolve(owners[i]);
+    auto* source = owner && owner->isComponent()
+                       ? ComponentAs<AudioSource>(static_cast<Component*>(owner))
+                       : nullptr;
     if (source) {
       mixer_.SetParams(owners[i], ParamsOf(*source));
     } else {

@@ -25,7 +25,7 @@ namespace {
 bool IsButtonOrSlider(const GameObject& g) {
   for (const auto& c : g.components()) {
     if (!c->enabled) continue;
-    if (dynamic_cast<const Button*>(c.get()) || dynamic_cast<const Slider*>(c.get())) return true;
+    if (ComponentAs<Button>(c.get()) || ComponentAs<Slider>(c.get())) return true;
   }
   return false;
 }
@@ -34,9 +34,8 @@ bool IsButtonOrSlider(const GameObject& g) {
 bool Behaviour(const GameObject& g) {
   for (const auto& c : g.components()) {
     const Component* p = c.get();
-    if (dynamic_cast<const Transform*>(p) || dynamic_cast<const RectTransform*>(p) ||
-        dynamic_cast<const Canvas*>(p) || dynamic_cast<const Graphic*>(p) ||
-        dynamic_cast<const Outline*>(p) || dynamic_cast<const Shadow*>(p))
+    if (ComponentAs<Transform>(p) || ComponentAs<RectTransform>(p) || ComponentAs<Canvas>(p) ||
+        ComponentAs<Graphic>(p) || ComponentAs<Outline>(p) || ComponentAs<Shadow>(p))
       continue;
     return true;
   }
@@ -58,9 +57,9 @@ UiSystem& UiSystem::Install(World& world) {
   UiSystem& ui = world.AddSystem(std::make_unique<UiSystem>(world));
   // Canvases made before the service (disabled or inactive ones too) join it now.
   for (Component* c : world.liveComponents())
-    if (auto* canvas = dynamic_cast<Canvas*>(c)) ui.Register(*canvas);
+    if (auto* canvas = ComponentAs<Canvas>(c)) ui.Register(*canvas);
   for (Component* c : world.liveComponents())
-    if (auto* o = dynamic_cast<Overlay*>(c); o && !o->GetComponentInParent<Canvas>())
+    if (auto* o = ComponentAs<Overlay>(c); o && !o->GetComponentInParent<Canvas>())
       ui.RegisterLoose(*o);
   ui.EnsureHook();
   return ui;
@@ -156,7 +155,7 @@ void UiSystem::Collect(Transform& t, const Canvas& root, Rect clip, bool clipped
   GameObject& g = t.gameObject();
   if (!g.activeInHierarchy()) return;
   for (const auto& c : g.components())
-    if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->isActiveAndEnabled())
+    if (auto* gr = ComponentAs<Graphic>(c.get()); gr && gr->isActiveAndEnabled())
       items_.push_back({gr, &root, clip, clipped});
   // A scroll view shows its content only inside its viewport.
   if (const ScrollView* sv = g.GetComponent<ScrollView>(); sv && sv->isActiveAndEnabled())
