@@ -27,9 +27,8 @@ float Camera::pixelsPerUnit() const {
   return byHeight;
 }
 
-Vec2 Camera::WorldToScreenPoint(Vec2 w) const {
-  const Vec2 centre = transform().position().xy();
-  return (w - centre) * pixelsPerUnit() + screenSize() * 0.5f;
+Camera::ScreenMapping Camera::screenMapping() const {
+  return {transform().position().xy(), pixelsPerUnit(), screenSize() * 0.5f};
 }
 
 Vec2 Camera::ScreenToWorldPoint(Vec2 s) const {
@@ -46,7 +45,7 @@ Rect Camera::worldRect() const {
 Camera* Camera::main(World& world) {
   Camera* first = nullptr;
   for (Component* c : world.liveComponents()) {
-    auto* cam = dynamic_cast<Camera*>(c);
+    auto* cam = ComponentAs<Camera>(c);
     if (!cam || !cam->isActiveAndEnabled()) continue;
     if (cam->gameObject().CompareTag("MainCamera")) return cam;
     if (!first) first = cam;

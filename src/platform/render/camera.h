@@ -17,7 +17,15 @@ class Camera : public Component {
   // height shows more of the scene above and below.
   float minAspect = 0;
 
-  Vec2 WorldToScreenPoint(Vec2 world) const;
+  // World to screen with the screen size and scale read once, for mapping many points.
+  struct ScreenMapping {
+    Vec2 centre;  // world point at the middle of the screen
+    float pixelsPerUnit = 1;
+    Vec2 halfScreen;  // pixels
+    Vec2 operator()(Vec2 world) const { return (world - centre) * pixelsPerUnit + halfScreen; }
+  };
+  ScreenMapping screenMapping() const;
+  Vec2 WorldToScreenPoint(Vec2 world) const { return screenMapping()(world); }
   Vec2 ScreenToWorldPoint(Vec2 screen) const;
   // Screen size in pixels (the render system's, or 1920×1080 when none is installed).
   Vec2 screenSize() const;

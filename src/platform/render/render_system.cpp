@@ -228,9 +228,9 @@ void RenderSystem::DrawWorld() {
   spriteScratch_.clear();
   trailScratch_.clear();
   for (const Component* c : world_.liveComponents()) {
-    if (const auto* s = dynamic_cast<const SpriteRenderer*>(c)) {
+    if (const auto* s = ComponentAs<SpriteRenderer>(c)) {
       if (s->isActiveAndEnabled()) spriteScratch_.push_back(s);
-    } else if (const auto* t = dynamic_cast<const TrailRenderer*>(c)) {
+    } else if (const auto* t = ComponentAs<TrailRenderer>(c)) {
       if (t->isActiveAndEnabled()) trailScratch_.push_back(t);
     }
   }
@@ -244,10 +244,11 @@ void RenderSystem::DrawWorld() {
                      return a->sortingOrder < b->sortingOrder;
                    });
 
+  const Camera::ScreenMapping toScreen = cam->screenMapping();
   for (const SpriteRenderer* s : spriteScratch_) {
     Vec2 world[4], screen[4];
     if (!s->WorldCorners(world)) continue;
-    for (int i = 0; i < 4; ++i) screen[i] = cam->WorldToScreenPoint(world[i]);
+    for (int i = 0; i < 4; ++i) screen[i] = toScreen(world[i]);
     if (recording()) {
       DrawRecord r;
       r.kind = DrawRecord::Kind::Sprite;
@@ -291,8 +292,8 @@ void RenderSystem::DrawWorld() {
       const float halfWidth = mathf::LerpUnclamped(t->startWidth, t->endWidth, age) * 0.5f;
       Color c = t->color;
       c.a *= 1 - age;
-      verts[2 * i] = cam->WorldToScreenPoint(points[i].position + normal * halfWidth);
-      verts[2 * i + 1] = cam->WorldToScreenPoint(points[i].position - normal * halfWidth);
+      verts[2 * i] = toScreen(points[i].position + normal * halfWidth);
+      verts[2 * i + 1] = toScreen(points[i].position - normal * halfWidth);
       colors[2 * i] = colors[2 * i + 1] = c;
     }
     int k = 0;
@@ -332,7 +333,7 @@ void RenderSystem::DrawWorld() {
   }
 
   for (const auto& c : cam->gameObject().components()) {
-    auto* effect = dynamic_cast<CameraEffect*>(c.get());
+    auto* effect = ComponentAs<CameraEffect>(c.get());
     if (!effect || !effect->enabled) continue;
     if (recording()) {
       DrawRecord r;

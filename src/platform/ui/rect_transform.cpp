@@ -67,8 +67,9 @@ void RectTransform::ApplyLayoutIn(const Rect& pr) {
   laidOut_ = true;
 }
 
-void RectTransform::ApplyLayout() {
-  // Parents first, so this one is placed in an up-to-date parent rect.
+Rect RectTransform::LayOutChain() {
+  // Parents first, so each one is placed in an up-to-date parent rect; each rect found on the
+  // way down is the next one's parent rect, so the chain is walked once.
   constexpr int kMaxDepth = 64;
   RectTransform* chain[kMaxDepth];
   int n = 0;
@@ -78,12 +79,20 @@ void RectTransform::ApplyLayout() {
     chain[n++] = rt;
     if (RootCanvasOn(t->gameObject())) break;
   }
-  for (int i = n - 1; i >= 0; --i) chain[i]->ApplyLayoutIn(chain[i]->ParentRect());
+  Rect parentRect = chain[n - 1]->ParentRect();
+  for (int i = n - 1; i >= 0; --i) {
+    chain[i]->ApplyLayoutIn(parentRect);
+    parentRect = chain[i]->RectIn(parentRect);  // the layout moves the pivot, never the rect
+  }
+  return parentRect;
+}
+
+void RectTransform::ApplyLayout() {
+  LayOutChain();
 }
 
 Rect RectTransform::screenRect() const {
-  const_cast<RectTransform*>(this)->ApplyLayout();
-  const Rect r = rect();
+  const Rect r = const_cast<RectTransform*>(this)->LayOutChain();
   const Transform::Affine m = transform().localToWorld();
   const Vec2 corners[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.width, r.y}),
                            m.Apply({r.x, r.y + r.height}),

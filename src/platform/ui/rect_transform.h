@@ -50,6 +50,8 @@ class RectTransform : public Component {
   // The parent's rect in the parent's local space; zero size when the parent is no widget.
   Rect ParentRect() const;
   void ApplyLayoutIn(const Rect& parentRect);
+  // Lays out this widget and every widget above it; returns this one's rect().
+  Rect LayOutChain();
   Rect RectIn(const Rect& parentRect) const;
 
   Vec2 writtenLocal_;     // localPosition as the last layout left it
