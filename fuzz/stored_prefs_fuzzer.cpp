@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "common/pref_keys.h"
 #include "fuzz_env.h"
 #include "platform/pref_store.h"
 #include "platform/project_settings.h"
-#include "progression/pref_keys.h"
 
 namespace {
 

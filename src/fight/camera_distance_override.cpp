@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/pref_keys.h"
 #include "fight/camera_follow.h"
 #include "fighters/dino_stats.h"
 #include "platform/log.h"
@@ -10,7 +11,6 @@
 #include "platform/transform.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
-#include "progression/pref_keys.h"
 
 namespace cc {
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/pref_keys.h"
 #include "fight/camera_distance_override.h"
 #include "fight/dino_game_manager.h"
 #include "fighters/dino_control.h"
@@ -11,7 +12,6 @@
 #include "platform/transform.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
-#include "progression/pref_keys.h"
 
 namespace cc {
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/pref_keys.h"
 #include "fight/camera_follow.h"
 #include "fight/duel_shower_link.h"
 #include "fight/mob_spawner.h"
@@ -15,7 +16,6 @@
 #include "platform/type_registry.h"
 #include "platform/ui/text.h"
 #include "platform/world.h"
-#include "progression/pref_keys.h"
 
 namespace cc {
 

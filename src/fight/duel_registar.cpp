@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/pref_keys.h"
 #include "fight/camera_follow.h"
 #include "fight/dino_game_manager.h"
 #include "fight/hp_bar_manager.h"
@@ -15,7 +16,6 @@
 #include "platform/transform.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
-#include "progression/pref_keys.h"
 
 namespace cc {
 

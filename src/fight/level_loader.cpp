@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/pref_keys.h"
 #include "fight/background_preparer.h"
 #include "fight/character_loader.h"
 #include "fight/mob_spawner.h"
@@ -11,7 +12,6 @@
 #include "platform/pref_store.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
-#include "progression/pref_keys.h"
 
 namespace cc {
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/pref_keys.h"
 #include "fight/dino_game_manager.h"
 #include "fighters/dino_control.h"
 #include "platform/game_object.h"
@@ -11,7 +12,6 @@
 #include "platform/type_registry.h"
 #include "platform/ui/text.h"
 #include "platform/world.h"
-#include "progression/pref_keys.h"
 
 namespace cc {
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "common/pref_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/log.h"
 #include "platform/pref_store.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
-#include "progression/pref_keys.h"
 
 namespace cc {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/pref_keys.h"
 #include "fighters/dino_control.h"
 #include "fighters/dino_sound.h"
 #include "platform/log.h"
@@ -10,7 +11,6 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
-#include "progression/pref_keys.h"
 
 namespace cc {
 

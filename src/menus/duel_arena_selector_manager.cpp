@@ -1,12 +1,12 @@
 #include "menus/duel_arena_selector_manager.h"
 
+#include "common/pref_keys.h"
 #include "fight/background_preparer.h"
 #include "menus/duel_arena_selector.h"
 #include "platform/log.h"
 #include "platform/pref_store.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
-#include "progression/pref_keys.h"
 
 namespace cc {
 

@@ -1,10 +1,10 @@
 #include "menus/duel_arena_shower.h"
 
+#include "common/pref_keys.h"
 #include "fight/background_preparer.h"
 #include "platform/pref_store.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
-#include "progression/pref_keys.h"
 
 namespace cc {
 

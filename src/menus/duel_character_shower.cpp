@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/pref_keys.h"
 #include "fighters/dino_stats.h"
 #include "menus/duel_character_displayer.h"
 #include "platform/log.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/outline.h"
 #include "platform/ui/text.h"
 #include "platform/world.h"
-#include "progression/pref_keys.h"
 
 namespace cc {
 

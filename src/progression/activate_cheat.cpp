@@ -1,10 +1,10 @@
 #include "progression/activate_cheat.h"
 
+#include "common/pref_keys.h"
 #include "platform/log.h"
 #include "platform/pref_store.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
-#include "progression/pref_keys.h"
 
 namespace cc {
 

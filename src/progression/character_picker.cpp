@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/pref_keys.h"
 #include "fighters/dino_stats.h"
 #include "platform/field_codec.h"
 #include "platform/log.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/text.h"
 #include "platform/world.h"
 #include "progression/costume_locker.h"
-#include "progression/pref_keys.h"
 
 namespace cc {
 

@@ -1,9 +1,9 @@
 #include "progression/level_manager.h"
 
+#include "common/pref_keys.h"
 #include "platform/pref_store.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
-#include "progression/pref_keys.h"
 
 namespace cc {
 

@@ -1,11 +1,11 @@
 #include "progression/level_picker.h"
 
+#include "common/pref_keys.h"
 #include "platform/pref_store.h"
 #include "platform/type_registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "platform/world.h"
-#include "progression/pref_keys.h"
 
 namespace cc {
 

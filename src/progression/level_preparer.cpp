@@ -1,11 +1,11 @@
 #include "progression/level_preparer.h"
 
+#include "common/pref_keys.h"
 #include "platform/log.h"
 #include "platform/pref_store.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
 #include "progression/level_data.h"
-#include "progression/pref_keys.h"
 
 namespace cc {
 

@@ -1,12 +1,12 @@
 #include "progression/unlock_notification_system.h"
 
+#include "common/pref_keys.h"
 #include "platform/log.h"
 #include "platform/pref_store.h"
 #include "platform/type_registry.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/world.h"
-#include "progression/pref_keys.h"
 
 namespace cc {
 

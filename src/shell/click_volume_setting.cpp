@@ -1,10 +1,10 @@
 #include "shell/click_volume_setting.h"
 
+#include "common/pref_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/pref_store.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
-#include "progression/pref_keys.h"
 
 namespace cc {
 

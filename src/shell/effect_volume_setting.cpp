@@ -1,11 +1,11 @@
 #include "shell/effect_volume_setting.h"
 
+#include "common/pref_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/game_object.h"
 #include "platform/pref_store.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
-#include "progression/pref_keys.h"
 
 namespace cc {
 

@@ -1,11 +1,11 @@
 #include "shell/music_controller.h"
 
+#include "common/pref_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/log.h"
 #include "platform/pref_store.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
-#include "progression/pref_keys.h"
 
 namespace cc {
 

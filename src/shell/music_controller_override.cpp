@@ -1,9 +1,9 @@
 #include "shell/music_controller_override.h"
 
+#include "common/pref_keys.h"
 #include "platform/pref_store.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
-#include "progression/pref_keys.h"
 #include "shell/music_controller.h"
 
 namespace cc {

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <string>
 
+#include "common/pref_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/pref_store.h"
 #include "platform/type_registry.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/world.h"
-#include "progression/pref_keys.h"
 
 namespace cc {
 

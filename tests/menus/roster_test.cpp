@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "common/pref_keys.h"
 #include "menus/duel_character_shower.h"
 #include "menus/menus_fixture.h"
 #include "platform/ui/outline.h"
 #include "platform/ui/text.h"
-#include "progression/pref_keys.h"
 
 namespace cc::test {
 namespace {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "common/pref_keys.h"
 #include "platform/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -11,7 +12,6 @@
 #include "progression/initial_unlocker.h"
 #include "progression/level_manager.h"
 #include "progression/level_picker.h"
-#include "progression/pref_keys.h"
 #include "progression/progression_fixture.h"
 #include "progression/unskippable_level_checker.h"
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "common/pref_keys.h"
 #include "platform/log.h"
 #include "progression/level_manager.h"
-#include "progression/pref_keys.h"
 #include "progression/progression_fixture.h"
 
 namespace cc::test {

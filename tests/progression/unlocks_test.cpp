@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/pref_keys.h"
 #include "fighters/dino_stats.h"
 #include "platform/log.h"
 #include "platform/ui/button.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/text.h"
 #include "progression/character_picker.h"
 #include "progression/costume_locker.h"
-#include "progression/pref_keys.h"
 #include "progression/progression_fixture.h"
 #include "progression/unlock_notification_system.h"
 #include "progression/unlockable.h"

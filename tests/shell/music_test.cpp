@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "common/pref_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/log.h"
 #include "platform/pref_store.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
-#include "progression/pref_keys.h"
 #include "shell/click_volume_setting.h"
 #include "shell/music_controller.h"
 #include "shell/music_settings.h"
