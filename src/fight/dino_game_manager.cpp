@@ -1,5 +1,7 @@
 #include "fight/dino_game_manager.h"
 
+#include "fight/fight_outcome_listener.h"
+
 #include <string>
 
 #include "common/pref_keys.h"
@@ -26,15 +28,14 @@ void Show(const Ref<GameObject>& o, bool on) {
   if (o) o->SetActive(on);
 }
 
-// Calls a no-argument operation of another subsystem's component by its registered name.
-void CallOperation(Component& c, const char* operation) {
-  const OperationInfo* op = c.type().FindOperation(operation);
-  if (!op) {
-    Log::Error("DinoGameManager: " + c.type().name() + " on '" + c.gameObject().name +
-               "' has no operation " + operation + "; skipped");
-    return;
-  }
-  c.type().Call(c, *op, {});
+// The campaign component wired into a field, as the listener it implements; nullptr (after a
+// log line) when the field names some other component. Read only at the end of a fight.
+FightOutcomeListener* Listener(Component& c, const char* field) {
+  auto* l = dynamic_cast<FightOutcomeListener*>(&c);
+  if (!l)
+    Log::Error("DinoGameManager: " + c.type().name() + " on '" + c.gameObject().name + "' in " +
+               field + " hears no fight outcome; skipped");
+  return l;
 }
 
 void Rebind(DinoControl& f) {
@@ -141,7 +142,8 @@ void DinoGameManager::ShowThings() {
   if (!lost) {
     Show(winGame, true);
     world().trace().Emit("panel", {{"name", "win"}});
-    if (levelManager && playerPlays()) CallOperation(*levelManager, "UnlockNextLevel");
+    if (levelManager && playerPlays())
+      if (FightOutcomeListener* l = Listener(*levelManager, "levelManager")) l->OnFightWon();
   } else {
     if (wantRevive && canRevive) {
       Show(revivePanel, true);
@@ -156,7 +158,8 @@ void DinoGameManager::ShowThings() {
     world().trace().Emit("panel", {{"name", "lose"}});
   }
   world().SetTimeScale(1);
-  if (unlockSystem && playerPlays()) CallOperation(*unlockSystem, "CheckUnlocked");
+  if (unlockSystem && playerPlays())
+    if (FightOutcomeListener* l = Listener(*unlockSystem, "unlockSystem")) l->OnFightDecided();
 }
 
 bool DinoGameManager::playerPlays() const {

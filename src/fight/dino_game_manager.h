@@ -16,13 +16,14 @@ class Text;
 class DinoGameManager : public Component {
  public:
   // Components of other subsystems are held as plain component references and reached through
-  // their registered operations, so the fight does not build on the menus or the progression:
-  Ref<Component> unlockSystem;     // UnlockNotificationSystem, optional: "CheckUnlocked"
+  // the interfaces the fight defines (FightOutcomeListener, FighterShowcase), so the fight does
+  // not build on the menus or the progression:
+  Ref<Component> unlockSystem;     // UnlockNotificationSystem, optional: told the final outcome
   Ref<GameObject> winGame;         // the win panel
   Ref<GameObject> loseGame;        // the loss panel
   Ref<DinoControl> fighter1;       // the player's fighter
   Ref<DinoControl> fighter2;       // the single opponent; absent in army fights
-  Ref<Component> levelManager;     // LevelManager, optional: "UnlockNextLevel" after a win
+  Ref<Component> levelManager;     // LevelManager, optional: told of a win (unlocks the next)
   Ref<MobSpawner> spawner;         // army fights only
   Ref<GameObject> controls;        // player 1's on-screen controls
   Ref<GameObject> controlsP2Duel;  // player 2's, in a two-player duel; optional

@@ -1,7 +1,6 @@
 #pragma once
 // How the fight reaches the fighter a roster shower (DuelCharacterShower of the duel menus)
-// has put on stage, without building on the menus: through the shower's registered
-// "displayer" field and the one fighter that displayer shows.
+// has put on stage, without building on the menus: through the FighterShowcase it implements.
 namespace cc {
 
 class Component;

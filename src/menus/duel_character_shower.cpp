@@ -4,6 +4,7 @@
 
 #include "common/pref_keys.h"
 #include "fighters/dino_stats.h"
+#include "menus/duel_character_data.h"
 #include "menus/duel_character_displayer.h"
 #include "platform/log.h"
 #include "platform/pref_store.h"
@@ -71,6 +72,17 @@ Asset<Sprite> DuelCharacterShower::GetCharacterAvatar(int id, int type) const {
 
 Asset<Sprite> DuelCharacterShower::GetCurrentCharacterAvatar() const {
   return GetCharacterAvatar(GetSelectedId(), GetSelectedType());
+}
+
+GameObject* DuelCharacterShower::ShownFighter() const {
+  const DuelCharacterDisplayer* d = displayer.get();
+  if (!d) return nullptr;
+  const int id = d->activeId();
+  if (id < 0 || id >= static_cast<int>(d->characters.size())) return nullptr;
+  const DuelCharacterData& entry = d->characters[static_cast<size_t>(id)];
+  const int type = entry.activeType();
+  if (type < 0 || type >= static_cast<int>(entry.charType.size())) return nullptr;
+  return entry.charType[static_cast<size_t>(type)].get();
 }
 
 CC_COMPONENT(DuelCharacterShower) {

@@ -4,6 +4,7 @@
 // puts the chosen fighter on stage.
 #include <string>
 
+#include "fight/fighter_showcase.h"
 #include "platform/asset.h"
 #include "platform/component.h"
 #include "platform/object.h"
@@ -14,7 +15,7 @@ namespace cc {
 class DuelCharacterDisplayer;
 class Text;
 
-class DuelCharacterShower : public Component {
+class DuelCharacterShower : public Component, public FighterShowcase {
  public:
   Ref<DuelCharacterDisplayer> displayer;  // required
   Ref<Text> nameTxt;                      // optional, with an Outline on its object
@@ -28,6 +29,8 @@ class DuelCharacterShower : public Component {
   // The portrait of a variant, shown or not; empty for one outside the roster.
   Asset<Sprite> GetCharacterAvatar(int id, int type) const;
   Asset<Sprite> GetCurrentCharacterAvatar() const;
+  // The variant the displayer shows, for the duel fight.
+  GameObject* ShownFighter() const override;
 };
 
 }  // namespace cc

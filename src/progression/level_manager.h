@@ -2,11 +2,12 @@
 // Sets, advances and unlocks campaign levels in the preference store. None of its operations
 // checks that the level exists: unlocking the level after the last one is harmless, and the
 // preparer copes with a target beyond the list.
+#include "fight/fight_outcome_listener.h"
 #include "platform/component.h"
 
 namespace cc {
 
-class LevelManager : public Component {
+class LevelManager : public Component, public FightOutcomeListener {
  public:
   int currentLevel = 0;  // copy of "targetLevel" taken at the first tick
 
@@ -16,7 +17,8 @@ class LevelManager : public Component {
   void GoNextLevel();
   int GetCurrentLevel() const;
   void UnlockLevel(int level);
-  void UnlockNextLevel();  // the fight manager calls it after a win
+  void UnlockNextLevel();
+  void OnFightWon() override { UnlockNextLevel(); }
 };
 
 }  // namespace cc

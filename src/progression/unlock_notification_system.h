@@ -3,6 +3,7 @@
 // offers to equip it. Rewards already reached when the scene starts are never announced.
 #include <vector>
 
+#include "fight/fight_outcome_listener.h"
 #include "platform/component.h"
 #include "platform/object.h"
 #include "progression/unlock_notification.h"
@@ -13,7 +14,7 @@ class GameObject;
 class Text;
 class Image;
 
-class UnlockNotificationSystem : public Component {
+class UnlockNotificationSystem : public Component, public FightOutcomeListener {
  public:
   std::vector<UnlockNotification> unlockers;  // list order is the order of announcement
   Ref<GameObject> panel;                      // hidden until a reward is announced
@@ -22,8 +23,9 @@ class UnlockNotificationSystem : public Component {
   int lastIndex = 0;  // position of the last announced reward
 
   void OnStart() override;
-  void CheckUnlocked();  // the fight manager calls it at the final outcome
-  void Equip();          // the panel's equip control
+  void CheckUnlocked();
+  void OnFightDecided() override { CheckUnlocked(); }
+  void Equip();  // the panel's equip control
 };
 
 }  // namespace cc

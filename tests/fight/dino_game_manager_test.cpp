@@ -4,6 +4,7 @@
 #include "fight/camera_follow.h"
 #include "fight/dino_game_manager.h"
 #include "fight/fight_fixture.h"
+#include "fight/fight_outcome_listener.h"
 #include "fight/mob_spawner.h"
 #include "fighters/dino_ai.h"
 #include "platform/pref_store.h"
@@ -13,16 +14,18 @@
 
 namespace cc::test {
 
-// Stand-ins for the progression's components, reached by operation name.
-class FakeLevelManager : public Component {
+// Stand-ins for the progression's components, told the outcome as the real ones are.
+class FakeLevelManager : public Component, public FightOutcomeListener {
  public:
   int unlocked = 0;
   void UnlockNextLevel() { ++unlocked; }
+  void OnFightWon() override { UnlockNextLevel(); }
 };
-class FakeUnlockSystem : public Component {
+class FakeUnlockSystem : public Component, public FightOutcomeListener {
  public:
   int checks = 0;
   void CheckUnlocked() { ++checks; }
+  void OnFightDecided() override { CheckUnlocked(); }
 };
 
 }  // namespace cc::test
@@ -175,6 +178,19 @@ TEST_F(GameManagerTest, AFightTheComputerPlaysOnThePlayersSideCountsForNothing) 
   EXPECT_FALSE(w->prefs().HasKey("superheroKills"));
   EXPECT_EQ(levels->unlocked, 0);
   EXPECT_EQ(unlocks->checks, 0);
+}
+
+TEST_F(GameManagerTest, AComponentThatHearsNoOutcomeInLevelManagerIsReportedAndSkipped) {
+  gm->levelManager = cam;
+  LogCapture log;
+  StartedFight();
+  Kill(enemy);
+  Frames(2);
+  RunGame(1.1);
+  EXPECT_TRUE(Shown(gm->winGame));
+  EXPECT_EQ(log.Count("in levelManager hears no fight outcome"), 1);
+  EXPECT_EQ(levels->unlocked, 0);
+  EXPECT_EQ(unlocks->checks, 1);
 }
 
 TEST_F(GameManagerTest, ReviveCountdownShowsThreeTwoOneZeroThenTheLossPanel) {

@@ -1,0 +1,18 @@
+#pragma once
+// What the campaign hears of a fight's outcome from the fight manager. The fight defines it and
+// the progression implements it (the level manager, the unlock notices), so the fight never
+// builds on the progression.
+namespace cc {
+
+class FightOutcomeListener {
+ public:
+  // The fight was won; the win panel is up.
+  virtual void OnFightWon() {}
+  // The final outcome, win or loss, is on screen (a revive offer is not final).
+  virtual void OnFightDecided() {}
+
+ protected:
+  ~FightOutcomeListener() = default;
+};
+
+}  // namespace cc

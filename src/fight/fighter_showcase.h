@@ -1,0 +1,18 @@
+#pragma once
+// A component that has put one fighter on show: the duel menus' roster shower is one. The fight
+// takes its duel fighters from it through this interface, so the fight never builds on the
+// menus that implement it.
+namespace cc {
+
+class GameObject;
+
+class FighterShowcase {
+ public:
+  // The root of the fighter on show, or nullptr when none is.
+  virtual GameObject* ShownFighter() const = 0;
+
+ protected:
+  ~FighterShowcase() = default;
+};
+
+}  // namespace cc
