@@ -14,6 +14,7 @@ packages=(
   python3-numpy  # scripts/sound/sound_report.py measures the rendered sounds with it
   clang lld libclang-rt-dev
   xvfb libgl1-mesa-dri libglx-mesa0
+  python3
 )
 
 missing=()
