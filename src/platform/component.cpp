@@ -13,7 +13,9 @@ World& Component::world() const {
   return owner_->world();
 }
 
-void Component::SetType(const TypeInfo* type) {
+void Component::Attach(GameObject& owner, const TypeInfo* type) {
+  owner_ = &owner;
+  owner.world().handles().Add(*this);
   type_ = type;
   lineage_ = type ? &type->lineage() : nullptr;
 }

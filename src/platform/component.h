@@ -83,7 +83,8 @@ class Component : public Object {
   friend class World;
   friend class GameObject;
   friend class ContentLoader;
-  void SetType(const TypeInfo* type);
+  // Puts the component on its object, with its registered type; it gets its id in that world.
+  void Attach(GameObject& owner, const TypeInfo* type);
   GameObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;
   const TypeLineage* lineage_ = nullptr;

@@ -179,8 +179,7 @@ void ContentLoader::AddComponents(GameObject& g, const json& list, LoadContext& 
       c = &g.transform();
     } else {
       std::unique_ptr<Component> made = type->Create();
-      made->owner_ = &g;
-      made->SetType(type);
+      made->Attach(g, type);
       c = made.get();
       g.components_.push_back(std::move(made));
     }

@@ -9,8 +9,8 @@ namespace cc {
 
 GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_(&world) {
   auto t = std::make_unique<Transform>();
-  t->owner_ = this;
-  t->SetType(TypeRegistry::Find(typeid(Transform)));
+  world.handles().Add(*this);
+  t->Attach(*this, TypeRegistry::Find(typeid(Transform)));
   t->created_ = true;
   transform_ = t.get();
   components_.push_back(std::move(t));
@@ -90,8 +90,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
     Log::Error("content error: component type " + type.name() + " cannot be created");
     return nullptr;
   }
-  c->owner_ = this;
-  c->SetType(&type);
+  c->Attach(*this, &type);
   Component* raw = c.get();
   components_.push_back(std::move(c));
   if (activeInHierarchy_) world_->Activate(*this);

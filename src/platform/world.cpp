@@ -152,8 +152,7 @@ GameObject* World::CopyTree(const GameObject& original, GameObject* parent, bool
     const Component* oc = original.components_[i].get();
     std::unique_ptr<Component> c = oc->type().Create();
     if (!c) continue;
-    c->owner_ = g;
-    c->SetType(&oc->type());
+    c->Attach(*g, &oc->type());
     c->enabled = oc->enabled;
     map[Key(oc->id())] = c->id();
     pairs.emplace_back(oc, c.get());

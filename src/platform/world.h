@@ -113,6 +113,8 @@ class World {
   const ProjectSettings& project() const { return project_; }
   const WorldOptions& options() const { return options_; }
   ContentLoader& content() { return *loader_; }
+  // Ids of this world's objects and components; handles resolve through it.
+  HandleTable& handles() { return handles_; }
   AppServices& app() { return *app_; }
   void SetAppServices(std::unique_ptr<AppServices> app);
 
@@ -163,6 +165,7 @@ class World {
   GameObject* CopyWithFields(const GameObject& original, GameObject* parent, bool asTemplate);
   void MarkDestroying(GameObject& g);
 
+  HandleTable handles_;  // first in, last out: every object below releases its id into it
   WorldOptions options_;
   ProjectSettings project_;
   std::unique_ptr<PrefStore> prefs_;

@@ -43,6 +43,34 @@ TEST(Objects, HandlesReadEmptyOnceTheTargetIsDestroyedEvenWhenSlotsAreReused) {
   EXPECT_FALSE(comp);
 }
 
+// Each world keeps its own ids: the same slot in two worlds names two objects, and a handle
+// whose world is gone reads empty even when a new world takes that world's place.
+TEST(Objects, HandlesResolveOnlyInTheirOwnWorld) {
+  auto one = MakeWorld({CC_TEST_DATA_DIR "/core"});
+  auto two = MakeWorld({CC_TEST_DATA_DIR "/core"});
+  GameObject* a = one->CreateObject("a");
+  Ref<Probe> pa = a->AddComponent<Probe>();
+  GameObject* b = two->CreateObject("b");
+  Ref<Probe> pb = b->AddComponent<Probe>();
+  EXPECT_EQ(a->id().index, b->id().index) << "both tables start from the same slot";
+  EXPECT_NE(a->id(), b->id());
+  EXPECT_EQ(Ref<GameObject>(a).get(), a);
+  EXPECT_EQ(Ref<GameObject>(b).get(), b);
+  EXPECT_EQ(pa->gameObject().name, "a");
+  EXPECT_EQ(pb->gameObject().name, "b");
+
+  Ref<GameObject> stale = a;
+  one.reset();
+  EXPECT_FALSE(stale);
+  EXPECT_FALSE(pa);
+  auto three = MakeWorld({CC_TEST_DATA_DIR "/core"});
+  GameObject* c = three->CreateObject("c");
+  c->AddComponent<Probe>();
+  EXPECT_EQ(c->id().index, stale.id().index);
+  EXPECT_FALSE(stale) << "a new world in the old world's place does not adopt its handles";
+  EXPECT_EQ(pb->gameObject().name, "b");
+}
+
 TEST(Objects, TransformsComposeThroughTheParentChainIncludingMirroring) {
   auto w = MakeWorld({CC_TEST_DATA_DIR "/core"});
   GameObject* root = w->CreateObject("root");
