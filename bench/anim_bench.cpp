@@ -26,7 +26,7 @@ class StepCounter : public Component {
   int steps = 0;
   void Step(int n) { steps += n; }
 };
-CC_COMPONENT(StepCounter) {
+CC_TEST_COMPONENT(StepCounter) {
   r.Op("Step", &StepCounter::Step);
 }
 

@@ -26,11 +26,11 @@ class EmptyB : public Component {
   void OnFixedUpdate() override {}
 };
 class EmptyC : public Component {};
-CC_COMPONENT(EmptyA) {
+CC_TEST_COMPONENT(EmptyA) {
   r.Op("Tick", &EmptyA::Tick);
 }
-CC_COMPONENT(EmptyB) {}
-CC_COMPONENT(EmptyC) {}
+CC_TEST_COMPONENT(EmptyB) {}
+CC_TEST_COMPONENT(EmptyC) {}
 }  // namespace
 
 static void BM_FrameThousandObjects(benchmark::State& state) {

@@ -5,7 +5,7 @@ foreach(lib cc_shell cc_menus cc_progression cc_fight cc_fighters)
     list(INSERT CC_DUEL_BENCH_LIBS 0 ${lib})
   endif()
 endforeach()
-cc_link_whole(duel_bench ${CC_DUEL_BENCH_LIBS} cc_ui cc_input cc_render cc_anim cc_physics cc_audio
+cc_link_libraries(duel_bench ${CC_DUEL_BENCH_LIBS} cc_ui cc_input cc_render cc_anim cc_physics cc_audio
               cc_core cc_prefs cc_base)
 target_link_libraries(duel_bench PRIVATE benchmark::benchmark)
 target_compile_definitions(duel_bench PRIVATE CC_CONTENT_DIR="${CRETACLASH_CONTENT_DIR}")

@@ -81,7 +81,7 @@ class LimbDriver : public cc::Component {
 }  // namespace
 
 namespace cc {
-CC_COMPONENT(LimbDriver) {}
+CC_TEST_COMPONENT(LimbDriver) {}
 }  // namespace cc
 
 namespace {

@@ -5,6 +5,6 @@ foreach(lib cc_shell cc_menus cc_progression cc_fight cc_fighters)
     list(INSERT CC_REMATCH_MEMORY_LIBS 0 ${lib})
   endif()
 endforeach()
-cc_link_whole(rematch_memory ${CC_REMATCH_MEMORY_LIBS} cc_ui cc_input cc_render cc_anim
+cc_link_libraries(rematch_memory ${CC_REMATCH_MEMORY_LIBS} cc_ui cc_input cc_render cc_anim
               cc_physics cc_audio cc_core cc_prefs cc_base)
 target_compile_definitions(rematch_memory PRIVATE CC_CONTENT_DIR="${CRETACLASH_CONTENT_DIR}")

@@ -4,6 +4,9 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "menus/menus_types.h"
+#include "platform/type_registry.h"
+#include "shell/shell_types.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -17,5 +20,8 @@ int main(int argc, char** argv) {
     std::printf("%s\n", cc::CommandLine::Usage());
     return 0;
   }
+  // The menus build on the fight, the fighters and the progression; the shell on the interface.
+  cc::RegisterMenusTypes(cc::TypeRegistry::Global());
+  cc::RegisterShellTypes(cc::TypeRegistry::Global());
   return cc::GameApp::Run(*cl);
 }

@@ -151,6 +151,11 @@ TypeId RegisteredTypeId(const std::type_info& t) {
 }
 }  // namespace detail
 
+TypeRegistry& TypeRegistry::Global() {
+  static TypeRegistry registry;
+  return registry;
+}
+
 bool TypeRegistry::Declare(const std::type_info& t, Builder b) {
   Store& s = S();
   s.declared[std::type_index(t)].builder = std::move(b);

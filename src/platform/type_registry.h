@@ -6,6 +6,9 @@
 //   CC_COMPONENT(DinoStats) {
 //     r.Field("maxHp", &DinoStats::maxHp).Op("CurePain", &DinoStats::CurePain);
 //   }
+//
+// and the library's Register...Types function (fighters/fighters_types.cpp) says
+// CC_REGISTER(registry, DinoStats).
 #include <functional>
 #include <memory>
 #include <string>
@@ -124,8 +127,12 @@ class TypeInfo {
   TypeLineage lineage_;
 };
 
+// The process's registry of reflected types. Libraries fill it through their Register...Types
+// functions at start; afterwards it is read-only, shared by every world.
 class TypeRegistry {
  public:
+  static TypeRegistry& Global();
+
   static const TypeInfo* Find(std::string_view name);
   static const TypeInfo* Find(const std::type_info& t);
   static std::vector<const TypeInfo*> All();
@@ -343,13 +350,31 @@ bool DeclareStruct(const char* name, void (*reg)(TypeBuilder<T>&)) {
 
 }  // namespace cc
 
-#define CC_REGISTER_IMPL(T, NAME, KIND)                  \
+#define CC_DECLARE_IMPL(T, NAME, KIND)                  \
+  static void cc_register_##T(::cc::TypeBuilder<T>& r); \
+  void cc_declare_type_##T(::cc::TypeRegistry&) {       \
+    ::cc::detail::KIND<T>(NAME, &cc_register_##T);      \
+  }                                                     \
+  static void cc_register_##T([[maybe_unused]] ::cc::TypeBuilder<T>& r)
+
+#define CC_SELF_REGISTER_IMPL(T, NAME, KIND)             \
   static void cc_register_##T(::cc::TypeBuilder<T>& r);  \
   [[maybe_unused]] static const bool cc_registered_##T = \
       ::cc::detail::KIND<T>(NAME, &cc_register_##T);     \
   static void cc_register_##T([[maybe_unused]] ::cc::TypeBuilder<T>& r)
 
-// Registers a component type under its C++ name; the block lists fields and operations.
-#define CC_COMPONENT(T) CC_REGISTER_IMPL(T, #T, DeclareComponent)
-// Registers a plain struct used as a field (or list element) of components.
-#define CC_STRUCT(T) CC_REGISTER_IMPL(T, #T, DeclareStruct)
+// Declares a component type of a library under its C++ name; the block lists fields and
+// operations. The type is registered when the library's Register...Types function names it with
+// CC_REGISTER (inside namespace cc).
+#define CC_COMPONENT(T) CC_DECLARE_IMPL(T, #T, DeclareComponent)
+// The same for a plain struct used as a field (or list element) of components.
+#define CC_STRUCT(T) CC_DECLARE_IMPL(T, #T, DeclareStruct)
+// In a library's Register...Types function: registers a type its sources declare.
+#define CC_REGISTER(registry, T)                   \
+  do {                                             \
+    void cc_declare_type_##T(::cc::TypeRegistry&); \
+    cc_declare_type_##T(registry);                 \
+  } while (false)
+
+// For a type that lives in a test or benchmark program itself: registered as the program starts.
+#define CC_TEST_COMPONENT(T) CC_SELF_REGISTER_IMPL(T, #T, DeclareComponent)

@@ -33,10 +33,10 @@ class FakeUnlockSystem : public Component, public FightOutcomeListener {
 namespace cc {
 using test::FakeLevelManager;
 using test::FakeUnlockSystem;
-CC_COMPONENT(FakeLevelManager) {
+CC_TEST_COMPONENT(FakeLevelManager) {
   r.Op("UnlockNextLevel", &FakeLevelManager::UnlockNextLevel);
 }
-CC_COMPONENT(FakeUnlockSystem) {
+CC_TEST_COMPONENT(FakeUnlockSystem) {
   r.Op("CheckUnlocked", &FakeUnlockSystem::CheckUnlocked);
 }
 }  // namespace cc

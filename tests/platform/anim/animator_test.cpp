@@ -23,7 +23,7 @@ class EventProbe : public Component {
   std::vector<std::string> calls;
   void Mark(std::string what) { calls.push_back(std::move(what)); }
 };
-CC_COMPONENT(EventProbe) {
+CC_TEST_COMPONENT(EventProbe) {
   r.Op("Mark", &EventProbe::Mark);
 }
 
@@ -53,7 +53,7 @@ class FrameOrderProbe : public Component {
   }
   void OnLateUpdate() override { seenLate = animator->currentStateName(); }
 };
-CC_COMPONENT(FrameOrderProbe) {}
+CC_TEST_COMPONENT(FrameOrderProbe) {}
 
 namespace test {
 namespace {

@@ -22,7 +22,7 @@ class TriggerRecorder : public Component {
   std::vector<std::string> entered;
   void OnTriggerEnter(Collider2D& other) override { entered.push_back(other.gameObject().name); }
 };
-CC_COMPONENT(TriggerRecorder) {}
+CC_TEST_COMPONENT(TriggerRecorder) {}
 
 namespace test {
 namespace {

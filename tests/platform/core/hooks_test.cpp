@@ -6,7 +6,7 @@
 
 namespace cc {
 using test::Probe;
-CC_COMPONENT(Probe) {
+CC_TEST_COMPONENT(Probe) {
   r.Field("label", &Probe::label)
       .Field("other", &Probe::other)
       .Field("peer", &Probe::peer)
@@ -36,7 +36,7 @@ class Spawner : public Component {
   }
   bool done = false;
 };
-CC_COMPONENT(Spawner) {}
+CC_TEST_COMPONENT(Spawner) {}
 
 TEST_F(HooksTest, OneFrameRunsTheHooksInEngineOrder) {
   GameObject* g = w->CreateObject("a");

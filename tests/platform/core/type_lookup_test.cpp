@@ -23,16 +23,16 @@ class Square final : public Shape, public Marked {};
 class Round final : public Shape {};
 class Loose final : public Component {};
 
-CC_COMPONENT(Shape) {
+CC_TEST_COMPONENT(Shape) {
   r.Field("label", &Shape::label);
 }
-CC_COMPONENT(Square) {
+CC_TEST_COMPONENT(Square) {
   r.Base<Shape>();
 }
-CC_COMPONENT(Round) {
+CC_TEST_COMPONENT(Round) {
   r.Base<Shape>();
 }
-CC_COMPONENT(Loose) {}
+CC_TEST_COMPONENT(Loose) {}
 
 TEST(TypeLookup, EachRegisteredTypeHasItsOwnIdAndItsBasesInItsLineage) {
   const TypeInfo* shape = TypeRegistry::Find("Shape");

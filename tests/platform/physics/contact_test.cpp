@@ -179,7 +179,7 @@ class Smasher : public Component {
     g->AddComponent<CircleCollider2D>();
   }
 };
-CC_COMPONENT(Smasher) {}
+CC_TEST_COMPONENT(Smasher) {}
 
 TEST_F(PhysicsTest, ReceiverMayDestroyAndCreateDuringNotifications) {
   Floor()->AddComponent<Smasher>();

@@ -5,7 +5,7 @@
 
 namespace cc::test {
 
-CC_COMPONENT(ContactRecorder) {}
+CC_TEST_COMPONENT(ContactRecorder) {}
 
 PhysicsTest::PhysicsTest() : w(MakeWorld({CC_PHYSICS_TEST_DATA})) {
   physics = &Physics2D::Install(*w);

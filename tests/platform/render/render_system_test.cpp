@@ -31,7 +31,7 @@ class InvertEffect : public CameraEffect {
   double lastTime = -1;
 };
 
-CC_COMPONENT(InvertEffect) {
+CC_TEST_COMPONENT(InvertEffect) {
   r.Base<CameraEffect>();
 }
 

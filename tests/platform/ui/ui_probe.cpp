@@ -3,7 +3,7 @@
 
 namespace cc {
 using test::UiProbe;
-CC_COMPONENT(UiProbe) {
+CC_TEST_COMPONENT(UiProbe) {
   r.Op("Hit", &UiProbe::Hit)
       .Op("Named", &UiProbe::Named)
       .Op("Value", &UiProbe::Value)

@@ -1,0 +1,33 @@
+#include "fight/fight_types.h"
+
+#include "fighters/fighters_types.h"
+#include "platform/type_registry.h"
+#include "platform/ui/ui_types.h"
+
+namespace cc {
+
+// Every type a source of this library declares with CC_COMPONENT or CC_STRUCT (a test checks
+// that none is missing).
+void RegisterFightTypes(TypeRegistry& registry) {
+  RegisterFightersTypes(registry);
+  RegisterUiTypes(registry);
+  CC_REGISTER(registry, BackgroundPreparer);
+  CC_REGISTER(registry, CameraDistanceOverride);
+  CC_REGISTER(registry, CameraFollow);
+  CC_REGISTER(registry, CameraTargetChanger);
+  CC_REGISTER(registry, CharacterLoader);
+  CC_REGISTER(registry, CircleHint);
+  CC_REGISTER(registry, DinoGameManager);
+  CC_REGISTER(registry, DuelRegistar);
+  CC_REGISTER(registry, HPBarManager);
+  CC_REGISTER(registry, JoystickController);
+  CC_REGISTER(registry, KeyboardController);
+  CC_REGISTER(registry, LevelLoader);
+  CC_REGISTER(registry, MobSpawner);
+  CC_REGISTER(registry, PointSaver);
+  CC_REGISTER(registry, RandomAppearance);
+  CC_REGISTER(registry, Spawner);
+  CC_REGISTER(registry, WaterCameraEffect);
+}
+
+}  // namespace cc

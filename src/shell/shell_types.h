@@ -1,0 +1,11 @@
+#pragma once
+// Registers the reflected types of this library (scene flow, settings and music components) and of
+// the libraries it builds on. The game and each test program call it once at start, before any
+// content loads.
+namespace cc {
+
+class TypeRegistry;
+
+void RegisterShellTypes(TypeRegistry& registry);
+
+}  // namespace cc
