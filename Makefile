@@ -33,7 +33,7 @@ clean:
 	rm -rf $(BUILD) build-asan
 
 # Every generated content file matches what its generator under scripts/ writes today.
-check-generated:
+check-generated: deps
 	bash scripts/check_generated.sh
 
 # libFuzzer targets (clang): each runs a fixed number of inputs from its seed corpus

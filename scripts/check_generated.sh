@@ -9,7 +9,8 @@ trap 'rm -rf "$tmp"' EXIT
 cp -r "$root/scripts" "$root/content" "$tmp/"
 # The generators find the content folder from their own location, so they write into the copy.
 export PYTHONDONTWRITEBYTECODE=1
-for gen in art/gen_art.py content/gen_content.py scenes/gen_scenes.py; do
+for gen in art/gen_art.py content/gen_content.py scenes/gen_scenes.py sound/gen_sounds.py \
+  sound/gen_music.py; do
   python3 "$tmp/scripts/$gen" > /dev/null
 done
 if ! diff -r -q "$root/content" "$tmp/content"; then
