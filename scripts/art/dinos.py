@@ -503,7 +503,7 @@ TRI = dict(name="triceratops", ground=TRI_GROUND, origin=TRI_ORIGIN, parts=TRI_P
            collider=(104, 56, 298, 220), stars_above="head", hold="arm_front")
 
 # Species drawn in their own modules use the helpers above.
-from species import ankylosaur, pachycephalosaur, stegosaur, velociraptor  # noqa: E402
+from breeds import ankylosaur, pachycephalosaur, stegosaur, velociraptor  # noqa: E402
 
 SPECIES = [TREX, TRI, stegosaur.SPECIES, velociraptor.SPECIES,
            ankylosaur.SPECIES, pachycephalosaur.SPECIES]

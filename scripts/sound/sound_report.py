@@ -60,11 +60,11 @@ def sosfilt(x, sections):
     """Filters through the sections' magnitude response in the frequency domain: the measures
     here are energies, which the phase does not change. Padded so the tail does not wrap."""
     n = len(x) + RATE // 2
-    spec = np.fft.rfft(x, n)
+    spectrum = np.fft.rfft(x, n)
     z = np.exp(-1j * 2 * np.pi * np.fft.rfftfreq(n, 1 / RATE) / RATE)
     for b, a in sections:
-        spec *= np.abs((b[0] + b[1] * z + b[2] * z * z) / (a[0] + a[1] * z + a[2] * z * z))
-    return np.fft.irfft(spec, n)[:len(x)]
+        spectrum *= np.abs((b[0] + b[1] * z + b[2] * z * z) / (a[0] + a[1] * z + a[2] * z * z))
+    return np.fft.irfft(spectrum, n)[:len(x)]
 
 
 # Fourth-order Butterworth at 400 Hz: the low end a phone speaker does not reproduce.
@@ -91,15 +91,15 @@ def loudness(x):
 
 
 def band_share(x, below):
-    spec = np.abs(np.fft.rfft(x)) ** 2
+    spectrum = np.abs(np.fft.rfft(x)) ** 2
     f = np.fft.rfftfreq(len(x), 1 / RATE)
-    return float(np.sum(spec[f < below]) / max(np.sum(spec), 1e-20))
+    return float(np.sum(spectrum[f < below]) / max(np.sum(spectrum), 1e-20))
 
 
 def centroid(x):
-    spec = np.abs(np.fft.rfft(x)) ** 2
+    spectrum = np.abs(np.fft.rfft(x)) ** 2
     f = np.fft.rfftfreq(len(x), 1 / RATE)
-    return float(np.sum(f * spec) / max(np.sum(spec), 1e-20))
+    return float(np.sum(f * spectrum) / max(np.sum(spectrum), 1e-20))
 
 
 def phone_loss(x):
@@ -112,13 +112,13 @@ BAND_FLOOR_DB = -40  # a band this far under the clip's total is not heard; belo
 
 
 def third_octave_db(x):
-    spec = np.abs(np.fft.rfft(x)) ** 2
+    spectrum = np.abs(np.fft.rfft(x)) ** 2
     f = np.fft.rfftfreq(len(x), 1 / RATE)
-    total = max(np.sum(spec), 1e-20)
+    total = max(np.sum(spectrum), 1e-20)
     out = []
     for fc in THIRD_OCTAVES:
         band = (f >= fc * 2 ** (-1 / 6)) & (f < fc * 2 ** (1 / 6))
-        out.append(max(db(np.sum(spec[band]) / total), BAND_FLOOR_DB))
+        out.append(max(db(np.sum(spectrum[band]) / total), BAND_FLOOR_DB))
     return np.array(out)
 
 
@@ -147,10 +147,10 @@ MINOR = [6.33, 2.68, 3.52, 5.38, 2.60, 3.53, 2.54, 4.75, 3.98, 2.69, 3.34, 3.17]
 
 def band_level(x, lo, hi, whole=False):
     """Mean power (dB) in lo..hi Hz: of the loudest 100 ms, or of the whole clip."""
-    spec = np.fft.rfft(x)
+    spectrum = np.fft.rfft(x)
     f = np.fft.rfftfreq(len(x), 1 / RATE)
-    spec[(f < lo) | (f >= hi)] = 0
-    y = np.fft.irfft(spec, len(x))
+    spectrum[(f < lo) | (f >= hi)] = 0
+    y = np.fft.irfft(spectrum, len(x))
     if whole:
         return db(np.mean(y * y))
     win = int(0.1 * RATE)
@@ -163,12 +163,12 @@ def band_level(x, lo, hi, whole=False):
 def key_of(x):
     """The major or minor key whose profile best matches the pitch classes heard (by spectral
     magnitude, so a loud held bass note does not drown the thirds that tell major from minor)."""
-    spec = np.abs(np.fft.rfft(x))
+    spectrum = np.abs(np.fft.rfft(x))
     f = np.fft.rfftfreq(len(x), 1 / RATE)
     keep = (f > 60) & (f < 2000)
     pc = np.zeros(12)
     midi = np.round(69 + 12 * np.log2(f[keep] / 440)).astype(int) % 12
-    np.add.at(pc, midi, spec[keep])
+    np.add.at(pc, midi, spectrum[keep])
     best = None
     for tonic in range(12):
         for name, prof in (("major", MAJOR), ("minor", MINOR)):
