@@ -10,14 +10,26 @@ OUT=docs/screenshots
 DATA=tests/e2e/data
 mkdir -p "$OUT"
 LOG=$(mktemp)
-trap 'rm -f "$LOG"' EXIT
+TRACE=$(mktemp)
+trap 'rm -f "$LOG" "$TRACE"' EXIT
 "$BIN" --headless --scene Menu --prefs :memory: --screenshot "$OUT/menu.png" --at 1.5 \
   >/dev/null 2>>"$LOG"
-# Seed 1: player 1 presses in and wins; the win panel is up from 21.4 s of game time.
 "$BIN" --headless --scene Duel --seed 1 --prefs :memory: --input "$DATA/duel_walk_and_strike.json" \
   --screenshot "$OUT/fight.png" --at 4.8 >/dev/null 2>>"$LOG"
-"$BIN" --headless --scene Duel --seed 1 --prefs :memory: --input "$DATA/duel_walk_and_strike.json" \
-  --screenshot "$OUT/win.png" --at 22.5 >/dev/null 2>>"$LOG"
+# The win panel: the scripted player does not win every seed (and tuning moves which ones), so
+# take the first seed whose trace shows the win panel, a second after it opens.
+for seed in $(seq 1 60); do
+  "$BIN" --headless --scene Duel --seed "$seed" --prefs :memory: \
+    --input "$DATA/duel_walk_and_strike.json" --seconds 60 --trace "$TRACE" >/dev/null 2>>"$LOG"
+  at=$(sed -n 's/^{"t":\([0-9.]*\),.*"event":"panel","name":"win".*/\1/p' "$TRACE" | head -n 1)
+  if [ -n "$at" ]; then
+    "$BIN" --headless --scene Duel --seed "$seed" --prefs :memory: \
+      --input "$DATA/duel_walk_and_strike.json" --screenshot "$OUT/win.png" \
+      --at "$(awk -v t="$at" 'BEGIN { print t + 1.2 }')" >/dev/null 2>>"$LOG"
+    break
+  fi
+done
+[ -n "$at" ] || { echo "make_screenshots: no seed in 1..60 wins the scripted duel" >&2; exit 1; }
 "$BIN" --headless --scene Duel2P --seed 1 --prefs :memory: --input "$DATA/duel2p_both_halves.json" \
   --screenshot "$OUT/two_players.png" --at 3.7 >/dev/null 2>>"$LOG"
 "$BIN" --headless --scene Duel --seed 1 --prefs :memory: --screenshot "$OUT/intro.png" --at 3.1 >/dev/null 2>>"$LOG"
