@@ -21,6 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import rigkit  # noqa: E402
 from moves import MOVES, REST  # noqa: E402
 from fighter_moves import ankylosaur, pachycephalosaur, stegosaur, velociraptor  # noqa: E402,E501
+from fighter_moves import spinosaur  # noqa: E402
 from fighter_moves.army import ARMY  # noqa: E402
 
 ROOT = rigkit.ROOT
@@ -96,6 +97,7 @@ SPECIES["stegosaur"] = stegosaur.TUNING
 SPECIES["velociraptor"] = velociraptor.TUNING
 SPECIES["ankylosaur"] = ankylosaur.TUNING
 SPECIES["pachycephalosaur"] = pachycephalosaur.TUNING
+SPECIES["spinosaur"] = spinosaur.TUNING
 
 PROJECTILES = {
     "bone": {"sprite": "art/props/bone.svg", "scale": 0.6, "size": [1.1, 0.4], "mass": 0.4,
@@ -111,6 +113,7 @@ PROJECTILES.update(stegosaur.PROJECTILES)
 PROJECTILES.update(velociraptor.PROJECTILES)
 PROJECTILES.update(ankylosaur.PROJECTILES)
 PROJECTILES.update(pachycephalosaur.PROJECTILES)
+PROJECTILES.update(spinosaur.PROJECTILES)
 
 SOUNDS = {
     # The last strike clip of the list is never drawn, so the first one closes it again.
@@ -227,11 +230,13 @@ def fighter_template(species, variant, tune=None, root_name=None):
                         "sortingOrder": base + 30, "pixelsPerUnit": 160}]})
     hold = rig["projectileHold"]
     proj = tune["projectile"]
-    extra.setdefault(hold["part"], []).append({
-        "template": f"projectiles/{proj}", "name": proj.capitalize(), "layer": LAYER,
+    held = {"template": f"projectiles/{proj}", "name": proj.capitalize(), "layer": LAYER,
         "position": [r4(hold["position"][0]), r4(hold["position"][1] + tune.get("holdLift", 0))],
         "overrides": {"": {"Projectile": {"thrower": {"ref": ""}},
-                           "SpriteRenderer": {"sortingOrder": base + 18}}}})
+                           "SpriteRenderer": {"sortingOrder": base + 18}}}}
+    if tune.get("holdHidden"):  # shown only once thrown
+        held["active"] = False
+    extra.setdefault(hold["part"], []).append(held)
 
     def build(part):
         p = rig["byPart"][part]
@@ -333,7 +338,7 @@ def projectile_template(name):
              "throwPower": p["throwPower"], "rotation": p["rotation"],
              "shockwaveModel": {"template": "fx/shock_wave"}, "attack": p["attack"],
              "force": p["force"], "painIndex": p["painIndex"], "lockTime": p["lockTime"],
-             "everlasting": False, "timeDespawn": p["timeDespawn"]},
+             "everlasting": p.get("everlasting", False), "timeDespawn": p["timeDespawn"]},
         ],
     }
 

@@ -440,7 +440,8 @@ def army_fight_scene():
 # the value it must reach for the species' first and second colour. The tyrannosaur is open
 # from the start; a species further down the roster than this list is open too.
 COSTUME_RULES = [None, ("superheroKills", 3, 6), ("topCombo", 5, 8), ("HATCHLINGKills", 4, 10),
-                 ("COMPYKills", 6, 12), ("superheroKills", 12, 20)]
+                 ("COMPYKills", 6, 12), ("superheroKills", 12, 20),
+                 ("topCombo", 10, 14)]
 
 
 def costume_locks():

@@ -31,6 +31,7 @@ SPECIES_TITLES = {
     "velociraptor": "RAPTOR",
     "ankylosaur": "ANKYLOSAUR",
     "pachycephalosaur": "DOMEHEAD",
+    "spinosaur": "SPINOSAUR",
 }
 
 # The selection slot of the arena, shared by all modes: the last arena chosen stays chosen.

@@ -218,6 +218,12 @@ VOICES = {
                              growl=(16, 0.3), breath=(2000, 1.8, 0.3), drive=2.2, peak=0.6,
                              cries=[(1.0, 0.44, 4.0, 0.82), (1.18, 0.34, 3.0, 0.74),
                                     (0.88, 0.56, 5.0, 0.9), (1.32, 0.3, 2.0, 0.7)]),
+    # The spinosaur rasps: a low, wet gargle through a long snout, with a crocodile's hiss.
+    "spinosaur": dict(seed=27, wave="saw", pitch=150,
+                      formants=[(480, 2.8, 1.0), (1250, 4.0, 0.6), (3100, 5.0, 0.4)],
+                      growl=(27, 0.6), breath=(2600, 1.4, 0.55), drive=2.6, peak=0.7,
+                      cries=[(1.0, 0.52, 2.0, 0.76), (1.2, 0.38, 1.5, 0.68),
+                             (0.84, 0.6, 2.5, 0.84), (1.12, 0.46, 1.0, 0.92)]),
 }
 
 

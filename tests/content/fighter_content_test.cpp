@@ -12,6 +12,7 @@
 #include "fighters/dino_ai.h"
 #include "fighters/dino_control.h"
 #include "fighters/dino_stats.h"
+#include "fighters/projectile.h"
 #include "platform/anim/animator.h"
 #include "platform/content_loader.h"
 #include "platform/engine.h"
@@ -186,6 +187,7 @@ const Kit kKits[] = {
     {"velociraptor_dune", {"head", "foot1", "hand1", "tail", "foot1", ""}},
     {"ankylosaur_bark", {"head", "foot1", "hand1", "tail", "tail", ""}},
     {"pachycephalosaur_ochre", {"head", "foot1", "hand1", "tail", "head", ""}},
+    {"spinosaur_river", {"head", "foot1", "hand1", "tail", "head", ""}},
 };
 
 // Every species strikes the first two and one of its own kind, so a new body shape is tried
@@ -210,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Fighters, StrikeLands, ::testing::ValuesIn(Cases()),
 
 TEST_F(FighterContentTest, AJumpLandsAndTheFighterCanJumpAgain) {
   for (const char* f : {"trex_crimson", "triceratops_sand", "stegosaur_slate", "velociraptor_ash",
-                        "ankylosaur_jade", "pachycephalosaur_plum"}) {
+                        "ankylosaur_jade", "pachycephalosaur_plum", "spinosaur_delta"}) {
     Build(f, f, 3.0f);
     Run(0.4);
     Animator& anim = *a->GetComponent<Animator>();
@@ -222,6 +224,26 @@ TEST_F(FighterContentTest, AJumpLandsAndTheFighterCanJumpAgain) {
       EXPECT_EQ(anim.currentStateName(), "Idle") << f << " back on its feet after jump " << jump;
     }
   }
+}
+
+// The spinosaur spits its jet from the jaws: nothing sits in them between throws, and the jet
+// strikes the opponent and flies on through instead of fading at the first hit.
+TEST_F(FighterContentTest, TheSpinosaursJetFliesOnThroughTheOpponent) {
+  Build("spinosaur_river", "trex_green", 3.0f);
+  Run(0.4);
+  EXPECT_FALSE(Control(a).projectileModel->activeSelf());
+  Control(a).Duck();
+  Run(0.3);
+  Control(a).HitRight();
+  const float hp = Stats(v).curHp;
+  for (int i = 0; i < 90 && test::Events(*world, "stun").empty(); ++i) Run(1.0 / 60);
+  ASSERT_FALSE(test::Events(*world, "stun").empty()) << "the jet never struck";
+  EXPECT_LT(Stats(v).curHp, hp);
+  GameObject* jet = Control(a).thrownProjectile();
+  ASSERT_NE(jet, nullptr);
+  EXPECT_TRUE(jet->GetComponent<Projectile>()->activated) << "still able to strike";
+  Run(0.4);
+  EXPECT_GT(jet->transform().position().x, v->transform().position().x) << "out the far side";
 }
 
 TEST_F(FighterContentTest, DuckingShowsTheShieldAndStandingUpPutsItAway) {
