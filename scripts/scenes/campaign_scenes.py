@@ -344,7 +344,8 @@ def campaign_fight_scene():
         controls=ref("HUD/Controls"), cam=ref("Main Camera", "CameraFollow"), canRevive=True,
         revivePanel=ref("Panels/RevivePanel"),
         reviveCounterText=ref("Panels/RevivePanel/Counter", "Text"),
-        levelManager=ref("Campaign", "LevelManager"))
+        levelManager=ref("Campaign", "LevelManager"),
+        unlockSystem=ref(REWARDS, "UnlockNotificationSystem"))
     keyboards = [comp("KeyboardController", player=1,
                       joystick=ref("HUD/Controls/StickArea", "JoystickController"),
                       gameManager=ref("FightManager", "DinoGameManager"))]
@@ -353,7 +354,7 @@ def campaign_fight_scene():
                      "sounds/victory_sting.json"),
         result_panel("LosePanel", "art/ui/banner_lose.svg", "YOU LOSE", G.LOSS_RED, False,
                      "sounds/defeat_sting.json"),
-        G.revive_panel(), G.pause_panel()])
+        G.revive_panel(), G.pause_panel(), reward_panel()])
     objects = [
         G.global_audio(),
         G.scene_changer([comp("BackManager", confirmPanel=ref("Panels/PausePanel"),
@@ -369,6 +370,7 @@ def campaign_fight_scene():
             comp("MusicControllerOverride", levelMusicMappings=music_mappings()),
         ]),
         obj("FightManager", [comp("DinoGameManager", **gm_fields)]),
+        reward_system(),
         obj("Input", keyboards),
         G.camera(False),
         G.backgrounds(),
@@ -505,6 +507,48 @@ def costumes_scene():
                menu_scenes.menu_camera(), G.backgrounds([G.arena_shower()]), G.arena_physics(),
                wardrobe, ui, G.ui_sounds(), G.fade_canvas()]
     return {"objects": objects}
+
+
+# ------------------------------------------------------------------------------ rewards
+REWARDS = "Rewards"  # the fight scenes' object holding the reward notices
+REWARD_PANEL = "Panels/RewardPanel"
+
+
+def rewards():
+    """The after-fight notices: one per costume that opens by a counter, with the costume
+    page's counters and marks, in the costume page's order (the first reached is announced)."""
+    vs = variants()
+    return [{"charName": CHARNAME, "unlockId": i, "requirementName": lock[0],
+             "requirementPoint": lock[1], "itemName": vs[i].name, "icon": vs[i].portrait}
+            for i, lock in enumerate(costume_locks()) if lock is not None]
+
+
+def reward_system():
+    """The fight manager asks it at the end of the fight; wire it as its unlockSystem."""
+    return obj(REWARDS, [comp("UnlockNotificationSystem", unlockers=rewards(),
+                              panel=ref(REWARD_PANEL),
+                              itemName=ref(REWARD_PANEL + "/Item", "Text"),
+                              itemIcon=ref(REWARD_PANEL + "/Icon", "Image"))])
+
+
+def reward_panel():
+    """The notice over the end panels: the new costume, "Equip" to wear it at once, "Later" to
+    close it (also the back key's way out). Last among the panels, so it draws over them."""
+    import menu_scenes
+    close = menu_scenes.show(REWARD_PANEL, False)
+    return obj("RewardPanel", [stretch(), comp("ModalPanel", exitButton=ref(
+        REWARD_PANEL + "/LaterButton", "Button"))], [
+        G.dim(),
+        obj("Box", [rect((0.5, 0.5), (0, 0), (900, 780)),
+                    image("art/ui/panel.svg", sliced=True, sliceBorder=56)]),
+        label("Title", "NEW COSTUME!", 76, rect((0.5, 0.5), (0, 300), (860, 110)), GOLD),
+        obj("Icon", [rect((0.5, 0.5), (0, 120), (230, 230)), image()]),
+        label("Item", "", 54, rect((0.5, 0.5), (0, -40), (860, 80))),
+        G.menu_button("EquipButton", "EQUIP", -170,
+                      [call(REWARDS, "UnlockNotificationSystem", "Equip"), close], "#9af08a",
+                      focus_first=True),
+        G.menu_button("LaterButton", "LATER", -310, [close]),
+    ], active=False)
 
 
 # ------------------------------------------------------------------------------ output

@@ -596,7 +596,7 @@ def pause_panel():
     return obj("PausePanel", [stretch()], [dim(), main, page], active=False)
 
 
-def panels(scene, mode):
+def panels(scene, mode, extra=()):
     if mode == "vs":
         win = end_panel("WinPanel", "art/ui/banner_win.svg", "YOU WIN!", WIN_GREEN, scene)
         lose = end_panel("LosePanel", "art/ui/banner_lose.svg", "YOU LOSE", LOSS_RED, scene,
@@ -616,6 +616,7 @@ def panels(scene, mode):
     if mode == "vs":
         kids.append(revive_panel())
     kids.append(pause_panel())
+    kids += extra
     return obj("Panels", [comp("Canvas", sortingOrder=20)], kids)
 
 
@@ -674,6 +675,11 @@ def duel_scene(name, mode):
         enemyShower=ref("Fighters/Shower2", "DuelCharacterShower"))
     if two:
         gm_fields["controlsP2Duel"] = ref("HUD/ControlsP2")
+    # A duel the player plays counts knock-outs, which open costumes: its end shows the notice.
+    import campaign_scenes
+    rewarded = mode != "watch"
+    if rewarded:
+        gm_fields["unlockSystem"] = ref(campaign_scenes.REWARDS, "UnlockNotificationSystem")
     if mode == "vs":
         gm_fields.update(revivePanel=ref("Panels/RevivePanel"),
                          reviveCounterText=ref("Panels/RevivePanel/Counter", "Text"))
@@ -694,6 +700,7 @@ def duel_scene(name, mode):
         # First-run values come before the showers read the choices, in the same first tick.
         obj("DuelSetup", first_run_setup()),
         obj("FightManager", [comp("DinoGameManager", **gm_fields)]),
+    ] + ([campaign_scenes.reward_system()] if rewarded else []) + [
         obj("Input", keyboards if mode != "watch" else []),
         camera(two),
         backgrounds([arena_shower()]),
@@ -703,7 +710,7 @@ def duel_scene(name, mode):
         fighters(mode),
         obj("FightContainer"),
         hud(two, mode == "watch"),
-        panels(name, mode),
+        panels(name, mode, [campaign_scenes.reward_panel()] if rewarded else []),
         ui_sounds(),
         fade_canvas(),
     ]

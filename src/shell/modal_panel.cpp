@@ -1,5 +1,7 @@
 #include "shell/modal_panel.h"
 
+#include <vector>
+
 #include "platform/type_registry.h"
 #include "platform/ui/button.h"
 #include "platform/world.h"
@@ -7,8 +9,11 @@
 namespace cc {
 
 ModalPanel* ModalPanel::Open(const World& world) {
-  // Only looked for when the back key goes down or the game is left, never every frame.
-  return world.FindObjectOfType<ModalPanel>();
+  // Only looked for when the back key goes down or the game is left, never every frame. With
+  // two up (a reward notice over the win panel) the key belongs to the one on top: the later
+  // in the scene, which draws over the earlier.
+  const std::vector<ModalPanel*> open = world.FindObjectsOfType<ModalPanel>();
+  return open.empty() ? nullptr : open.back();
 }
 
 void ModalPanel::Back() {

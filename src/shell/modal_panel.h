@@ -17,7 +17,7 @@ class ModalPanel : public Component {
   // over it, so the countdown waits for the player's return. Otherwise nothing pauses over it.
   bool pauseWhenLeft = false;
 
-  // The panel up now, if any.
+  // The panel up now, if any; of two, the one on top (the later in the scene).
   static ModalPanel* Open(const World& world);
   // What the back key does here: presses exitButton when there is one.
   void Back();

@@ -22,6 +22,7 @@
 #include "platform/transform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
@@ -257,6 +258,140 @@ TEST_F(Campaign, AfterTheBossNextLevelIsGreyed) {
     EXPECT_EQ(world->prefs().GetInt("level" + std::to_string(level + 1)), 1) << level;
   }
 }
+
+// The reward notice after the fight that reaches a costume's mark: it names the costume and
+// shows it; "Equip" (by the keyboard, a tap or the gamepad) wears it in the next fight and on the
+// costume page, "Later" (the back key) keeps the worn one. A mark passed before the fight is not
+// announced again, and a fight that reaches none shows no notice.
+enum class Answer { Keyboard, Tap, Gamepad, BackKey };
+
+struct RewardCase {
+  const char* name;
+  const char* scene;  // Preparation (the stored level's fight) or a duel
+  int level;
+  std::vector<std::pair<const char*, int>> counters;  // stored before the fight
+  int costume;                                        // announced; -1: no notice
+  Answer answer;
+};
+
+class Rewards : public Campaign, public ::testing::WithParamInterface<RewardCase> {
+ protected:
+  // Knocks out the opponent, or each army enemy as it enters, until the win panel shows.
+  bool Win() {
+    if (!Until([&] { return Traced("fight_start"); }, 10)) return false;
+    auto* gm = world->FindObjectOfType<DinoGameManager>();
+    return Until([&] { return Shown("Panels/WinPanel"); }, 60,
+                 [&](int i) {
+                   if (gm->fighter2) {
+                     gm->fighter2->stats->curHp = -5;
+                   } else if (i % 30 == 29 && !gm->spawner->spawnedArmy.empty()) {
+                     gm->spawner->spawnedArmy.front()->GetComponent<DinoStats>()->curHp = -5;
+                   }
+                 });
+  }
+  void Tap(const std::string& path) {
+    const Vec2 c = Object(path)->GetComponent<RectTransform>()->screenRect().center();
+    input->FeedTouch(0, TouchPhase::Began, c);
+    Frames(2);
+    input->FeedTouch(0, TouchPhase::Ended, c);
+    Frames(4);
+  }
+  void PadPress(GamepadButton b) {
+    input->FeedGamepadButton(0, static_cast<int>(b), true);
+    Frames(2);
+    input->FeedGamepadButton(0, static_cast<int>(b), false);
+    Frames(6);
+  }
+  std::string FighterName(const std::string& path) const {
+    return Object(path)->GetComponent<DinoStats>()->fighterName;
+  }
+};
+
+TEST_P(Rewards, TheNoticeAfterTheFightEquipsTheCostumeItNames) {
+  const RewardCase& c = GetParam();
+  world->prefs().SetInt("targetLevel", c.level);
+  for (const auto& [key, value] : c.counters) world->prefs().SetInt(key, value);
+  Start(c.scene);
+  input->FeedGamepadConnected(0, true);
+  ASSERT_TRUE(Win());
+  Frames(10);
+  const std::string notice = "Panels/RewardPanel";
+  if (c.costume < 0) {
+    EXPECT_FALSE(Shown(notice));
+    EXPECT_TRUE(test::Events(*world, "reward").empty());
+    return;
+  }
+  ASSERT_TRUE(Shown(notice));
+  EXPECT_EQ(test::Events(*world, "reward").size(), 1u);
+  const std::string name = Object(notice + "/Item")->GetComponent<Text>()->text;
+  EXPECT_TRUE(Object(notice + "/Icon")->GetComponent<Image>()->sprite) << "the costume's portrait";
+
+  switch (c.answer) {
+    case Answer::Keyboard:
+      Press(Key::Enter);  // shows the focus: on "Equip", the notice covers the win panel
+      ASSERT_EQ(ui->selected() ? ui->selected()->name : "", "EquipButton");
+      Press(Key::Enter);
+      break;
+    case Answer::Tap:
+      Tap(notice + "/EquipButton");
+      break;
+    case Answer::Gamepad:
+      PadPress(GamepadButton::A);
+      ASSERT_EQ(ui->selected() ? ui->selected()->name : "", "EquipButton");
+      PadPress(GamepadButton::A);
+      break;
+    case Answer::BackKey:
+      Press(Key::Escape);
+      break;
+  }
+  EXPECT_FALSE(Shown(notice));
+  EXPECT_TRUE(Shown("Panels/WinPanel")) << "the notice closes over the win panel, not the fight";
+  const bool equipped = c.answer != Answer::BackKey;
+  const int worn = equipped ? c.costume : 0;
+  EXPECT_EQ(world->prefs().GetInt("HeroSelected"), worn);
+
+  // The next campaign fight dresses the player in it, and the costume page shows it.
+  ASSERT_TRUE(world->LoadSceneNow("Preparation"));
+  Frames(20);
+  EXPECT_TRUE(Shown("Fighters/Players/Costume" + std::to_string(worn)));
+  EXPECT_EQ(FighterName("Fighters/Players/Costume" + std::to_string(c.costume)), name);
+  ASSERT_TRUE(world->LoadSceneNow("Costumes"));
+  Frames(10);
+  EXPECT_TRUE(Shown("Wardrobe/Costume" + std::to_string(worn)));
+  EXPECT_FALSE(Shown("CostumeUI/Lock"));
+}
+
+// Costumes in the player's list: 2 and 3 the triceratops (3 and 6 knock-outs), 6 the first
+// raptor (4 hatchlings).
+INSTANTIATE_TEST_SUITE_P(
+    Table, Rewards,
+    ::testing::Values(
+        RewardCase{"KnockOutOnTheFirstLevelByKeyboard",
+                   "Preparation",
+                   0,
+                   {{"superheroKills", 2}},
+                   2,
+                   Answer::Keyboard},
+        RewardCase{"HatchlingArmyByTap", "Preparation", 3, {{"HATCHLINGKills", 1}}, 6, Answer::Tap},
+        RewardCase{"DuelWinPastAnEarlierMarkByGamepad",
+                   "Duel",
+                   0,
+                   {{"superheroKills", 5}},
+                   3,
+                   Answer::Gamepad},
+        RewardCase{"LaterByTheBackKeyKeepsTheWornCostume",
+                   "Preparation",
+                   0,
+                   {{"superheroKills", 2}},
+                   2,
+                   Answer::BackKey},
+        RewardCase{"NoMarkReachedNoNotice",
+                   "Preparation",
+                   0,
+                   {{"superheroKills", 0}},
+                   -1,
+                   Answer::Keyboard}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Whichever scene a new store starts in, it writes the same first-run values: the first level
 // open, the duel defaults and the settings defaults; and a later scene leaves a value the player

@@ -345,6 +345,34 @@ INSTANTIATE_TEST_SUITE_P(Table, ModalPanelTest,
                                            ModalCase{"WithoutOneDoesNothing", false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A reward notice over the win panel: the back key closes the notice (its own way out), and
+// only the next press leaves by the win panel's.
+TEST_F(BackKeyTest, OfTwoPanelsUpTheKeyIsTheTopOnes) {
+  Make(true);
+  std::vector<std::string> pressed;
+  GameObject* panels[2] = {Inactive("WinPanel"), Inactive("RewardPanel")};
+  for (GameObject* p : panels) {
+    auto* way = world->CreateObject("Exit", p)->AddComponent<Button>();
+    way->AddListener([&pressed, p] {
+      pressed.push_back(p->name);
+      p->SetActive(false);
+    });
+    p->AddComponent<ModalPanel>()->exitButton = way;
+  }
+  Frames(1);
+  for (GameObject* p : panels) Activate(p);
+  Press();
+  Frames(1);
+  Release();
+  EXPECT_EQ(pressed, std::vector<std::string>{"RewardPanel"});
+  test::Run(*world, 0.6);
+  Press();
+  Frames(1);
+  Release();
+  EXPECT_EQ(pressed, (std::vector<std::string>{"RewardPanel", "WinPanel"}));
+  EXPECT_FALSE(panel->activeSelf());
+}
+
 // Leaving the game pauses a fight (the pause panel shows, time stands still) at the next frame;
 // returning changes nothing until the player resumes.
 struct LeaveCase {
