@@ -235,6 +235,9 @@ def level_page_scene():
              menu_scenes.top_bar("CAMPAIGN", "Menu", menu_scenes.wide_button(
                  "CostumesButton", "COSTUMES", rect((1, 1), (-200, -86), (320, 110)),
                  [go("Costumes")], "#ffe08a", 44)) + [scroll] + tabs)
+    heading = next(k for k in ui["children"] if k["name"] == "Heading")
+    developer_gesture(heading)
+    ui["children"].append(developer_panel())
     flow = G.scene_changer([
         comp("BackManager", isNeedingConfirmation=False, sceneBefore="Menu",
              sceneChanger=ref("SceneFlow", "SceneChanger")),
@@ -243,6 +246,54 @@ def level_page_scene():
     objects = [G.global_audio(), flow, first_run_objects(), menu_scenes.menu_camera(),
                G.backgrounds([G.arena_shower()]), ui, G.ui_sounds(), G.fade_canvas()]
     return {"objects": objects}
+
+
+# Developer shortcuts (ActivateCheat): out of a player's way, behind a deliberate gesture on the
+# level page: five quick taps or clicks on the page's heading, five quick presses of F9, or of a
+# gamepad's Back (Select) button (docs/campaign.md).
+DEV_PANEL = "LevelUI/DeveloperPanel"
+DEV_GESTURE = dict(presses=5, gap=0.6, key="F9", padButton="Back")
+
+
+def developer_gesture(heading):
+    text_comp = next(c for c in heading["components"] if c["type"] == "Text")
+    text_comp["raycastTarget"] = True  # the heading takes the taps
+    heading["components"].append(comp("SecretPanelOpener", panel=ref(DEV_PANEL), **DEV_GESTURE))
+
+
+def developer_panel():
+    import menu_scenes
+
+    def shortcut(name, caption, pos, bindings, width=520, tint="#ffffff"):
+        return menu_scenes.wide_button(name, caption, rect((0.5, 0.5), pos, (width, 100)),
+                                       bindings, tint, 40)
+
+    # Each change to the levels reloads the page, so its buttons show it.
+    kids = [G.dim(),
+            obj("Box", [rect((0.5, 0.5), (0, 0), (1240, 820)),
+                        image("art/ui/panel.svg", sliced=True, sliceBorder=56)]),
+            label("Title", "DEVELOPER SHORTCUTS", 60, rect((0.5, 0.5), (0, 320), (1160, 90)),
+                  GOLD),
+            shortcut("OpenAll", "OPEN ALL LEVELS", (-280, 190),
+                     [call(DEV_PANEL, "ActivateCheat", "FinishAllLevel"),
+                      go("LevelPage")], tint="#9af08a"),
+            shortcut("LockAll", "LOCK ALL LEVELS", (280, 190),
+                     [call(DEV_PANEL, "ActivateCheat", "ResetAllLevel"),
+                      go("LevelPage")], tint="#ff9a8a")]
+    for c in range(len(CAMPAIGNS)):
+        first = c * LEVELS_PER_CAMPAIGN
+        kids.append(shortcut("Clear%d" % c, "CLEAR %d" % (c + 1),
+                             ((c - (len(CAMPAIGNS) - 1) / 2.0) * 224, 40),
+                             [call(DEV_PANEL, "ActivateCheat", "ClearSpecificCampaign", first),
+                              go("LevelPage")], width=200))
+    kids += [shortcut("ToMenu", "MENU", (-280, -130),
+                      [call(DEV_PANEL, "ActivateCheat", "GoToMenu")]),
+             shortcut("Close", "CLOSE", (280, -130),
+                      [call(DEV_PANEL, "RectTransform", "SetActive", False)], tint="#ffe08a")]
+    return obj("DeveloperPanel", [stretch(), comp("ActivateCheat"),
+                                  comp("ModalPanel", exitButton=ref(DEV_PANEL + "/Close",
+                                                                    "Button"))],
+               kids, active=False)
 
 
 # ------------------------------------------------------------------------------ preparation

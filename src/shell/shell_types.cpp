@@ -30,6 +30,7 @@ void RegisterShellTypes(TypeRegistry& registry) {
   CC_REGISTER(registry, SceneChanger);
   CC_REGISTER(registry, SceneMusicMapping);
   CC_REGISTER(registry, Scroller);
+  CC_REGISTER(registry, SecretPanelOpener);
   CC_REGISTER(registry, SkipOnKey);
 }
 

@@ -393,6 +393,74 @@ INSTANTIATE_TEST_SUITE_P(
                    Answer::Keyboard}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The developer shortcuts stay hidden behind a deliberate gesture on the level page's heading:
+// five quick taps or clicks, five quick presses of F9 or of a gamepad's Back. Four presses, or
+// five slow ones, leave the page as it is. The panel's "Open all levels" opens the fifty.
+struct GestureCase {
+  const char* name;
+  enum Device { Finger, Mouse, F9, PadBack } device;
+  int presses;
+  int framesApart;
+  bool opens;
+};
+
+class DeveloperShortcuts : public Campaign, public ::testing::WithParamInterface<GestureCase> {};
+
+TEST_P(DeveloperShortcuts, OpenOnlyByTheDocumentedGesture) {
+  const GestureCase& c = GetParam();
+  Start("LevelPage");
+  Frames(40);  // past the fade-in
+  input->FeedGamepadConnected(0, true);
+  const Vec2 heading =
+      Object("LevelUI/Heading")->GetComponent<RectTransform>()->screenRect().center();
+  for (int i = 0; i < c.presses; ++i) {
+    switch (c.device) {
+      case GestureCase::Finger:
+        input->FeedTouch(0, TouchPhase::Began, heading);
+        Frames(2);
+        input->FeedTouch(0, TouchPhase::Ended, heading);
+        break;
+      case GestureCase::Mouse:
+        input->FeedMouseButton(0, true, heading);
+        Frames(2);
+        input->FeedMouseButton(0, false, heading);
+        break;
+      case GestureCase::F9:
+        input->FeedKey(Key::F9, true);
+        Frames(2);
+        input->FeedKey(Key::F9, false);
+        break;
+      case GestureCase::PadBack:
+        input->FeedGamepadButton(0, static_cast<int>(GamepadButton::Back), true);
+        Frames(2);
+        input->FeedGamepadButton(0, static_cast<int>(GamepadButton::Back), false);
+        break;
+    }
+    Frames(c.framesApart);
+  }
+  Frames(2);
+  const std::string panel = "LevelUI/DeveloperPanel";
+  EXPECT_EQ(Shown(panel), c.opens);
+  EXPECT_EQ(world->sceneName(), "LevelPage");
+  if (!c.opens) return;
+
+  LogCapture log;
+  Object(panel + "/OpenAll")->GetComponent<Button>()->Click();
+  EXPECT_EQ(log.Count("All level Unlocked, Use this for testing"), 1);
+  for (int n : {1, 25, 49}) EXPECT_EQ(world->prefs().GetInt("level" + std::to_string(n)), 1);
+  ASSERT_TRUE(Until([&] { return Traced("scene") && Open(49); }, 5)) << "the page shows it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DeveloperShortcuts,
+    ::testing::Values(GestureCase{"FiveQuickTaps", GestureCase::Finger, 5, 10, true},
+                      GestureCase{"FiveQuickClicks", GestureCase::Mouse, 5, 10, true},
+                      GestureCase{"FiveQuickF9", GestureCase::F9, 5, 10, true},
+                      GestureCase{"FiveQuickPadBacks", GestureCase::PadBack, 5, 10, true},
+                      GestureCase{"FourTapsAreNotEnough", GestureCase::Finger, 4, 10, false},
+                      GestureCase{"FiveSlowTapsAreNot", GestureCase::Finger, 5, 60, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Whichever scene a new store starts in, it writes the same first-run values: the first level
 // open, the duel defaults and the settings defaults; and a later scene leaves a value the player
 // has since changed alone.
