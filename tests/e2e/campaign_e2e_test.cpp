@@ -139,6 +139,8 @@ TEST_F(Campaign, AStoredLevelOutsideTheListLeadsBackToTheLevelPage) {
 // win panel shows. The win opens level 1 (and only it); Enter on the panel's first button,
 // "Next level", prepares level 1 and loads its fight against the next opponent.
 TEST_F(Campaign, WinningTheFirstLevelOpensTheSecondAndNextLevelLoadsIt) {
+  // The flurry's combo would open a costume, whose notice (tested below) covers the panel.
+  world->prefs().SetInt("topCombo", 99);
   Start("Preparation");
   Frames(2);
   ASSERT_EQ(world->sceneName(), "CampaignFight");
