@@ -45,6 +45,7 @@ void Projectile::OnTriggerEnter(Collider2D& other) {
   if (!victimStats) return;
   GameObject& victim = victimStats->gameObject();
   if (thrower == &victim) return;
+  if (everlasting && ContinuesPass(victim, other)) return;
 
   DinoStats* own = thrower ? thrower->GetComponent<DinoStats>() : nullptr;
   if (!everlasting) {
@@ -88,6 +89,30 @@ void Projectile::OnTriggerEnter(Collider2D& other) {
   }
   CancelInvoke("SelfDestruct");
   InvokeRepeating("FadeOut", 0, 0.01f);
+}
+
+bool Projectile::ContinuesPass(GameObject& victim, const Collider2D& entered) {
+  const double now = world().time();
+  Pass* slot = nullptr;
+  for (Pass& p : passes_) {
+    if (p.victim == &victim) {
+      slot = &p;
+      break;
+    }
+  }
+  if (slot && now - slot->last < kPassGap && slot->first != entered.id()) {
+    slot->last = now;
+    return true;
+  }
+  if (!slot) {  // a free slot, or else the one whose pass ended longest ago
+    slot = &passes_[0];
+    for (Pass& p : passes_)
+      if (!p.victim || p.last < slot->last) slot = &p;
+  }
+  slot->victim = &victim;
+  slot->first = entered.id();
+  slot->last = now;
+  return false;
 }
 
 void Projectile::FadeOut() {

@@ -43,6 +43,19 @@ class Projectile : public Component {
   void FadeOut();
   void SelfDestruct();
   Ref<GameObject> previousTarget;  // last fighter an everlasting projectile scored a combo on
+
+  // A fighter is made of several colliders (body, soles, hitboxes), and an everlasting
+  // projectile passing through it enters each of them in turn: the first one entered is the
+  // hit, the others on the same pass are not. A pass lasts while entries into that fighter keep
+  // coming less than kPassGap apart.
+  struct Pass {
+    Ref<GameObject> victim;
+    ObjectId first;   // the collider the pass's hit came through
+    double last = 0;  // time of the pass's latest entry
+  };
+  static constexpr double kPassGap = 0.25;
+  bool ContinuesPass(GameObject& victim, const Collider2D& entered);
+  Pass passes_[4];
 };
 
 }  // namespace cc

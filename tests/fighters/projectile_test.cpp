@@ -147,6 +147,25 @@ TEST_F(ProjectileRulesTest, EverlastingComboRule) {
   EXPECT_EQ(Events(*w, "stun").size(), 4u);
 }
 
+// A fighter is several colliders; flying through it, the projectile enters them one after the
+// other. That is one hit; flying through it again later is another.
+TEST_F(ProjectileRulesTest, AnEverlastingProjectileStrikesOncePerPassThroughAFighter) {
+  GameObject* v = Victim("V", 2);
+  GameObject* sole = w->CreateObject("Sole", v);
+  sole->layer = kHero2;
+  Collider2D& second = *sole->AddComponent<BoxCollider2D>();
+  p->everlasting = true;
+  p->Activate();
+  p->OnTriggerEnter(Part(v));
+  Frames(3);
+  p->OnTriggerEnter(second);
+  EXPECT_FLOAT_EQ(Stats(v).curHp, 1000 - 90) << "one pass, one hit";
+  Run(1);
+  p->OnTriggerEnter(second);
+  EXPECT_FLOAT_EQ(Stats(v).curHp, 1000 - 2 * 90) << "the next pass strikes again";
+  EXPECT_EQ(Events(*w, "stun").size(), 2u);
+}
+
 TEST_F(ProjectileRulesTest, EachHitRestartsTheStun) {
   GameObject* v = Victim("V", 2);
   p->everlasting = true;
