@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import rigkit  # noqa: E402
 from moves import MOVES, REST  # noqa: E402
 from fighter_moves import ankylosaur, pachycephalosaur, stegosaur, velociraptor  # noqa: E402,E501
-from fighter_moves import spinosaur  # noqa: E402
+from fighter_moves import parasaurolophus, spinosaur  # noqa: E402
 from fighter_moves.army import ARMY  # noqa: E402
 
 ROOT = rigkit.ROOT
@@ -98,6 +98,7 @@ SPECIES["velociraptor"] = velociraptor.TUNING
 SPECIES["ankylosaur"] = ankylosaur.TUNING
 SPECIES["pachycephalosaur"] = pachycephalosaur.TUNING
 SPECIES["spinosaur"] = spinosaur.TUNING
+SPECIES["parasaurolophus"] = parasaurolophus.TUNING
 
 PROJECTILES = {
     "bone": {"sprite": "art/props/bone.svg", "scale": 0.6, "size": [1.1, 0.4], "mass": 0.4,
@@ -114,6 +115,7 @@ PROJECTILES.update(velociraptor.PROJECTILES)
 PROJECTILES.update(ankylosaur.PROJECTILES)
 PROJECTILES.update(pachycephalosaur.PROJECTILES)
 PROJECTILES.update(spinosaur.PROJECTILES)
+PROJECTILES.update(parasaurolophus.PROJECTILES)
 
 SOUNDS = {
     # The last strike clip of the list is never drawn, so the first one closes it again.
@@ -228,6 +230,12 @@ def fighter_template(species, variant, tune=None, root_name=None):
         "position": [r4(v) for v in stars["position"]],
         "components": [{"type": "SpriteRenderer", "sprite": "art/fx/stun_stars.svg",
                         "sortingOrder": base + 30, "pixelsPerUnit": 160}]})
+    fx = tune.get("skillFx")
+    if fx:  # a drawing the skill clip shows, grows and fades (off the rest of the time)
+        extra.setdefault(fx["part"], []).append({
+            "name": fx["name"], "layer": LAYER, "active": False, "position": fx["position"],
+            "components": [{"type": "SpriteRenderer", "sprite": fx["sprite"],
+                            "sortingOrder": base + 28, "pixelsPerUnit": 100}]})
     hold = rig["projectileHold"]
     proj = tune["projectile"]
     held = {"template": f"projectiles/{proj}", "name": proj.capitalize(), "layer": LAYER,
@@ -277,7 +285,8 @@ def fighter_template(species, variant, tune=None, root_name=None):
              "vattackSource": {"ref": "Voice", "component": "AudioSource"},
              "hitSounds": SOUNDS["hitSounds"], "shieldHitSounds": SOUNDS["shieldHitSounds"],
              "hitSource": {"ref": "HitAudio", "component": "AudioSource"},
-             **{k: SOUNDS[k] for k in ("jumpSound", "landSound", "skillSound", "knockOutSound")}}
+             **{k: tune.get(k, SOUNDS[k])
+                for k in ("jumpSound", "landSound", "skillSound", "knockOutSound")}}
     root = {
         "name": root_name or f"{species.capitalize()}{variant.capitalize()}", "layer": LAYER,
         "components": [
@@ -408,7 +417,7 @@ def expand(rig, key_pose, planted):
 CHANNEL_PROP = {"x": "x", "y": "y", "r": "rotation", "sx": "scaleX", "sy": "scaleY"}
 
 
-def build_clip(species, name, move, rig, planted):
+def build_clip(species, name, move, rig, planted, tune=None):
     keys = [(t, expand(rig, p, planted)) for t, p in move["keys"]]
     curves = {}
     parts = [p["part"] for p in rig["parts"]]
@@ -454,8 +463,20 @@ def build_clip(species, name, move, rig, planted):
             start = max(ta - FOLD_AHEAD, keys_s[-1][0] + 0.001)
             keys_s += [[r4(start), 1.0], [r4(start + 0.005), 0.0], [r4(ta), 0.0],
                        [r4(ta + 0.005), 1.0]]
+        # A strike may swell its hitbox after arming it (a call spreading from the head):
+        # (time, size factor) keys, all later than the last arming.
+        keys_s += [[r4(t), r4(k)] for t, k in move.get("reach", {}).get(hb_name, ())]
         curves.setdefault(path, {})["scaleX"] = keys_s
         curves[path]["scaleY"] = keys_s
+    fx = (tune or {}).get("skillFx")
+    if fx and move.get("fx"):  # (time, scale, opacity) of the skill's drawing
+        path = path_of(rig, fx["part"]) + "/" + fx["name"]
+        keys_fx = move["fx"]
+        curves[path] = {
+            "active": [[0, False], [r4(keys_fx[0][0]), True], [r4(keys_fx[-1][0]), False]],
+            "scaleX": [[r4(t), r4(k)] for t, k, _ in keys_fx],
+            "scaleY": [[r4(t), r4(k)] for t, k, _ in keys_fx],
+            "color": [[r4(t), "#ffffff%02x" % int(round(a * 255))] for t, _, a in keys_fx]}
     clip = {"length": move["length"], "loop": bool(move.get("loop", False)), "curves": curves}
     ev = []
     for e in move.get("events", []):
@@ -639,7 +660,7 @@ def main():
             front = bc["offset"][0] - bc["size"][0] / 2 + tune["body"]["frontTrim"]
             print(f"{species}: body box front at x={front:.2f}")
         for name in CLIP_NAMES:
-            clip, keys = build_clip(species, name, moves[name], rig, moves["PLANTED"])
+            clip, keys = build_clip(species, name, moves[name], rig, moves["PLANTED"], tune)
             written.append(write_json(f"anim/{species}/{name}.clip.json", clip))
             if report:
                 reach_report(species, rig, name, moves[name], keys)

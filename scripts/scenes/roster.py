@@ -32,6 +32,7 @@ SPECIES_TITLES = {
     "ankylosaur": "ANKYLOSAUR",
     "pachycephalosaur": "DOMEHEAD",
     "spinosaur": "SPINOSAUR",
+    "parasaurolophus": "CRESTHORN",
 }
 
 # The selection slot of the arena, shared by all modes: the last arena chosen stays chosen.

@@ -224,6 +224,12 @@ VOICES = {
                       growl=(27, 0.6), breath=(2600, 1.4, 0.55), drive=2.6, peak=0.7,
                       cries=[(1.0, 0.52, 2.0, 0.76), (1.2, 0.38, 1.5, 0.68),
                              (0.84, 0.6, 2.5, 0.84), (1.12, 0.46, 1.0, 0.92)]),
+    # The parasaurolophus lows: a mellow, reedy tone, the crest colouring it like a horn.
+    "parasaurolophus": dict(seed=28, wave="square", duty=0.45, pitch=190,
+                            formants=[(560, 4.0, 1.0), (940, 5.0, 0.8), (1700, 5.0, 0.4)],
+                            growl=(7, 0.2), breath=(1500, 2.0, 0.3), drive=1.4, peak=0.46,
+                            cries=[(1.0, 0.56, 2.0, 0.9), (1.25, 0.4, 1.5, 0.8),
+                                   (0.85, 0.66, 3.0, 1.05), (1.12, 0.46, 2.5, 0.72)]),
 }
 
 
@@ -287,6 +293,24 @@ def skill():
     for f, g in ((1320, 0.5), (1980, 0.35), (2640, 0.25)):
         layers.append(ping(f, 0.3, g, offset=0.42))
     return {"seed": 53, "peak": 0.47, "layers": layers}
+
+
+def crest_call():
+    """The parasaurolophus's skill: a long call blown through its hollow crest. A closed tube
+    sounds its odd harmonics, so the formants sit at 3, 5, 7 and 9 times the note; the call swells,
+    wavers and rises a little, and its echo is the wave rolling on."""
+    note = 175.0
+    layers = []
+    for k, gain in ((3, 1.0), (5, 0.8), (7, 0.55), (9, 0.35)):
+        layers.append(layer("saw", 0.7, frequency=note, gain=gain,
+                            envelope=env(0.09, 0.25, 0.8, 0.22),
+                            sweep={"ratio": 1.12, "time": 0.5},
+                            vibrato={"rate": 5.5, "depth": 0.35}, drive=1.6,
+                            filter=band("bandpass", note * k, q=6, order=4)))
+    layers.append(layer("noise", 0.6, gain=0.2, envelope=env(0.05, 0.2, 0.5, 0.2),
+                        filter=band("bandpass", 2400, q=1.5)))
+    return {"seed": 56, "peak": 0.5, "echo": {"delay": 0.13, "feedback": 0.35, "taps": 2},
+            "layers": layers}
 
 
 def knock_out():
@@ -360,6 +384,7 @@ def all_sounds():
         for i, (p, n, arch, fall) in enumerate(v["cries"]):
             out[f"{species}_cry_{i + 1}"] = cry(v, p, n, arch, fall, i)
     out.update(fight_gong=gong(), jump=jump(), land=land(), skill=skill(),
+               skill_crest_call=crest_call(),
                knock_out=knock_out(), countdown_beep=countdown_beep(),
                button_click=button_click(), victory_sting=victory_sting(),
                defeat_sting=defeat_sting())

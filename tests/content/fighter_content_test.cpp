@@ -188,6 +188,7 @@ const Kit kKits[] = {
     {"ankylosaur_bark", {"head", "foot1", "hand1", "tail", "tail", ""}},
     {"pachycephalosaur_ochre", {"head", "foot1", "hand1", "tail", "head", ""}},
     {"spinosaur_river", {"head", "foot1", "hand1", "tail", "head", ""}},
+    {"parasaurolophus_reed", {"head", "foot1", "hand1", "tail", "head", ""}},
 };
 
 // Every species strikes the first two and one of its own kind, so a new body shape is tried
@@ -211,8 +212,9 @@ INSTANTIATE_TEST_SUITE_P(Fighters, StrikeLands, ::testing::ValuesIn(Cases()),
                          });
 
 TEST_F(FighterContentTest, AJumpLandsAndTheFighterCanJumpAgain) {
-  for (const char* f : {"trex_crimson", "triceratops_sand", "stegosaur_slate", "velociraptor_ash",
-                        "ankylosaur_jade", "pachycephalosaur_plum", "spinosaur_delta"}) {
+  for (const char* f :
+       {"trex_crimson", "triceratops_sand", "stegosaur_slate", "velociraptor_ash",
+        "ankylosaur_jade", "pachycephalosaur_plum", "spinosaur_delta", "parasaurolophus_dusk"}) {
     Build(f, f, 3.0f);
     Run(0.4);
     Animator& anim = *a->GetComponent<Animator>();
@@ -244,6 +246,31 @@ TEST_F(FighterContentTest, TheSpinosaursJetFliesOnThroughTheOpponent) {
   EXPECT_TRUE(jet->GetComponent<Projectile>()->activated) << "still able to strike";
   Run(0.4);
   EXPECT_GT(jet->transform().position().x, v->transform().position().x) << "out the far side";
+}
+
+// The parasaurolophus's call rolls out as a wave: at a distance its crest swing falls short
+// of, the wave is shown, reaches the opponent and lands as a blow of the head, and is put
+// away once the call is over.
+TEST_F(FighterContentTest, TheCrestCallReachesWhereTheCrestDoesNot) {
+  const float gap = 4.0f;
+  Build("parasaurolophus_reed", "trex_green", gap);
+  Run(0.4);
+  const float hp = Stats(v).curHp;
+  Control(a).HitUp();
+  Run(1.0);
+  EXPECT_EQ(Stats(v).curHp, hp) << "the swing reaches " << gap << " past the body";
+  GameObject* wave = a->Find("Body/Neck/Head/SoundWave");
+  ASSERT_NE(wave, nullptr);
+  EXPECT_FALSE(wave->activeSelf());
+  Stats(a).curSkill = Stats(a).skill;
+  Control(a).Skill();
+  Run(0.6);
+  EXPECT_TRUE(wave->activeSelf()) << "the call is seen";
+  Run(1.0);
+  EXPECT_LT(Stats(v).curHp, hp) << "the call never reached the opponent";
+  const auto parts = Parts();
+  EXPECT_NE(std::find(parts.begin(), parts.end(), "head"), parts.end());
+  EXPECT_FALSE(wave->activeSelf());
 }
 
 TEST_F(FighterContentTest, DuckingShowsTheShieldAndStandingUpPutsItAway) {

@@ -214,7 +214,7 @@ class SoundGoalsTest : public ::testing::Test {
   static bool IsCombat(const std::string& n) {
     static const std::set<std::string> cues = {"jump", "land", "skill", "knock_out", "fight_gong"};
     return IsHit(n) || IsShieldHit(n) || StartsWith(n, "strike_whoosh_") || IsCry(n) ||
-           cues.count(n);
+           StartsWith(n, "skill_") || cues.count(n);
   }
   static bool IsEffect(const std::string& n) { return n != "button_click"; }
 
