@@ -1,8 +1,14 @@
 // One frame of the "Duel" scene, mid-fight: the whole simulation (fighters, physics, animation,
-// interface, audio mixing headless) with and without rasterising the frame at 1920x1080.
+// interface, audio mixing headless) with and without rasterising the frame at 1920x1080; and
+// that frame against a bare Box2D step of the same bodies and fixtures, in one run.
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
+#include <chrono>
 #include <memory>
+
+#include "bare_box2d_copy.h"
+#include "platform/physics/physics2d.h"
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -37,6 +43,43 @@ BENCHMARK(BM_DuelFrame)
     ->ArgName("rasterise")
     ->Iterations(600)
     ->Unit(benchmark::kMillisecond);
+
+// Every 60 frames of the fight the physics world is copied into a bare b2World, which then
+// takes one untimed step (its contacts are found and warm) and ten timed ones: the bare cost of
+// stepping exactly the duel's bodies and fixtures, beside the whole frame of the game.
+void BM_DuelFrameVsBareStep(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kFrames = 600, kCopyEvery = 60, kBareSteps = 10;
+  Log::SetQuiet(true);
+  auto w = StartDuel(false);
+  const Physics2D* physics = w->findSystem<Physics2D>();
+  if (!physics) return state.SkipWithError("no physics service");
+  const float dt = w->fixedDeltaTime();
+  Clock::duration frames{}, bare{};
+  long frameCount = 0, bareCount = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kFrames; ++i) {
+      const Clock::time_point t0 = Clock::now();
+      w->Frame(1 / 60.f);
+      frames += Clock::now() - t0;
+      ++frameCount;
+      if (i % kCopyEvery != 0) continue;
+      auto copy = bench::CopyBox2DWorld(physics->box2dWorld(), w->project());
+      copy->Step(dt, 8, 3);
+      const Clock::time_point t1 = Clock::now();
+      for (int s = 0; s < kBareSteps; ++s) copy->Step(dt, 8, 3);
+      bare += Clock::now() - t1;
+      bareCount += kBareSteps;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(frames).count());
+  }
+  const double frameUs = std::chrono::duration<double, std::micro>(frames).count() / frameCount;
+  const double bareUs = std::chrono::duration<double, std::micro>(bare).count() / bareCount;
+  state.counters["frame_us"] = frameUs;
+  state.counters["bare_step_us"] = bareUs;
+  state.counters["ratio_frame_vs_bare_step"] = frameUs / bareUs;
+}
+BENCHMARK(BM_DuelFrameVsBareStep)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace cc

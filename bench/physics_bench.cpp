@@ -1,10 +1,11 @@
 // 64 fighter-like bodies on a floor for 1,000 steps: our physics service inside a World
-// against a bare Box2D world holding the same fixtures. Each fighter is one dynamic body with
-// eight child fixtures; the tail and both hands move every step (so they are rebuilt), the
-// hands are triggers, and every other fighter is mirrored. Goal: ours within 1.5x of bare.
+// against a bare Box2D world holding the same fixtures and masses. Each fighter is one dynamic
+// body of 60 kg with eight child fixtures; the tail and both hands move every step, the hands
+// are triggers, and every other fighter is mirrored. Goal: ours within 1.2x of bare.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -142,6 +143,19 @@ void BM_Ours(benchmark::State& state) {
 }
 
 // --- Bare Box2D --------------------------------------------------------------------------------
+//
+// The same fighters in a bare b2World, doing the work our service does: density-0 fixtures and
+// the authored 60 kg set with the mass centre and inertia of the solid fixtures' areas after
+// every step that moved a solid one (the tail). How the moving limbs follow their animation is
+// the variable: re-created fixtures, shapes changed in place, or one kinematic body per limb
+// (which leaves the limbs out of the fighter's mass and so is not the same simulation: measured
+// only to choose between them).
+
+enum class LimbPattern { Rebuild, InPlace, KinematicBodies };
+
+void SetBox(b2PolygonShape& box, const Part& p, float x, float y, float deg, float mirror) {
+  box.SetAsBox(p.w / 2, p.h / 2, b2Vec2(mirror * x, y), mirror * deg * b2_pi / 180);
+}
 
 b2Fixture* AddPart(b2Body* body, const Part& p, float x, float y, float deg, float mirror,
                    uint16 category, uint16 mask) {
@@ -153,10 +167,10 @@ b2Fixture* AddPart(b2Body* body, const Part& p, float x, float y, float deg, flo
     circle.m_radius = p.w;
     def.shape = &circle;
   } else {
-    box.SetAsBox(p.w / 2, p.h / 2, b2Vec2(mirror * x, y), mirror * deg * b2_pi / 180);
+    SetBox(box, p, x, y, deg, mirror);
     def.shape = &box;
   }
-  def.density = 1;
+  def.density = 0;
   def.friction = 0.4f;
   def.isSensor = p.trigger;
   def.filter.categoryBits = category;
@@ -164,74 +178,171 @@ b2Fixture* AddPart(b2Body* body, const Part& p, float x, float y, float deg, flo
   return body->CreateFixture(&def);
 }
 
+// 60 kg, centre and inertia from the solid fixtures' areas.
+void SetFighterMass(b2Body* body) {
+  float area = 0, inertia = 0;
+  b2Vec2 centre(0, 0);
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+    if (f->IsSensor()) continue;
+    b2MassData md;
+    f->GetShape()->ComputeMass(&md, 1.f);
+    area += md.mass;
+    centre += md.mass * md.center;
+    inertia += md.I;
+  }
+  b2MassData md;
+  md.mass = 60;
+  md.center = (1.f / area) * centre;
+  md.I = inertia * (60 / area);
+  body->SetMassData(&md);
+}
+
+struct BareFighters {
+  std::unique_ptr<b2World> world;
+  std::vector<b2Body*> bodies;
+  std::vector<std::vector<b2Fixture*>> moving;   // fixtures of the moving limbs, per fighter
+  std::vector<std::vector<b2Body*>> limbBodies;  // KinematicBodies: their bodies instead
+};
+
+BareFighters BuildBare(LimbPattern pattern) {
+  BareFighters out;
+  out.world = std::make_unique<b2World>(b2Vec2(0, -9.81f));
+  b2BodyDef groundDef;
+  groundDef.position.Set(kFighters * kSpacing / 2, -0.5f);
+  b2Body* ground = out.world->CreateBody(&groundDef);
+  b2PolygonShape floor;
+  floor.SetAsBox((kFighters * kSpacing + 10) / 2, 0.5f);
+  b2FixtureDef floorDef;
+  floorDef.shape = &floor;
+  floorDef.friction = 0.4f;
+  floorDef.filter.categoryBits = 1;
+  ground->CreateFixture(&floorDef);
+  // Two sides that do not collide with themselves, as Hero1/Hero2 in the project matrix.
+  out.moving.resize(kFighters);
+  out.limbBodies.resize(kFighters);
+  for (int i = 0; i < kFighters; ++i) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(i * kSpacing, 1.2f);
+    def.fixedRotation = true;
+    b2Body* b = out.world->CreateBody(&def);
+    const uint16 cat = i % 2 ? 4 : 2;
+    const uint16 mask = static_cast<uint16>(0xffff & ~cat);
+    const float mirror = i % 2 ? -1.f : 1.f;
+    for (const Part& p : kParts) {
+      if (p.moves && pattern == LimbPattern::KinematicBodies) {
+        b2BodyDef limbDef;
+        limbDef.type = b2_kinematicBody;
+        limbDef.position = def.position;
+        b2Body* limb = out.world->CreateBody(&limbDef);
+        AddPart(limb, p, p.x, p.y, 0, mirror, cat, mask);
+        out.limbBodies[i].push_back(limb);
+        continue;
+      }
+      b2Fixture* f = AddPart(b, p, p.x, p.y, 0, mirror, cat, mask);
+      if (p.moves) out.moving[i].push_back(f);
+    }
+    SetFighterMass(b);
+    out.bodies.push_back(b);
+  }
+  return out;
+}
+
+void StepBare(BareFighters& f, LimbPattern pattern, int s) {
+  for (int i = 0; i < kFighters; ++i) {
+    b2Body* b = f.bodies[i];
+    const uint16 cat = i % 2 ? 4 : 2;
+    const uint16 mask = static_cast<uint16>(0xffff & ~cat);
+    const float mirror = i % 2 ? -1.f : 1.f;
+    int k = 0;
+    for (const Part& p : kParts) {
+      if (!p.moves) continue;
+      float x, y, deg;
+      Animate(p, i, s, x, y, deg);
+      switch (pattern) {
+        case LimbPattern::Rebuild:
+          b->DestroyFixture(f.moving[i][k]);
+          f.moving[i][k] = AddPart(b, p, x, y, deg, mirror, cat, mask);
+          break;
+        case LimbPattern::InPlace:
+          SetBox(*static_cast<b2PolygonShape*>(f.moving[i][k]->GetShape()), p, x, y, deg, mirror);
+          break;
+        case LimbPattern::KinematicBodies: {
+          b2Body* limb = f.limbBodies[i][k];
+          SetBox(*static_cast<b2PolygonShape*>(limb->GetFixtureList()->GetShape()), p, x, y, deg,
+                 mirror);
+          limb->SetTransform(b->GetPosition(), 0);  // follows the body, shape re-synchronised
+          break;
+        }
+      }
+      ++k;
+    }
+    // In place: the broad phase learns the new boxes (SetTransform re-synchronises them).
+    if (pattern == LimbPattern::InPlace) b->SetTransform(b->GetPosition(), b->GetAngle());
+    if (pattern != LimbPattern::KinematicBodies) SetFighterMass(b);
+    b->SetAwake(true);
+  }
+  f.world->Step(kStep, 8, 3);
+}
+
 void BM_BareBox2D(benchmark::State& state) {
+  const auto pattern = static_cast<LimbPattern>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    auto world = std::make_unique<b2World>(b2Vec2(0, -9.81f));
-    b2BodyDef groundDef;
-    groundDef.position.Set(kFighters * kSpacing / 2, -0.5f);
-    b2Body* ground = world->CreateBody(&groundDef);
-    b2PolygonShape floor;
-    floor.SetAsBox((kFighters * kSpacing + 10) / 2, 0.5f);
-    b2FixtureDef floorDef;
-    floorDef.shape = &floor;
-    floorDef.friction = 0.4f;
-    floorDef.filter.categoryBits = 1;
-    ground->CreateFixture(&floorDef);
-    // Two sides that do not collide with themselves, as Hero1/Hero2 in the project matrix.
-    std::vector<b2Body*> bodies;
-    std::vector<std::vector<b2Fixture*>> moving(kFighters);
-    for (int i = 0; i < kFighters; ++i) {
-      b2BodyDef def;
-      def.type = b2_dynamicBody;
-      def.position.Set(i * kSpacing, 1.2f);
-      def.fixedRotation = true;
-      b2Body* b = world->CreateBody(&def);
-      const uint16 cat = i % 2 ? 4 : 2;
-      const uint16 mask = static_cast<uint16>(0xffff & ~cat);
-      const float mirror = i % 2 ? -1.f : 1.f;
-      for (const Part& p : kParts) {
-        b2Fixture* f = AddPart(b, p, p.x, p.y, 0, mirror, cat, mask);
-        if (p.moves) moving[i].push_back(f);
-      }
-      b2MassData md;
-      b->GetMassData(&md);
-      md.I *= 60 / md.mass;
-      md.mass = 60;
-      b->SetMassData(&md);
-      bodies.push_back(b);
-    }
+    BareFighters f = BuildBare(pattern);
     state.ResumeTiming();
-    for (int s = 0; s < kSteps; ++s) {
-      for (int i = 0; i < kFighters; ++i) {
-        b2Body* b = bodies[i];
-        const uint16 cat = i % 2 ? 4 : 2;
-        const uint16 mask = static_cast<uint16>(0xffff & ~cat);
-        const float mirror = i % 2 ? -1.f : 1.f;
-        int k = 0;
-        for (const Part& p : kParts) {
-          if (!p.moves) continue;
-          float x, y, deg;
-          Animate(p, i, s, x, y, deg);
-          b->DestroyFixture(moving[i][k]);
-          moving[i][k] = AddPart(b, p, x, y, deg, mirror, cat, mask);
-          ++k;
-        }
-        b->SetAwake(true);
-      }
-      world->Step(kStep, 8, 3);
-    }
+    for (int s = 0; s < kSteps; ++s) StepBare(f, pattern, s);
     state.PauseTiming();
-    for (b2Body* b : bodies)
+    for (b2Body* b : f.bodies)
       if (!Standing(b->GetPosition().y)) state.SkipWithError("a fighter is not standing");
-    world.reset();
+    f.world.reset();
     state.ResumeTiming();
   }
   state.counters["per_step"] = benchmark::Counter(
       kSteps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Ours and the two bare patterns that are the same simulation, timed in turn in one run, so
+// the ratios compare like with like.
+void BM_OursVsBare(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  cc::Log::SetQuiet(true);
+  Clock::duration ours{}, rebuild{}, inPlace{};
+  for (auto _ : state) {
+    auto w = std::make_unique<cc::World>(cc::WorldOptions{CC_CONTENT_DIR});
+    cc::Physics2D::Install(*w);
+    BuildOurs(*w);
+    Clock::time_point t0 = Clock::now();
+    for (int s = 0; s < kSteps; ++s) w->Frame(kStep);
+    ours += Clock::now() - t0;
+    for (LimbPattern pattern : {LimbPattern::Rebuild, LimbPattern::InPlace}) {
+      BareFighters f = BuildBare(pattern);
+      t0 = Clock::now();
+      for (int s = 0; s < kSteps; ++s) StepBare(f, pattern, s);
+      (pattern == LimbPattern::Rebuild ? rebuild : inPlace) += Clock::now() - t0;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(ours).count() /
+                           static_cast<double>(state.iterations()));
+  }
+  auto perStep = [&](Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count() /
+           (static_cast<double>(kSteps) * static_cast<double>(state.iterations()));
+  };
+  state.counters["ours_us_per_step"] = perStep(ours);
+  state.counters["bare_rebuild_us_per_step"] = perStep(rebuild);
+  state.counters["bare_in_place_us_per_step"] = perStep(inPlace);
+  state.counters["ratio_vs_bare_rebuild"] = perStep(ours) / perStep(rebuild);
+  state.counters["ratio_vs_bare_in_place"] = perStep(ours) / perStep(inPlace);
+}
+
 }  // namespace
 
-BENCHMARK(BM_BareBox2D)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_BareBox2D)
+    ->Arg(static_cast<int>(LimbPattern::Rebuild))
+    ->Arg(static_cast<int>(LimbPattern::InPlace))
+    ->Arg(static_cast<int>(LimbPattern::KinematicBodies))
+    ->ArgName("rebuild0_inplace1_kinematic2")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
 BENCHMARK(BM_Ours)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_OursVsBare)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);

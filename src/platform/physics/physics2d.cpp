@@ -431,6 +431,10 @@ Physics2D& Physics2D::Install(World& world) {
   return world.AddSystem(std::make_unique<Physics2D>(world));
 }
 
+const b2World& Physics2D::box2dWorld() const {
+  return impl_->b2;
+}
+
 Vec2 Physics2D::gravity() const {
   b2Vec2 g = impl_->b2.GetGravity();
   return {g.x, g.y};

@@ -9,6 +9,8 @@
 #include "platform/engine_system.h"
 #include "platform/math.h"
 
+class b2World;
+
 namespace cc {
 
 class World;
@@ -43,6 +45,9 @@ class Physics2D final : public EngineSystem {
                        std::vector<Collider2D*>& results) const;
 
   void OnPhysicsStep(World& world, float dt) override;
+
+  // The Box2D world behind the service, read by benchmarks that step a bare copy of it.
+  const b2World& box2dWorld() const;
 
   // Engine internals for the components.
   void AddBody(Rigidbody2D& body);

@@ -1,0 +1,14 @@
+#pragma once
+// Starts a headless "ArmyFight" with `fighters` fighters on the field (the player and
+// fighters - 1 army enemies) and runs it until the field is full; nullptr if it never fills.
+#include <memory>
+
+#include "platform/world.h"
+
+namespace cc::bench {
+
+std::unique_ptr<World> StartArmyFight(int fighters);
+// The player plus the living spawned enemies.
+int FightersOnField(const World& w);
+
+}  // namespace cc::bench

@@ -1,0 +1,62 @@
+// Heap allocations of steady fight frames: 600 frames of a "Duel" and of an army fight (30
+// fighters), the whole simulation and the draw list headless, counted by replacing the global
+// operator new. Reported as `allocs_per_frame`; the goal is none.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "alloc_counter.h"
+#include "army_fight.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace cc {
+namespace {
+
+constexpr int kFrames = 600;
+
+std::unique_ptr<World> StartDuel() {
+  WorldOptions wo;
+  wo.contentRoot = CC_CONTENT_DIR;
+  wo.seed = 7;
+  auto w = std::make_unique<World>(wo);
+  EngineOptions eo;
+  eo.headless = true;
+  InstallEngine(*w, eo);
+  w->LoadSceneNow("Duel");
+  w->RunFor(6.0);  // past the intro: both fighters are in the fight
+  return w;
+}
+
+void CountFrames(benchmark::State& state, World& w) {
+  long allocations = 0;
+  for (auto _ : state) {
+    const long before = g_allocations.load();
+    for (int i = 0; i < kFrames; ++i) w.Frame(1 / 60.f);
+    allocations += g_allocations.load() - before;
+  }
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations) /
+                         (static_cast<double>(kFrames) * static_cast<double>(state.iterations())));
+}
+
+void BM_DuelFrameAllocations(benchmark::State& state) {
+  Log::SetQuiet(true);
+  auto w = StartDuel();
+  CountFrames(state, *w);
+}
+BENCHMARK(BM_DuelFrameAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ArmyFrameAllocations(benchmark::State& state) {
+  Log::SetQuiet(true);
+  auto w = bench::StartArmyFight(30);
+  if (!w) return state.SkipWithError("the army fight did not start");
+  CountFrames(state, *w);
+}
+BENCHMARK(BM_ArmyFrameAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace cc
+
+BENCHMARK_MAIN();
