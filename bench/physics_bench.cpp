@@ -314,15 +314,15 @@ void BM_OursVsBare(benchmark::State& state) {
     BuildOurs(*w);
     Clock::time_point t0 = Clock::now();
     for (int s = 0; s < kSteps; ++s) w->Frame(kStep);
-    ours += Clock::now() - t0;
+    const Clock::duration once = Clock::now() - t0;
+    ours += once;
     for (LimbPattern pattern : {LimbPattern::Rebuild, LimbPattern::InPlace}) {
       BareFighters f = BuildBare(pattern);
       t0 = Clock::now();
       for (int s = 0; s < kSteps; ++s) StepBare(f, pattern, s);
       (pattern == LimbPattern::Rebuild ? rebuild : inPlace) += Clock::now() - t0;
     }
-    state.SetIterationTime(std::chrono::duration<double>(ours).count() /
-                           static_cast<double>(state.iterations()));
+    state.SetIterationTime(std::chrono::duration<double>(once).count());
   }
   auto perStep = [&](Clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count() /

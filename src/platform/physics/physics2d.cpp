@@ -167,11 +167,33 @@ bool SameOutline(const Outline& a, const Outline& b) {
   return true;
 }
 
+// A rectangle (any turn, mirrored or not) is made with SetAsBox, which needs no convex hull.
+bool AsBox(const Outline& o, Vec2& centre, Vec2& half, float& radians) {
+  if (o.circle || o.many || o.count != 4) return false;
+  const Vec2 e1 = o.points[1] - o.points[0], e2 = o.points[3] - o.points[0];
+  const float l1 = e1.SqrLength(), l2 = e2.SqrLength();
+  if (!(l1 > 0 && l2 > 0)) return false;
+  const float dot = e1.x * e2.x + e1.y * e2.y;
+  if (dot * dot > 1e-8f * l1 * l2) return false;
+  if (!Near(o.points[2], o.points[0] + e1 + e2)) return false;
+  centre = (o.points[0] + o.points[2]) * 0.5f;
+  half = {std::sqrt(l1) * 0.5f, std::sqrt(l2) * 0.5f};
+  radians = std::atan2(e1.y, e1.x);
+  return true;
+}
+
 // Whether Box2D can take the outline (it welds points closer than half a linear slop and
 // refuses polygons without area). Degenerate outlines, e.g. of an object scaled to 0, simply
 // have no fixture.
 bool Buildable(const Outline& o) {
   if (o.circle) return Finite(o.center) && Finite(o.radius) && o.radius > 0.5f * b2_linearSlop;
+  Vec2 centre, half;
+  float radians = 0;
+  // SetAsBox welds nothing and needs no hull: a box only needs its sides (and so its corners
+  // apart by more than the weld distance) and an area.
+  if (AsBox(o, centre, half, radians))
+    return Finite(centre) && Finite(radians) && half.x > 0.25f * b2_linearSlop &&
+           half.y > 0.25f * b2_linearSlop && 4 * half.x * half.y > b2_epsilon;
   const float weld = 0.25f * b2_linearSlop * b2_linearSlop;
   int unique = 0;
   for (int i = 0; i < o.count; ++i) {
@@ -278,6 +300,19 @@ bool Triangulate(const std::vector<Vec2>& p, std::vector<int>& ring,
   const Vec2 a = p[ring[0]], b = p[ring[1]], c = p[ring[2]];
   if (Cross(a, b, c) > 0) out.push_back({a, b, c});
   return true;
+}
+
+// The polygon of a convex outline of at most eight points (Buildable already said yes).
+void ShapePolygon(b2PolygonShape& polygon, const Outline& o) {
+  Vec2 centre, half;
+  float radians = 0;
+  if (AsBox(o, centre, half, radians)) {
+    polygon.SetAsBox(half.x, half.y, {centre.x, centre.y}, radians);
+    return;
+  }
+  b2Vec2 pts[b2_maxPolygonVertices];
+  for (int i = 0; i < o.count; ++i) pts[i].Set(o.points[i].x, o.points[i].y);
+  polygon.Set(pts, o.count);
 }
 
 std::string ObjectPath(const GameObject& g) {
@@ -406,6 +441,9 @@ struct Physics2D::Impl {
   uint32_t bodyEpoch = 1;  // bumped when a body comes or goes; colliders then look again
   std::vector<uint64_t> touching, touchingNext;  // sorted pair keys at the end of a step
   std::vector<Enter> enters;
+  // Bodies with a shape changed in place this step: their broad-phase boxes are refreshed
+  // before the world steps, so the step already sees the shape where it now is.
+  std::vector<b2Body*> reshaped;
   std::vector<Vec2> scratch;  // reused buffers of polygon splitting
   std::vector<int> ring;
   std::vector<std::array<Vec2, 3>> triangles;
@@ -631,6 +669,32 @@ void Physics2D::DropFixtures(Collider2D& c) {
   c.anchor_ = nullptr;
 }
 
+// A moved limb or hitbox keeps its fixture, and with it its contacts (their warm-started
+// impulses and touching state): only the shape changes. Split polygons are built again.
+bool Physics2D::ReshapeInPlace(Collider2D& c) {
+  const Outline& shape = c.built_;
+  if (shape.many || c.fixtures_.size() != 1) return false;
+  b2Fixture* f = c.fixtures_[0];
+  if (shape.circle) {
+    if (f->GetType() != b2Shape::e_circle) return false;
+    auto* circle = static_cast<b2CircleShape*>(f->GetShape());
+    circle->m_p.Set(shape.center.x, shape.center.y);
+    circle->m_radius = shape.radius;
+  } else {
+    if (f->GetType() != b2Shape::e_polygon) return false;
+    ShapePolygon(*static_cast<b2PolygonShape*>(f->GetShape()), shape);
+  }
+  Impl& m = *impl_;
+  b2Body* body = f->GetBody();
+  // Colliders of one body are mostly registered together: one refresh each.
+  if (m.reshaped.empty() || m.reshaped.back() != body) m.reshaped.push_back(body);
+  if (Rigidbody2D* rb = c.anchor_) {
+    rb->body_->SetAwake(true);
+    if (!c.isTrigger) rb->massDirty_ = true;
+  }
+  return true;
+}
+
 void Physics2D::SyncCollider(Collider2D& c) {
   Impl& m = *impl_;
   bool want = c.isActiveAndEnabled();
@@ -689,20 +753,24 @@ void Physics2D::SyncCollider(Collider2D& c) {
                                 "collider is left out of the simulation");
         c.reported_ = true;
       }
-    } else {
-      want = shape.many ? BuildableMany(many) : Buildable(shape);
     }
   }
   if (!want) return DropFixtures(c);
 
   const int layer = c.gameObject().layer;
-  const bool sameShape =
-      (shape.many != nullptr) == (c.built_.many != nullptr) &&
-      (shape.many ? SamePoints(c.builtPoints_, many) : SameOutline(c.built_, shape));
-  if (!c.fixtures_.empty() && c.anchor_ == rb && !(rb && rb->refixture_) && c.layer_ == layer &&
-      c.builtTrigger_ == c.isTrigger && c.builtFriction_ == c.friction &&
-      c.builtBounciness_ == c.bounciness && sameShape)
+  const bool sameBody = !c.fixtures_.empty() && c.anchor_ == rb && !(rb && rb->refixture_) &&
+                        c.layer_ == layer && c.builtTrigger_ == c.isTrigger &&
+                        c.builtFriction_ == c.friction && c.builtBounciness_ == c.bounciness;
+  const bool sameKind = (shape.many != nullptr) == (c.built_.many != nullptr);
+  // The built shape was buildable; only a changed one needs asking again.
+  if (sameBody && sameKind &&
+      (shape.many ? SamePoints(c.builtPoints_, many) : SameOutline(c.built_, shape)))
     return;
+  if (!(shape.many ? BuildableMany(many) : Buildable(shape))) return DropFixtures(c);
+  if (sameBody && sameKind && !shape.many) {
+    c.built_ = shape;
+    if (ReshapeInPlace(c)) return;
+  }
 
   DropFixtures(c);
   b2FixtureDef def;
@@ -724,9 +792,7 @@ void Physics2D::SyncCollider(Collider2D& c) {
     c.fixtures_.push_back(anchor->CreateFixture(&def));
   } else if (!shape.many) {
     b2PolygonShape polygon;
-    b2Vec2 pts[b2_maxPolygonVertices];
-    for (int i = 0; i < shape.count; ++i) pts[i].Set(shape.points[i].x, shape.points[i].y);
-    polygon.Set(pts, shape.count);
+    ShapePolygon(polygon, shape);
     def.shape = &polygon;
     c.fixtures_.push_back(anchor->CreateFixture(&def));
   } else {
@@ -763,9 +829,18 @@ void Physics2D::SyncCollider(Collider2D& c) {
 }
 
 void Physics2D::OnPhysicsStep(World&, float dt) {
-  Impl& m = *impl_;
+  SyncBodies(dt);
+  SyncColliders();
+  ApplyMasses();
+  StepWorld(dt);
+  WriteBackPoses();
+  CollectEnters();
+  DeliverEnters();
+}
 
-  // 1. Bodies follow their components and transforms.
+// Bodies follow their components and transforms.
+void Physics2D::SyncBodies(float dt) {
+  Impl& m = *impl_;
   for (Rigidbody2D* rb : m.bodies) {
     const bool want = rb->simulated && rb->isActiveAndEnabled();
     if (!rb->body_) {
@@ -833,24 +908,37 @@ void Physics2D::OnPhysicsStep(World&, float dt) {
       rb->pendingForce_ = {};
     }
   }
+}
 
-  // 2. Colliders: present exactly while active, enabled and on a simulated body (or static);
-  //    rebuilt when their outline in body space, material or layer changed.
+// Colliders: present exactly while active, enabled and on a simulated body (or static);
+// reshaped or rebuilt when their outline in body space, material or layer changed.
+void Physics2D::SyncColliders() {
+  Impl& m = *impl_;
+  m.reshaped.clear();
   for (Collider2D* c : m.colliders) SyncCollider(*c);
+  for (b2Body* b : m.reshaped) b->SetTransform(b->GetPosition(), b->GetAngle());
+}
 
-  // 3. Masses of the bodies whose solid fixtures changed.
+// Masses of the bodies whose solid fixtures changed.
+void Physics2D::ApplyMasses() {
+  Impl& m = *impl_;
   for (Rigidbody2D* rb : m.bodies) {
     rb->refixture_ = false;
     if (!rb->massDirty_ || !rb->body_ || !rb->body_->IsEnabled()) continue;
     rb->massDirty_ = false;
     if (rb->body_->GetType() == b2_dynamicBody) ApplyMass(rb->body_, SaneMass(*rb));
   }
+}
 
-  // 4. The world step.
+void Physics2D::StepWorld(float dt) {
+  Impl& m = *impl_;
   m.recorder.began.clear();
   m.b2.Step(dt, kVelocityIterations, kPositionIterations);
+}
 
-  // 5. Moving bodies write their pose back.
+// Moving bodies write their pose back.
+void Physics2D::WriteBackPoses() {
+  Impl& m = *impl_;
   for (Rigidbody2D* rb : m.bodies) {
     b2Body* b = rb->body_;
     if (!b || !b->IsEnabled()) continue;
@@ -873,8 +961,11 @@ void Physics2D::OnPhysicsStep(World&, float dt) {
     rb->syncedPosition_ = t.position().xy();
     rb->syncedRotation_ = t.rotation();
   }
+}
 
-  // 6. Pairs touching now and not at the end of the previous step enter.
+// Pairs touching now and not at the end of the previous step enter.
+void Physics2D::CollectEnters() {
+  Impl& m = *impl_;
   m.touchingNext.clear();
   m.enters.clear();
   for (b2Contact* k = m.b2.GetContactList(); k; k = k->GetNext()) {
@@ -913,9 +1004,12 @@ void Physics2D::OnPhysicsStep(World&, float dt) {
   m.touchingNext.erase(std::unique(m.touchingNext.begin(), m.touchingNext.end()),
                        m.touchingNext.end());
   m.touching.swap(m.touchingNext);
+}
 
-  // 7. Notifications, outside the solver. Receivers may create and destroy freely: the
-  //    colliders are looked up again by handle for every entry.
+// Notifications, outside the solver. Receivers may create and destroy freely: the colliders
+// are looked up again by handle for every entry.
+void Physics2D::DeliverEnters() {
+  Impl& m = *impl_;
   for (size_t i = 0; i < m.enters.size(); ++i) {
     const Enter e = m.enters[i];
     auto* a = static_cast<Collider2D*>(Object::Resolve(e.a));

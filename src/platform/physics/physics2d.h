@@ -60,7 +60,18 @@ class Physics2D final : public EngineSystem {
   static void ReportContentError(const Component& c, std::string_view message);
 
  private:
+  // The step, in order.
+  void SyncBodies(float dt);
+  void SyncColliders();
+  void ApplyMasses();
+  void StepWorld(float dt);
+  void WriteBackPoses();
+  void CollectEnters();
+  void DeliverEnters();
+
   void SyncCollider(Collider2D& c);
+  // Gives the collider's one fixture the outline in c.built_; false when it must be rebuilt.
+  bool ReshapeInPlace(Collider2D& c);
   // pos held within the range, with one log line per body; its transform follows.
   Vec2 HoldInRange(Rigidbody2D& rb, Vec2 pos);
   void DropFixtures(Collider2D& c);

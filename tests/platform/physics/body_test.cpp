@@ -304,7 +304,6 @@ TEST_F(PhysicsTest, SimulationIsDeterministic) {
   EXPECT_EQ(run(*this), run(other));
 }
 
-
 // What game code can do at run time that content cannot: move, scale and push things as far as
 // a float goes. The physics layer holds everything within the range Box2D is exact in, with one
 // line each, and the world keeps stepping (a Box2D assert would end this test's process).

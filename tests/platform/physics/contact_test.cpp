@@ -53,6 +53,42 @@ TEST_F(ArmTest, AnimatedTriggerEntersOncePerOverlapNotOncePerRebuild) {
   EXPECT_FLOAT_EQ(fighter->transform().position().x, 0);
 }
 
+// A hitbox that jumps in one frame is tested where it now is on that very step, both ways: in
+// at once, out at once, and in again for a second enter.
+TEST_F(ArmTest, HitboxJumpingInAndOutIsSeenOnTheSameStep) {
+  Swing(0.5f, 5);
+  const struct {
+    float reach;
+    size_t enters;
+  } kJumps[] = {{2.6f, 1}, {0.5f, 1}, {2.6f, 2}, {2.7f, 2}, {0.4f, 2}, {2.6f, 3}};
+  for (const auto& jump : kJumps) {
+    arm->transform().localPosition = {jump.reach, 0, 0};
+    Steps(1);
+    EXPECT_EQ(armRec->triggers.size(), jump.enters) << "reach " << jump.reach;
+  }
+}
+
+// A solid part sliding back and forth while it rests on the floor keeps touching: one enter,
+// and the body stays where it stood.
+TEST_F(PhysicsTest, AnimatedSolidLimbOnTheFloorEntersOnce) {
+  Floor();
+  GameObject* fighter = Object("Fighter", {0, 1.0f});
+  Body(fighter, 1, 60)->freezeRotation = true;
+  AddCollider<BoxCollider2D>(fighter, {1, 1});
+  auto* rec = fighter->AddComponent<ContactRecorder>();
+  GameObject* foot = Object("Foot", {0.2f, -0.55f}, fighter);  // below the body: it stands on it
+  AddCollider<BoxCollider2D>(foot, {0.6f, 0.1f});
+  Steps(50);
+  ASSERT_EQ(rec->collisions.size(), 1u);
+  const float standing = fighter->transform().position().y;
+  for (int i = 0; i < 100; ++i) {
+    foot->transform().localPosition = {0.2f * std::sin(i * 0.4f), -0.55f, 0};
+    Steps(1);
+  }
+  EXPECT_EQ(rec->collisions.size(), 1u);
+  EXPECT_NEAR(fighter->transform().position().y, standing, 0.02f);
+}
+
 TEST_F(ArmTest, OnlyEnabledComponentsOfActiveObjectsHear) {
   armRec->enabled = false;
   Swing(2.6f, 5);

@@ -88,6 +88,46 @@ INSTANTIATE_TEST_SUITE_P(Parents, MirrorTest,
                          ::testing::Values(MirrorCase{"Static", false}, MirrorCase{"Body", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct TurnedBoxCase {
+  const char* name;
+  float degrees, turnTo;  // the box's turn, then the turn it is animated to
+  float scaleX;           // the parent's: -1 mirrors
+  bool onBody;
+};
+
+class TurnedBoxTest : public PhysicsTest, public ::testing::WithParamInterface<TurnedBoxCase> {};
+
+// A 2 x 0.5 box on a turned (and maybe mirrored) part: the broad phase and the shape are where
+// the transforms say, before and after the part turns further.
+TEST_P(TurnedBoxTest, QueriesFindTheBoxWhereItsTransformsPutIt) {
+  const TurnedBoxCase& tc = GetParam();
+  GameObject* parent = Object("Fighter", {3, 1});
+  if (tc.onBody) Body(parent, 0);
+  parent->transform().localScale = {tc.scaleX, 1, 1};
+  GameObject* part = Object("Tail", {0.5f, 0}, parent);
+  auto* box = AddCollider<BoxCollider2D>(part, {2, 0.5f});
+  for (float degrees : {tc.degrees, tc.turnTo}) {
+    part->transform().localRotation = degrees;
+    Steps(1);
+    const Transform::Affine m = part->transform().localToWorld();
+    auto at = [&](Vec2 local) { return m.Apply(local); };
+    for (Vec2 inside : {Vec2{0.9f, 0.2f}, Vec2{-0.9f, -0.2f}, Vec2{0, 0}})
+      EXPECT_EQ(physics->OverlapCircle(at(inside), 0.01f, LayerMask{~0u}), box)
+          << degrees << " degrees, at " << inside.x << ", " << inside.y;
+    for (Vec2 outside : {Vec2{1.1f, 0}, Vec2{0, 0.35f}, Vec2{-1.1f, -0.2f}})
+      EXPECT_EQ(physics->OverlapCircle(at(outside), 0.01f, LayerMask{~0u}), nullptr)
+          << degrees << " degrees, at " << outside.x << ", " << outside.y;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, TurnedBoxTest,
+                         ::testing::Values(TurnedBoxCase{"Level", 0, 90, 1, true},
+                                           TurnedBoxCase{"Turned", 30, -60, 1, true},
+                                           TurnedBoxCase{"MirroredTurned", 30, 75, -1, true},
+                                           TurnedBoxCase{"StaticMirroredTurned", -45, 10, -1,
+                                                         false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PhysicsTest, WithoutTheServiceCollidersAndBodiesDoNothing) {
   World bare(WorldOptions{CC_PHYSICS_TEST_DATA});
   GameObject* g = bare.CreateObject("Lonely");

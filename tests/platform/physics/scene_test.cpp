@@ -38,7 +38,6 @@ TEST_F(PhysicsTest, SceneContentLoadsAndLands) {
   EXPECT_EQ(log.Count("content error"), 1);
 }
 
-
 // Numbers far beyond what a fight needs, each in one place of an otherwise sound scene: Box2D
 // would assert (and end the game) on every one of them. Each is one content error naming the
 // file and the JSON path; the value falls back and the scene runs.
