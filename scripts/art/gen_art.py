@@ -12,6 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import arena_lands  # noqa: E402
 import gen_arena  # noqa: E402
 import gen_fighters  # noqa: E402
 import gen_fx  # noqa: E402
@@ -95,7 +96,8 @@ def readme(fx, fighters):
 
 def main():
     fighters = gen_fighters.main(ROOT)
-    files = gen_fx.main(ROOT) + gen_arena.main(ROOT) + gen_ui.main(ROOT)
+    files = (gen_fx.main(ROOT) + gen_arena.main(ROOT) + arena_lands.main(ROOT) +
+             gen_ui.main(ROOT))
     readme(files, fighters)
 
 

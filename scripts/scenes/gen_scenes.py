@@ -16,6 +16,7 @@ import sys
 
 sys.dont_write_bytecode = True  # the helper modules below leave no caches in the tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import arena_scenery  # noqa: E402
 import roster  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -211,9 +212,10 @@ def first_run():
 
 
 # ------------------------------------------------------------------------------ arena
-def arena_layer(name, art, y, order, pivot):
+def arena_layer(name, art, y, order, pivot, depth=True):
     return obj(name, [comp("SpriteRenderer", sprite=art, sortingOrder=order, pixelsPerUnit=100,
-                           pivot=list(pivot))], position=[0, y])
+                           pivot=list(pivot))] + (arena_scenery.parallax(name) if depth else []),
+               position=[0, y])
 
 
 SKY_TOP = 10.8   # the sky layer's height in units, from its bottom edge
@@ -224,7 +226,7 @@ FILL_SIZE = (32.0, 24.0)  # how far the swatches reach: the arena's width, and w
 
 
 def arena_fill(name, art, y, order, pivot):
-    o = arena_layer(name, art, y, order, pivot)
+    o = arena_layer(name, art, y, order, pivot, depth=False)
     o["scale"] = [FILL_SIZE[0] / FILL_UNITS, FILL_SIZE[1] / FILL_UNITS]
     return o
 
@@ -243,7 +245,7 @@ def arena(key, active=True):
         arena_layer("TreesMid", base + "trees_mid.svg", 0.0, -80, (0.5, 0.0)),
         arena_layer("FoliageNear", base + "foliage_near.svg", 0.0, -70, (0.5, 0.0)),
         ground,
-    ])
+    ] + arena_scenery.dress(key))
     if not active:
         o["active"] = False
     return o
@@ -718,6 +720,8 @@ def duel_scene(name, mode):
 
 
 def write(path, data):
+    if "objects" in data:
+        data = arena_scenery.camera_effects(data)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         json.dump(data, f, indent=1)
@@ -727,6 +731,7 @@ def write(path, data):
 def main():
     import campaign_scenes  # the campaign and the menus build on this module's helpers
     import menu_scenes
+    arena_scenery.write_all(write, write)
     campaign_scenes.write_all(write)  # first: the title menu lists the scenes that exist
     menu_scenes.write_all(write)
     write(os.path.join(SCENES, "Duel.json"), duel_scene("Duel", "vs"))

@@ -21,8 +21,9 @@ from gen_content import SPECIES  # noqa: E402
 
 # Arenas whose place in the list is fixed (their ids are stored by players); arenas not named
 # here follow in folder-name order.
-ARENA_ORDER = ["jungle", "volcano_dusk"]
-ARENA_NAMES = {"jungle": "Fern Jungle", "volcano_dusk": "Volcano Dusk"}
+ARENA_ORDER = ["jungle", "volcano_dusk", "desert", "tundra", "lagoon"]
+ARENA_NAMES = {"jungle": "Fern Jungle", "volcano_dusk": "Volcano Dusk", "desert": "Dune Canyon",
+               "tundra": "Frost Tundra", "lagoon": "Reef Lagoon"}
 # Species titles on the menu tiles; a species not named here shows its key in capitals.
 SPECIES_TITLES = {
     "trex": "TYRANNOSAUR",

@@ -24,6 +24,7 @@ void RegisterFightTypes(TypeRegistry& registry) {
   CC_REGISTER(registry, KeyboardController);
   CC_REGISTER(registry, LevelLoader);
   CC_REGISTER(registry, MobSpawner);
+  CC_REGISTER(registry, ParallaxLayer);
   CC_REGISTER(registry, PointSaver);
   CC_REGISTER(registry, RandomAppearance);
   CC_REGISTER(registry, Spawner);

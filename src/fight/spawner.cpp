@@ -26,10 +26,13 @@ void Spawner::OnStart() {
     return;
   }
   const float rot = transform().rotation();
+  // The decor joins the spawner's own part of the scene (at the same world places), so it hides
+  // and shows with the arena it dresses; a spawner at the root spawns roots.
+  Transform* holder = transform().parent();
   for (int x = -20; x <= 20; x += 10) {
     const int y = world().random().Range(-5, 0);
-    GameObject* b = world().Instantiate(*modelBuilding,
-                                        Vec3(static_cast<float>(x), static_cast<float>(y), 0), rot);
+    GameObject* b = world().Instantiate(
+        *modelBuilding, Vec3(static_cast<float>(x), static_cast<float>(y), 0), rot, holder);
     buildings.emplace_back(b);
   }
   if (!modelCoin) return;
@@ -48,7 +51,7 @@ void Spawner::OnStart() {
     for (int i = 0; i < n; ++i) {
       const float t = static_cast<float>(i) / static_cast<float>(n);
       const float y = a.y + t * (b.y - a.y) + 3.5f - 4.f * std::fabs(0.5f - t);
-      world().Instantiate(*modelCoin, Vec3(a.x + static_cast<float>(i), y, 0), rot);
+      world().Instantiate(*modelCoin, Vec3(a.x + static_cast<float>(i), y, 0), rot, holder);
     }
   }
 }

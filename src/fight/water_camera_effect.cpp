@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/content_loader.h"
+#include "platform/game_object.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
 
@@ -31,8 +32,13 @@ const WaterMaterial* WaterCameraEffect::material() const {
   return material_;
 }
 
+const WaterMaterial* WaterCameraEffect::activeMaterial() const {
+  if (onlyWhileActive && !onlyWhileActive->activeInHierarchy()) return nullptr;
+  return material();
+}
+
 void WaterCameraEffect::Apply(PixelBuffer& image, double time) {
-  const WaterMaterial* m = material();
+  const WaterMaterial* m = activeMaterial();
   if (!m || image.width() <= 0 || image.height() <= 0) return;  // passes unchanged
   const int w = image.width(), h = image.height();
   image.CopyInto(source_);
@@ -76,7 +82,7 @@ void WaterCameraEffect::Apply(PixelBuffer& image, double time) {
 }
 
 bool WaterCameraEffect::BuildMesh(EffectMesh& mesh, int w, int h, double time, bool& unchanged) {
-  const WaterMaterial* m = material();
+  const WaterMaterial* m = activeMaterial();
   unchanged = !m || w <= 0 || h <= 0;
   if (unchanged) return false;
   // The same wave, tint and ripples as Apply, sampled at the grid's vertices and interpolated
@@ -121,7 +127,9 @@ bool WaterCameraEffect::BuildMesh(EffectMesh& mesh, int w, int h, double time, b
 }
 
 CC_COMPONENT(WaterCameraEffect) {
-  r.Base<CameraEffect>().Field("waterEffectMaterial", &WaterCameraEffect::waterEffectMaterial);
+  r.Base<CameraEffect>()
+      .Field("waterEffectMaterial", &WaterCameraEffect::waterEffectMaterial)
+      .Field("onlyWhileActive", &WaterCameraEffect::onlyWhileActive);
 }
 
 }  // namespace cc

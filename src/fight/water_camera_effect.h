@@ -8,6 +8,7 @@
 
 #include "fight/water_material.h"
 #include "platform/asset.h"
+#include "platform/object.h"
 #include "platform/render/camera_effect.h"
 
 namespace cc {
@@ -15,12 +16,17 @@ namespace cc {
 class WaterCameraEffect : public CameraEffect {
  public:
   Asset<WaterMaterial> waterEffectMaterial;  // e.g. "fx/water.material.json"; may be absent
+  // Optional: the pass runs only while this object is active in the hierarchy, so a scene
+  // holding every arena shows the water over its own arena only.
+  Ref<GameObject> onlyWhileActive;
 
   void OnCreate() override;
   void Apply(PixelBuffer& image, double time) override;
   bool BuildMesh(EffectMesh& mesh, int width, int height, double time, bool& unchanged) override;
   // The material in use, nullptr when none is set or it failed to load.
   const WaterMaterial* material() const;
+  // The material when the pass is to run this frame, else nullptr.
+  const WaterMaterial* activeMaterial() const;
 
  private:
   const WaterMaterial* material_ = nullptr;

@@ -16,6 +16,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/input/input.h"
+#include "platform/pref_store.h"
 #include "platform/transform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
@@ -135,6 +136,32 @@ TEST_F(NoMouse, KeysLeadFromTheMenuIntoAFightAndPauseAndResumeIt) {
   EXPECT_EQ(world->timeScale(), 1.f);
   EXPECT_EQ(world->sceneName(), "Duel");
   EXPECT_EQ(Focused(), "(none)") << "back in the fight, the keys are the fighter's";
+}
+
+// The arena page without a pointer: the arrows walk the focus along the tiles to the last
+// arena and Enter picks it; the pad's left button walks back to the third and A picks that.
+TEST_F(NoMouse, KeysAndThePadPickAnyArenaTile) {
+  Start("ArenaSelect");
+  Frames(10);
+  auto walkTo = [&](const std::string& tile, const Press& step) {
+    for (int i = 0; i < 12 && Focused() != tile; ++i) Do(step);
+    return Focused();
+  };
+  struct Pick {
+    std::string tile;
+    Press step, press;
+    int id;
+    const char* arena;
+  };
+  for (const Pick& p :
+       {Pick{"Arena4", Key::DownArrow, Key::Enter, 4, "Arena_lagoon"},
+        Pick{"Arena4", Key::RightArrow, Key::Enter, 4, "Arena_lagoon"},
+        Pick{"Arena2", GamepadButton::DpadLeft, GamepadButton::A, 2, "Arena_desert"}}) {
+    ASSERT_EQ(walkTo(p.tile, p.step), p.tile);
+    Do(p.press);
+    EXPECT_EQ(world->prefs().GetInt("DuelArenaID"), p.id);
+    EXPECT_TRUE(Shown(std::string("Backgrounds/") + p.arena)) << p.arena;
+  }
 }
 
 // The pad in a fight: Start pauses and the panel takes the focus; B, a strike in play, is the

@@ -5,11 +5,13 @@
 
 #include "fight/circle_hint.h"
 #include "fight/fight_fixture.h"
+#include "fight/parallax_layer.h"
 #include "fight/point_saver.h"
 #include "fight/random_appearance.h"
 #include "fight/spawner.h"
 #include "fight/water_camera_effect.h"
 #include "platform/content_loader.h"
+#include "platform/render/camera.h"
 #include "platform/render/pixel_buffer.h"
 #include "platform/transform.h"
 
@@ -78,6 +80,65 @@ TEST_F(SpawnerTest, AnchorsLessThanAUnitApartGetNoCoins) {
 TEST_F(SpawnerTest, OverlappingAnchorsGetNoCoins) {
   Build(-8, 4);
   EXPECT_TRUE(Coins().empty());
+}
+
+TEST_F(SpawnerTest, UnderAParentTheDecorJoinsItAtTheSameWorldPlacesAndHidesWithIt) {
+  GameObject* arena = w->CreateObject("Arena");
+  arena->transform().localPosition = {2, 1, 0};
+  GameObject* b = w->NewObject("Building", nullptr, true);
+  GameObject* p1 = w->NewObject("Point1", b, true);
+  p1->transform().localPosition = {-2, 1, 0};
+  GameObject* p2 = w->NewObject("Point2", b, true);
+  p2->transform().localPosition = {3, 2, 0};
+  auto* anchors = b->AddComponent<PointSaver>();
+  anchors->point1 = &p1->transform();
+  anchors->point2 = &p2->transform();
+  spawner = w->CreateObject("Decor", arena)->AddComponent<Spawner>();
+  spawner->modelBuilding = b;
+  spawner->modelCoin = w->NewObject("Coin", nullptr, true);
+  Frames(1);
+  ASSERT_EQ(spawner->buildings.size(), 5u);
+  EXPECT_TRUE(Coins().empty()) << "no copy is left at the root";
+  int coins = 0;
+  for (Transform* t : arena->transform().children()) {
+    if (t->gameObject().name.rfind("Coin", 0) == 0) ++coins;
+  }
+  EXPECT_EQ(coins, 20);
+  for (size_t k = 0; k < 5; ++k) {
+    GameObject* g = spawner->buildings[k].get();
+    EXPECT_EQ(g->transform().parent(), &arena->transform());
+    EXPECT_FLOAT_EQ(g->transform().position().x, -20.f + 10.f * static_cast<float>(k));
+  }
+  arena->SetActive(false);
+  for (auto& g : spawner->buildings) EXPECT_FALSE(g->activeInHierarchy());
+}
+
+TEST_F(FightTest, ParallaxLayersFollowTheirShareOfTheCamerasSidewaysMove) {
+  GameObject* camObject = w->CreateObject("Camera");
+  camObject->tag = "MainCamera";
+  auto* cam = camObject->AddComponent<Camera>();
+  struct Case {
+    float factor;
+    float camX, camY;
+    float expectX;  // for a layer authored at x = 1, y = 2
+  };
+  const Case cases[] = {{0, 6, 3, 1},           // the ground stays put
+                        {0.5f, 6, 3, 4},        // half the move
+                        {1, -4, 3, -3},         // the whole move, either way
+                        {0.3f, -5, 9, -0.5f}};  // height never moves a layer
+  for (const Case& c : cases) {
+    camObject->transform().localPosition = {0, 0, -10};
+    GameObject* g = w->CreateObject("Layer");
+    g->transform().localPosition = {1, 2, 0};
+    g->AddComponent<ParallaxLayer>()->factor = c.factor;
+    Frames(1);
+    EXPECT_FLOAT_EQ(g->transform().localPosition.x, 1) << c.factor;
+    camObject->transform().localPosition = {c.camX, c.camY, -10};
+    Frames(1);
+    EXPECT_FLOAT_EQ(g->transform().localPosition.x, c.expectX) << c.factor;
+    EXPECT_FLOAT_EQ(g->transform().localPosition.y, 2) << c.factor;
+  }
+  (void)cam;
 }
 
 TEST_F(FightTest, CircleHintPulsesBetweenItsBoundsOvershootingByAtMostAStep) {
@@ -157,6 +218,25 @@ TEST_F(WaterTest, WithoutAMaterialTheImagePassesUnchanged) {
   fx->Apply(img, 1.0);
   EXPECT_EQ(pixels, before);
   EXPECT_EQ(fx->material(), nullptr);
+}
+
+TEST_F(WaterTest, TiedToAnObjectThePassRunsOnlyWhileThatObjectIsActive) {
+  auto* fx = w->CreateObject("Camera")->AddComponent<WaterCameraEffect>();
+  fx->waterEffectMaterial.path = "fx/water.material.json";
+  GameObject* lagoon = w->CreateObject("Lagoon");
+  fx->onlyWhileActive = lagoon;
+  for (bool shown : {false, true, false}) {
+    lagoon->SetActive(shown);
+    Fill();
+    const std::vector<uint32_t> before = pixels;
+    PixelBuffer img = Image();
+    fx->Apply(img, 2.0);
+    EXPECT_EQ(pixels != before, shown);
+    EffectMesh mesh;
+    bool unchanged = false;
+    fx->BuildMesh(mesh, kW, kH, 2.0, unchanged);
+    EXPECT_EQ(unchanged, !shown);
+  }
 }
 
 TEST_F(WaterTest, TheMaterialWavesTintsAndLightsTheImage) {
