@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -33,14 +34,17 @@ const char* CommandLine::Usage() {
   return "usage: cretaclash [--headless] [--scene NAME] [--seconds S] [--seed N] "
          "[--prefs PATH|:memory:] [--set-int K=V] [--set-float K=V] [--set-string K=V] "
          "[--input FILE] [--trace FILE] [--dump-prefs] [--screenshot FILE --at S] [--size WxH] "
-         "[--content DIR] [--verbose] [--renderer gpu|software] [--frame-stats FILE]";
+         "[--content DIR] [--verbose] [--renderer gpu|software] [--frame-stats FILE]\n"
+         "       cretaclash --balance --out FILE.json [--seeds N] [--difficulty D] "
+         "[--species A,B,...] [--jobs J] [--content DIR]";
 }
 
 std::vector<std::pair<std::string, std::string>> CommandLine::Outputs() const {
   std::vector<std::pair<std::string, std::string>> out;
   for (const auto& [flag, path] : {std::pair<const char*, const std::string&>{"--trace", traceFile},
                                    {"--screenshot", screenshot},
-                                   {"--frame-stats", frameStats}}) {
+                                   {"--frame-stats", frameStats},
+                                   {"--out", balanceOut}}) {
     if (!path.empty()) out.emplace_back(flag, path);
   }
   return out;
@@ -67,6 +71,24 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       c.dumpPrefs = true;
     } else if (a == "--verbose") {
       c.verbose = true;
+    } else if (a == "--balance") {
+      c.balance = true;
+    } else if (a == "--seeds" || a == "--jobs") {
+      int64_t n;
+      if (!value(v) || !ParseInt64(v, n) || n < 1 || n > 100000)
+        return error = error.empty() ? a + " needs a whole number >= 1" : error, std::nullopt;
+      (a == "--seeds" ? c.seeds : c.jobs) = static_cast<int>(n);
+    } else if (a == "--difficulty") {
+      if (!value(c.difficulty)) return std::nullopt;
+      if (c.difficulty.empty()) return error = "--difficulty needs a name", std::nullopt;
+    } else if (a == "--species") {
+      if (!value(v)) return std::nullopt;
+      for (size_t b = 0; b <= v.size();) {
+        const size_t e = std::min(v.find(',', b), v.size());
+        if (e == b) return error = "--species needs names separated by commas", std::nullopt;
+        c.species.push_back(v.substr(b, e - b));
+        b = e + 1;
+      }
     } else if (a == "--help" || a == "-h") {
       c.help = true;
     } else if (a == "--scene") {
@@ -90,7 +112,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         return error = "--renderer needs gpu or software", std::nullopt;
       c.renderer = v;
     } else if (a == "--prefs" || a == "--input" || a == "--trace" || a == "--screenshot" ||
-               a == "--content" || a == "--frame-stats") {
+               a == "--content" || a == "--frame-stats" || a == "--out") {
       if (!value(v)) return std::nullopt;
       if (v.empty()) return error = a + " needs a path", std::nullopt;
       if (a == "--prefs")
@@ -103,6 +125,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         c.screenshot = v;
       else if (a == "--frame-stats")
         c.frameStats = v;
+      else if (a == "--out")
+        c.balanceOut = v;
       else
         c.contentDir = v;
     } else if (a == "--set-int" || a == "--set-float" || a == "--set-string") {
@@ -137,6 +161,9 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
   }
   if (!c.screenshot.empty() && !haveAt) return error = "--screenshot needs --at S", std::nullopt;
   if (haveAt && c.screenshot.empty()) return error = "--at goes with --screenshot", std::nullopt;
+  if (c.balance && c.balanceOut.empty()) return error = "--balance needs --out FILE", std::nullopt;
+  if (!c.balance && (!c.balanceOut.empty() || !c.species.empty() || c.jobs))
+    return error = "--out, --species and --jobs go with --balance", std::nullopt;
   return c;
 }
 

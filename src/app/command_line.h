@@ -29,6 +29,13 @@ struct CommandLine {
   std::string renderer;    // "gpu", "software" or "" (gpu with a window, software headless)
   std::string frameStats;  // "" : none; else one JSON object a line for every frame
   bool help = false;
+  // --balance: the roster's balance matrix instead of a game.
+  bool balance = false;
+  int seeds = 40;
+  std::string difficulty;
+  std::string balanceOut;
+  std::vector<std::string> species;
+  int jobs = 0;
 
   // Every file the run writes, with the flag that named it, so that one check covers them all.
   std::vector<std::pair<std::string, std::string>> Outputs() const;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "app/balance_runner.h"
 #include "app/output_guard.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -56,6 +57,16 @@ int GameApp::Run(const CommandLine& cl) {
                    path.c_str(), why.c_str());
       return 2;
     }
+  }
+  if (cl.balance) {
+    BalanceOptions bo;
+    bo.seeds = cl.seeds;
+    bo.difficulty = cl.difficulty;
+    bo.outFile = cl.balanceOut;
+    bo.species = cl.species;
+    bo.jobs = cl.jobs;
+    bo.contentDir = cl.contentDir;
+    return BalanceRunner::Run(bo);
   }
   World world(wo);
   if (!cl.traceFile.empty() && !world.trace().OpenFile(cl.traceFile)) {

@@ -24,6 +24,7 @@ inline constexpr std::string_view kSelectedSuffix = "Selected";  // name + , int
 inline constexpr std::string_view kIdSuffix = "ID";              // title + , int: chosen id
 inline constexpr std::string_view kDuelPlayer = "player";        // int: fighter 1 of a duel
 inline constexpr std::string_view kDuelEnemy = "enemy";          // int: fighter 2 of a duel
+inline constexpr std::string_view kDuelDifficulty = "DuelDifficulty";  // string: a difficulty name
 
 // Counters; they only grow.
 inline constexpr std::string_view kTopCombo = "topCombo";              // int

@@ -1,0 +1,107 @@
+// The balance matrix as the designers run it: the game binary with --balance, its report read
+// back as JSON. Two species and a few seeds keep it short; the counts must add up whatever the
+// roster's tuning.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct BalanceResult {
+  int code;
+  std::string err;
+};
+
+BalanceResult Balance(const std::string& args) {
+  const std::string cmd = std::string(CC_GAME_BINARY) + " --balance " + args + " 2>&1 >/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string err;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) err.append(buf, n);
+  const int status = pclose(p);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+}
+
+class BalanceRun : public testing::Test {
+ protected:
+  BalanceRun() {
+    std::string pattern = (fs::temp_directory_path() / "cc-balance-XXXXXX").string();
+    root_ = ::mkdtemp(pattern.data());
+  }
+  ~BalanceRun() override {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  std::string File(const std::string& name) const { return (root_ / name).string(); }
+  static nlohmann::json Read(const std::string& path) {
+    std::ifstream in(path);
+    return nlohmann::json::parse(in, nullptr, false);
+  }
+
+ private:
+  fs::path root_;
+};
+
+TEST_F(BalanceRun, ReportsEveryPairingWithCountsThatAddUpAndRepeatsItself) {
+  const std::string args = "--seeds 4 --species tyrannosaur,triceratops --jobs 2 --out ";
+  ASSERT_EQ(Balance(args + File("a.json")).code, 0);
+  const nlohmann::json r = Read(File("a.json"));
+  ASSERT_TRUE(r.is_object());
+  ASSERT_EQ(r["matchups"].size(), 3u);  // two mirrors and the pair
+  for (const auto& m : r["matchups"]) {
+    const bool mirror = m["a"] == m["b"];
+    const int fights = m["fights"];
+    EXPECT_EQ(fights, mirror ? 4 : 8) << m.dump();  // the pair is fought from both sides
+    EXPECT_EQ(m["a_wins"].get<int>() + m["b_wins"].get<int>() + m["draws"].get<int>(), fights);
+    EXPECT_EQ(m["left_wins"].get<int>() + m["right_wins"].get<int>() + m["draws"].get<int>(),
+              fights);
+    const double median = m["median_length_s"];
+    EXPECT_GT(median, 1.0);
+    EXPECT_LT(median, 250.0);
+    EXPECT_TRUE(m["damage_by_part_per_fight"]["a"].is_object());
+  }
+  ASSERT_EQ(r["species"].size(), 2u);
+  int wins = 0;
+  for (const auto& s : r["species"]) {
+    EXPECT_EQ(s["fights"], 8);
+    wins += s["wins"].get<int>();
+  }
+  const auto& pair = r["matchups"][1];
+  EXPECT_EQ(wins, pair["a_wins"].get<int>() + pair["b_wins"].get<int>());
+
+  // Seeded fights: the same command writes the same report, however the fights were spread.
+  ASSERT_EQ(
+      Balance("--seeds 4 --species tyrannosaur,triceratops --jobs 3 --out " + File("b.json")).code,
+      0);
+  EXPECT_EQ(Read(File("b.json")), r);
+}
+
+TEST_F(BalanceRun, RefusesWhatItCannotRun) {
+  struct Case {
+    std::string args;
+    int code;
+    std::string says;
+  } cases[] = {
+      {"--seeds 1 --species tyrannosaur,nosuchbeast --out " + File("x.json"), 1,
+       "no species named nosuchbeast"},
+      {"--seeds 1", 2, "--balance needs --out"},
+      {"--seeds 0 --out " + File("x.json"), 2, "--seeds needs a whole number"},
+      {"--species , --out " + File("x.json"), 2, "--species needs names"},
+  };
+  for (const Case& c : cases) {
+    const BalanceResult run = Balance(c.args);
+    EXPECT_EQ(run.code, c.code) << c.args;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << c.args << ": " << run.err;
+  }
+  EXPECT_FALSE(fs::exists(File("x.json")));
+}
+
+}  // namespace
