@@ -504,8 +504,8 @@ TRI = dict(name="triceratops", ground=TRI_GROUND, origin=TRI_ORIGIN, parts=TRI_P
 
 # Species drawn in their own modules use the helpers above.
 from breeds import ankylosaur, pachycephalosaur, stegosaur, velociraptor  # noqa: E402
-from breeds import parasaurolophus, spinosaur  # noqa: E402
+from breeds import parasaurolophus, pterosaur, spinosaur  # noqa: E402
 
 SPECIES = [TREX, TRI, stegosaur.SPECIES, velociraptor.SPECIES,
            ankylosaur.SPECIES, pachycephalosaur.SPECIES,
-           spinosaur.SPECIES, parasaurolophus.SPECIES]
+           spinosaur.SPECIES, parasaurolophus.SPECIES, pterosaur.SPECIES]

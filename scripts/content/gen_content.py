@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import rigkit  # noqa: E402
 from moves import MOVES, REST  # noqa: E402
 from fighter_moves import ankylosaur, pachycephalosaur, stegosaur, velociraptor  # noqa: E402,E501
-from fighter_moves import parasaurolophus, spinosaur  # noqa: E402
+from fighter_moves import parasaurolophus, pterosaur, spinosaur  # noqa: E402
 from fighter_moves.army import ARMY  # noqa: E402
 
 ROOT = rigkit.ROOT
@@ -99,6 +99,7 @@ SPECIES["ankylosaur"] = ankylosaur.TUNING
 SPECIES["pachycephalosaur"] = pachycephalosaur.TUNING
 SPECIES["spinosaur"] = spinosaur.TUNING
 SPECIES["parasaurolophus"] = parasaurolophus.TUNING
+SPECIES["pterosaur"] = pterosaur.TUNING
 
 PROJECTILES = {
     "bone": {"sprite": "art/props/bone.svg", "scale": 0.6, "size": [1.1, 0.4], "mass": 0.4,
@@ -116,6 +117,7 @@ PROJECTILES.update(ankylosaur.PROJECTILES)
 PROJECTILES.update(pachycephalosaur.PROJECTILES)
 PROJECTILES.update(spinosaur.PROJECTILES)
 PROJECTILES.update(parasaurolophus.PROJECTILES)
+PROJECTILES.update(pterosaur.PROJECTILES)
 
 SOUNDS = {
     # The last strike clip of the list is never drawn, so the first one closes it again.

@@ -377,11 +377,12 @@ TRI = {
 
 # Species added later keep their tables in their own modules (they build on the ones above).
 from fighter_moves import ankylosaur, pachycephalosaur, stegosaur, velociraptor  # noqa: E402,E501
-from fighter_moves import parasaurolophus, spinosaur  # noqa: E402
+from fighter_moves import parasaurolophus, pterosaur, spinosaur  # noqa: E402
 
 MOVES = {"trex": TREX, "triceratops": TRI, "stegosaur": stegosaur.MOVES,
          "velociraptor": velociraptor.MOVES,
          "ankylosaur": ankylosaur.MOVES,
          "pachycephalosaur": pachycephalosaur.MOVES,
          "spinosaur": spinosaur.MOVES,
-         "parasaurolophus": parasaurolophus.MOVES}
+         "parasaurolophus": parasaurolophus.MOVES,
+         "pterosaur": pterosaur.MOVES}

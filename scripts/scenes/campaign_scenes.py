@@ -494,7 +494,8 @@ def army_fight_scene():
 # from the start; a species further down the roster than this list is open too.
 COSTUME_RULES = [None, ("superheroKills", 3, 6), ("topCombo", 5, 8), ("HATCHLINGKills", 4, 10),
                  ("COMPYKills", 6, 12), ("superheroKills", 12, 20),
-                 ("topCombo", 10, 14), ("superheroKills", 25, 32)]
+                 ("topCombo", 10, 14), ("superheroKills", 25, 32),
+                 ("topCombo", 12, 16)]
 
 
 def costume_locks():

@@ -251,6 +251,9 @@ def arena(key, active=True):
     return o
 
 
+CEILING_Y = 7.0  # the underside of the arena's lid: the fight camera shows up to about y 8
+
+
 def arena_physics(half_width=ARENA_HALF_WIDTH):
     """The walking surface and the two walls that keep the fighters inside the arena."""
     wall_h = 30
@@ -261,6 +264,9 @@ def arena_physics(half_width=ARENA_HALF_WIDTH):
                               friction=0)], position=[-half_width, 0]),
         obj("WallRight", [comp("BoxCollider2D", size=[2, wall_h], offset=[1, wall_h / 2 - 2],
                                friction=0)], position=[half_width, 0]),
+        # A lid under the top of the view, so a flier climbing on and on stays in sight.
+        obj("Ceiling", [comp("BoxCollider2D", size=[2 * half_width + 4, 2], offset=[0, 1],
+                             friction=0)], position=[0, CEILING_Y]),
     ])
 
 

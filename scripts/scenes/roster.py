@@ -34,6 +34,7 @@ SPECIES_TITLES = {
     "pachycephalosaur": "DOMEHEAD",
     "spinosaur": "SPINOSAUR",
     "parasaurolophus": "CRESTHORN",
+    "pterosaur": "PTEROSAUR",
 }
 
 # The selection slot of the arena, shared by all modes: the last arena chosen stays chosen.

@@ -230,6 +230,12 @@ VOICES = {
                             growl=(7, 0.2), breath=(1500, 2.0, 0.3), drive=1.4, peak=0.46,
                             cries=[(1.0, 0.56, 2.0, 0.9), (1.25, 0.4, 1.5, 0.8),
                                    (0.85, 0.66, 3.0, 1.05), (1.12, 0.46, 2.5, 0.72)]),
+    # The pterosaur screams: a gull's harsh, high cry that cracks at the top.
+    "pterosaur": dict(seed=29, wave="saw", pitch=420,
+                      formants=[(1300, 3.5, 1.0), (2700, 5.0, 0.7), (4200, 6.0, 0.35)],
+                      growl=(45, 0.35), breath=(3600, 2.0, 0.3), drive=1.6, peak=0.6,
+                      cries=[(1.0, 0.4, 4.0, 0.66), (1.18, 0.32, 3.0, 0.6),
+                             (0.88, 0.5, 5.0, 0.78), (1.3, 0.34, 2.0, 0.72)]),
 }
 
 

@@ -18,6 +18,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/physics/box_collider2d.h"
+#include "platform/physics/rigidbody2d.h"
 #include "platform/transform.h"
 #include "platform/world.h"
 #include "support/test_world.h"
@@ -189,6 +190,7 @@ const Kit kKits[] = {
     {"pachycephalosaur_ochre", {"head", "foot1", "hand1", "tail", "head", ""}},
     {"spinosaur_river", {"head", "foot1", "hand1", "tail", "head", ""}},
     {"parasaurolophus_reed", {"head", "foot1", "hand1", "tail", "head", ""}},
+    {"pterosaur_gull", {"head", "foot1", "hand1", "foot2", "head", ""}},
 };
 
 // Every species strikes the first two and one of its own kind, so a new body shape is tried
@@ -271,6 +273,46 @@ TEST_F(FighterContentTest, TheCrestCallReachesWhereTheCrestDoesNot) {
   const auto parts = Parts();
   EXPECT_NE(std::find(parts.begin(), parts.end(), "head"), parts.end());
   EXPECT_FALSE(wave->activeSelf());
+}
+
+// The pterosaur flies: the jump control climbs and the duck control dives, it holds its height
+// in between, a stun drops it out of the air, and it hangs in the air again once it is free.
+TEST_F(FighterContentTest, ThePterosaurClimbsHoversDivesAndDropsWhenStunned) {
+  Build("pterosaur_gull", "trex_green", 3.0f);
+  Run(0.4);
+  DinoControl& ctl = Control(a);
+  ASSERT_TRUE(ctl.isFloater);
+  auto y = [&] { return a->transform().position().y; };
+  const float ground = y();
+  for (int i = 0; i < 30; ++i) {
+    ctl.Jump();
+    Run(1.0 / 60);
+  }
+  Run(1.0);
+  const float high = y();
+  EXPECT_GT(high, ground + 1.5f) << "climbs";
+  EXPECT_EQ(a->GetComponent<Animator>()->currentStateName(), "Idle") << "no hop, it flies";
+  Run(1.5);
+  EXPECT_NEAR(y(), high, 0.3f) << "holds its height";
+  ctl.Duck();
+  for (int i = 0; i < 12; ++i) {
+    ctl.Duck();
+    Run(1.0 / 60);
+  }
+  ctl.UnDuck();
+  Run(0.6);
+  EXPECT_LT(y(), high - 0.5f) << "dives";
+  for (int i = 0; i < 30; ++i) {
+    ctl.Jump();
+    Run(1.0 / 60);
+  }
+  Run(0.6);
+  ctl.Lock(2.5f);
+  Run(2.3);
+  EXPECT_LT(y(), ground + 0.2f) << "a stunned flier falls";
+  Run(1.0);
+  EXPECT_FALSE(ctl.isLocked);
+  EXPECT_EQ(a->GetComponent<Rigidbody2D>()->gravityScale, 0.f) << "flying again";
 }
 
 TEST_F(FighterContentTest, DuckingShowsTheShieldAndStandingUpPutsItAway) {
