@@ -120,6 +120,7 @@ def main():
     summary["draw_calls"] = round(statistics.median([f["draw_calls"] for f in steady]))
     summary["draw_calls_max"] = max(f["draw_calls"] for f in steady)
     summary["uploads"] = sum(f["uploads"] for f in steady)
+    summary["uploads_per_frame"] = round(summary["uploads"] / len(steady), 4)
     summary["frames_with_uploads"] = sum(1 for f in steady if f["uploads"] > 0)
     summary["frames_drawn"] = sum(1 for f in steady if f["drawn"])
     if args.json:

@@ -17,14 +17,22 @@
 namespace cc {
 namespace {
 
-// A sprite shown within this factor of a size it already has a texture for reuses that
-// texture (filtered); further off, it gets a texture of its own size.
-constexpr float kBucketFactor = 1.19f;
-constexpr size_t kSizesPerSprite = 4;
-// Text not drawn for this many frames, and art not drawn for this many, give their textures
-// back (checked every kTextIdleFrames).
+// A sprite shown within this factor larger, or down to kShrinkFactor smaller, than a size it
+// already has a texture for reuses that texture (filtered); further off, it gets a texture of
+// its own size.
+constexpr float kBucketFactor = 1.19f, kShrinkFactor = 0.5f;
+// A sprite's first texture is made at the size it is shown (sharp, drawn texel for pixel);
+// any further one at the next power of two of its scale, so art shown at changing sizes (a
+// growing shock wave, a zooming camera) settles on a few textures that cover every size, and
+// the next time it plays uploads nothing.
+constexpr size_t kSizesPerSprite = 8;
+// Text not drawn for this many frames, and art and font faces not drawn for this many, give
+// their textures back (checked every kTextIdleFrames). A face outlives its strings: a fight's
+// combo counter comes and goes, and its glyphs should still be there the next time.
 constexpr int64_t kTextIdleFrames = 120;
-constexpr int64_t kSpriteIdleFrames = 600;
+constexpr int64_t kSpriteIdleFrames = 600, kFaceIdleFrames = 600;
+// Frames in which a font face is drawn before its text comes from a glyph atlas.
+constexpr int64_t kFaceSettleFrames = 20;
 
 SDL_Color Premultiplied(const Color& c) {
   const float a = mathf::Clamp01(c.a);
@@ -218,7 +226,7 @@ const GpuBackend::SpriteTexture* GpuBackend::TextureFor(const Sprite& sprite, fl
   SpriteTexture* best = nullptr;
   float bestOff = 1e30f;
   for (SpriteTexture& t : all.sizes) {
-    if (scale > t.scale * kBucketFactor || scale * kBucketFactor < t.scale) continue;
+    if (scale > t.scale * kBucketFactor || scale < t.scale * kShrinkFactor) continue;
     const float off = std::fabs(std::log(scale / t.scale));
     if (off < bestOff) {
       bestOff = off;
@@ -230,6 +238,11 @@ const GpuBackend::SpriteTexture* GpuBackend::TextureFor(const Sprite& sprite, fl
     return best;
   }
 
+  if (svg && !all.sizes.empty()) {
+    const float side = std::max(sprite.size().x, sprite.size().y);
+    scale = std::min(std::exp2(std::ceil(std::log2(scale))),
+                     static_cast<float>(maxTextureSide_) / side);
+  }
   SDL_RWops* rw =
       SDL_RWFromConstMem(sprite.bytes().data(), static_cast<int>(sprite.bytes().size()));
   SDL_Surface* img = nullptr;
@@ -448,6 +461,64 @@ SDL_Texture* GpuBackend::MaskTexture(std::string_view utf8, const TextStyle& sty
   return w > 0 && h > 0 ? Upload(scratch_.data(), w, h) : nullptr;
 }
 
+GpuBackend::Face* GpuBackend::FaceFor(const TextStyle& style, int outline) {
+  TTF_Font* font = fonts_.Get(style.font, FontLibrary::PixelSize(style.size), style.bold, outline);
+  if (!font) return nullptr;
+  Face& f = faces_[font];
+  f.font = font;
+  return &f;
+}
+
+void GpuBackend::Touch(Face* f) {
+  if (!f || f->lastUsed == frameCount_) return;
+  f->lastUsed = frameCount_;
+  ++f->framesUsed;
+}
+
+bool GpuBackend::Settled(Face* f) {
+  if (!f) return false;
+  if (f->atlas) return true;
+  if (f->framesUsed < kFaceSettleFrames) return false;
+  f->atlas = std::make_unique<GlyphAtlas>(f->font, maxTextureSide_);
+  f->atlas->AddCommon();
+  return true;
+}
+
+bool GpuBackend::SyncFace(Face& f) {
+  const GlyphAtlas& a = *f.atlas;
+  if (f.texture && f.textureSide != a.side()) {
+    Flush();  // the batch may hold the smaller texture
+    Release(f.texture, f.textureSide, f.textureSide);
+    f.texture = nullptr;
+  }
+  if (!f.texture) {
+    f.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                  a.side(), a.side());
+    if (!f.texture) return false;
+    SDL_SetTextureBlendMode(f.texture, static_cast<SDL_BlendMode>(premultiplied_));
+    SDL_SetTextureScaleMode(f.texture, SDL_ScaleModeLinear);
+    f.textureSide = a.side();
+    stats_.cacheBytes += a.bytes();
+    SDL_UpdateTexture(f.texture, nullptr, a.pixels(), a.side() * 4);
+    ++stats_.uploads;
+    f.atlas->MarkClean();
+  } else if (a.dirtyFrom() < a.dirtyTo()) {
+    // Glyphs already queued keep their texels: only new rows change.
+    const SDL_Rect rows{0, a.dirtyFrom(), a.side(), a.dirtyTo() - a.dirtyFrom()};
+    SDL_UpdateTexture(f.texture, &rows, a.pixels() + static_cast<size_t>(rows.y) * a.side(),
+                      a.side() * 4);
+    ++stats_.uploads;
+    f.atlas->MarkClean();
+  }
+  return true;
+}
+
+void GpuBackend::ReleaseText(TextTexture& e) {
+  Release(e.glyphs, e.w, e.h);
+  Release(e.outline, e.ow, e.oh);
+  e.glyphs = e.outline = nullptr;
+}
+
 GpuBackend::TextTexture* GpuBackend::TextFor(std::string_view utf8, const TextStyle& style,
                                              float width) {
   const int px = FontLibrary::PixelSize(style.size);
@@ -457,18 +528,34 @@ GpuBackend::TextTexture* GpuBackend::TextFor(std::string_view utf8, const TextSt
   uint64_t key = MixHash(MixHash(MixHash(Hash(style.font, Hash(utf8)), px), outlinePx), wrap);
   key = MixHash(MixHash(key, align), style.bold);
   TextTexture& e = texts_[key];
-  const bool same = e.glyphs && e.text == utf8 && e.px == px && e.outlinePx == outlinePx &&
-                    e.wrap == wrap && e.align == align && e.bold == style.bold &&
-                    e.font == style.font;
+  const bool same = (e.glyphs || e.fromAtlas) && e.text == utf8 && e.px == px &&
+                    e.outlinePx == outlinePx && e.wrap == wrap && e.align == align &&
+                    e.bold == style.bold && e.font == style.font;
   if (!same) {
     Flush();
-    Release(e.glyphs, e.w, e.h);
-    Release(e.outline, e.ow, e.oh);
+    ReleaseText(e);
     e = {};
-    e.glyphs = MaskTexture(utf8, style, 0, wrap, e.w, e.h);
-    if (!e.glyphs) return nullptr;
+    if (utf8.find('\n') == std::string_view::npos) {
+      e.face = FaceFor(style, 0);
+      if (outlinePx > 0) e.outlineFace = FaceFor(style, outlinePx);
+    }
+    // A line too wide for its box wraps: that one is left to the font engine.
+    e.fromAtlas = Settled(e.face) && (outlinePx == 0 || Settled(e.outlineFace)) &&
+                  e.face->atlas->Layout(utf8, e.line) && (wrap == 0 || e.line.width <= wrap) &&
+                  (outlinePx == 0 || e.outlineFace->atlas->Layout(utf8, e.outlineLine));
+    if (e.fromAtlas) {
+      e.w = e.line.width;
+      e.h = e.line.height;
+      e.ow = e.outlineLine.width;
+      e.oh = e.outlineLine.height;
+    } else {
+      e.line = {};
+      e.outlineLine = {};
+      e.glyphs = MaskTexture(utf8, style, 0, wrap, e.w, e.h);
+      if (!e.glyphs) return nullptr;
+      if (outlinePx > 0) e.outline = MaskTexture(utf8, style, outlinePx, wrap, e.ow, e.oh);
+    }
     ++stats_.textImagesMade;
-    if (outlinePx > 0) e.outline = MaskTexture(utf8, style, outlinePx, wrap, e.ow, e.oh);
     e.text.assign(utf8);
     e.font = style.font;
     e.px = px;
@@ -478,7 +565,20 @@ GpuBackend::TextTexture* GpuBackend::TextFor(std::string_view utf8, const TextSt
     e.bold = style.bold;
   }
   e.lastUsed = frameCount_;
+  Touch(e.face);
+  Touch(e.outlineFace);
   return &e;
+}
+
+void GpuBackend::PutLine(Face& f, const GlyphAtlas::Line& line, int x, int y, const Color& c) {
+  if (c.a <= 0 || line.pieces.empty() || !SyncFace(f)) return;
+  const float inv = 1.f / f.textureSide;
+  for (const GlyphAtlas::Piece& p : line.pieces) {
+    const float x0 = static_cast<float>(x + p.dx), y0 = static_cast<float>(y + p.dy);
+    const float x1 = x0 + p.w, y1 = y0 + p.h;
+    const Vec2 q[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+    Quad(f.texture, q, p.sx * inv, p.sy * inv, (p.sx + p.w) * inv, (p.sy + p.h) * inv, c);
+  }
 }
 
 void GpuBackend::DrawText(std::string_view utf8, const Rect& r, const TextStyle& style) {
@@ -494,10 +594,18 @@ void GpuBackend::DrawText(std::string_view utf8, const Rect& r, const TextStyle&
   if (style.verticalAlign == TextVerticalAlign::Bottom) topUp = r.y + h;
   const int ix = static_cast<int>(std::lround(x));
   const int iy = static_cast<int>(std::lround(FlipY(topUp)));
-  const bool outlined = e->outline != nullptr;
+  const bool outlined = e->outline != nullptr || (e->fromAtlas && e->outlineFace);
   const int o = outlined ? e->outlinePx : 0;
-  auto put = [&](SDL_Texture* t, int tw, int th, int ox, int oy, const Color& c) {
-    if (!t || c.a <= 0) return;
+  // The shadow is the outline's shape where there is one, else the glyphs'.
+  auto put = [&](bool outline, int ox, int oy, const Color& c) {
+    if (c.a <= 0) return;
+    if (e->fromAtlas) {
+      PutLine(outline ? *e->outlineFace : *e->face, outline ? e->outlineLine : e->line, ox, oy, c);
+      return;
+    }
+    SDL_Texture* t = outline ? e->outline : e->glyphs;
+    if (!t) return;
+    const int tw = outline ? e->ow : e->w, th = outline ? e->oh : e->h;
     const float x0 = static_cast<float>(ox), y0 = static_cast<float>(oy);
     const Vec2 q[4] = {{x0, y0 + th}, {x0 + tw, y0 + th}, {x0 + tw, y0}, {x0, y0}};
     Quad(t, q, 0, 0, 1, 1, c);
@@ -505,13 +613,10 @@ void GpuBackend::DrawText(std::string_view utf8, const Rect& r, const TextStyle&
   if (style.shadow) {
     const int sx = static_cast<int>(std::lround(style.shadowOffset.x));
     const int sy = static_cast<int>(std::lround(-style.shadowOffset.y));
-    if (outlined)
-      put(e->outline, e->ow, e->oh, ix - o + sx, iy - o + sy, style.shadowColor);
-    else
-      put(e->glyphs, e->w, e->h, ix + sx, iy + sy, style.shadowColor);
+    put(outlined, ix - o + sx, iy - o + sy, style.shadowColor);
   }
-  if (outlined) put(e->outline, e->ow, e->oh, ix - o, iy - o, style.outlineColor);
-  put(e->glyphs, e->w, e->h, ix, iy, style.color);
+  if (outlined) put(true, ix - o, iy - o, style.outlineColor);
+  put(false, ix, iy, style.color);
 }
 
 void GpuBackend::ApplyClip() {
@@ -656,9 +761,17 @@ void GpuBackend::DropIdle() {
       ++it;
       continue;
     }
-    Release(e.glyphs, e.w, e.h);
-    Release(e.outline, e.ow, e.oh);
+    ReleaseText(e);
     it = texts_.erase(it);
+  }
+  // After the text: a face's strings are all idle by the time it is.
+  for (auto it = faces_.begin(); it != faces_.end();) {
+    if (it->second.lastUsed + kFaceIdleFrames >= frameCount_) {
+      ++it;
+      continue;
+    }
+    Release(it->second.texture, it->second.textureSide, it->second.textureSide);
+    it = faces_.erase(it);
   }
   for (auto it = sprites_.begin(); it != sprites_.end();) {
     std::erase_if(it->second.sizes, [&](SpriteTexture& t) {
@@ -674,12 +787,11 @@ void GpuBackend::DropCaches() {
   Flush();
   for (auto& [sprite, all] : sprites_)
     for (SpriteTexture& t : all.sizes) Release(t.texture, t.w, t.h);
-  for (auto& [key, e] : texts_) {
-    Release(e.glyphs, e.w, e.h);
-    Release(e.outline, e.ow, e.oh);
-  }
+  for (auto& [key, e] : texts_) ReleaseText(e);
+  for (auto& [font, f] : faces_) Release(f.texture, f.textureSide, f.textureSide);
   sprites_.clear();
   texts_.clear();
+  faces_.clear();
 }
 
 }  // namespace cc

@@ -7,7 +7,9 @@
 // SVG art is rasterised (by SDL_image, as the software canvas does) once per shown size into
 // a texture; a size within a bucket of one already made reuses it, so a zooming camera does
 // not rasterise every frame. Textures hold premultiplied pixels and blend as such, like the
-// canvas. Consecutive items on one texture go to the device as one batch of triangles.
+// canvas. Consecutive items on one texture go to the device as one batch of triangles. A line
+// of text is drawn from its font face's glyph atlas, so a changing clock or score sends nothing
+// new to the device once its glyphs are there.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,11 +19,13 @@
 
 #include "platform/math.h"
 #include "platform/render/effect_mesh.h"
+#include "platform/render/glyph_atlas.h"
 #include "platform/render/render_backend.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
+typedef struct _TTF_Font TTF_Font;
 
 namespace cc {
 
@@ -73,7 +77,25 @@ class GpuBackend : public RenderBackend {
     uint64_t serial = 0;
     bool failed = false;
   };
+  // A font face's glyph atlas and the texture it is shown from. Text growing or shrinking
+  // in an animation passes through a new pixel size each frame: a face gets its atlas only
+  // once it has been drawn in a number of frames, and its text is drawn as whole strings
+  // until then.
+  struct Face {
+    TTF_Font* font = nullptr;
+    std::unique_ptr<GlyphAtlas> atlas;  // made once the face has settled
+    SDL_Texture* texture = nullptr;
+    int textureSide = 0;
+    int64_t lastUsed = -1, framesUsed = 0;
+  };
   struct TextTexture {
+    // A single line is drawn glyph by glyph from its faces' atlases (so new text uploads
+    // nothing); wrapped or broken text, and text in faces not yet settled, gets textures of
+    // its own.
+    Face* face = nullptr;
+    Face* outlineFace = nullptr;
+    bool fromAtlas = false;
+    GlyphAtlas::Line line, outlineLine;
     SDL_Texture* glyphs = nullptr;
     SDL_Texture* outline = nullptr;
     int w = 0, h = 0, ow = 0, oh = 0;
@@ -87,6 +109,15 @@ class GpuBackend : public RenderBackend {
   bool EnsureTargets(int w, int h);
   const SpriteTexture* TextureFor(const Sprite& sprite, float scale);
   TextTexture* TextFor(std::string_view utf8, const TextStyle& style, float width);
+  Face* FaceFor(const TextStyle& style, int outline);
+  void Touch(Face* face);
+  // Whether the face's text comes from its atlas yet (making the atlas when it is time).
+  bool Settled(Face* face);
+  // Sends the atlas's new glyphs to its texture; false when there is none.
+  bool SyncFace(Face& face);
+  void ReleaseText(TextTexture& e);
+  // Queues a line's glyphs with its top-left at (x, y).
+  void PutLine(Face& face, const GlyphAtlas::Line& line, int x, int y, const Color& c);
   SDL_Texture* MaskTexture(std::string_view utf8, const TextStyle& style, int outline, int wrap,
                            int& w, int& h);
   SDL_Texture* Upload(const uint32_t* premultiplied, int w, int h);
@@ -124,6 +155,7 @@ class GpuBackend : public RenderBackend {
   std::string text_;
   std::unordered_map<const Sprite*, SpriteTextures> sprites_;
   std::unordered_map<uint64_t, TextTexture> texts_;
+  std::unordered_map<const TTF_Font*, Face> faces_;
   Stats stats_;
 };
 

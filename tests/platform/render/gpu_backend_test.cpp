@@ -1,0 +1,110 @@
+// The GPU backend in a fight's steady state: text that changes every frame (a clock, a combo
+// count) and art that grows in an animation send nothing new to the device once their glyphs
+// and sizes are there, and text animating through pixel sizes does not pile up glyph atlases.
+// Needs a window on a virtual display with an accelerated renderer; skipped where none is.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_system.h"
+#include "platform/render/sprite.h"
+#include "platform/render/window.h"
+#include "platform/world.h"
+#include "render_fixture.h"
+#include "support/test_world.h"
+#include "support/virtual_display.h"
+
+namespace cc::test {
+namespace {
+
+class GpuBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!VirtualDisplay::Ready()) GTEST_SKIP() << "no display: " << VirtualDisplay::why();
+    WindowOptions wo;
+    wo.width = 400;
+    wo.height = 300;
+    wo.vsync = false;
+    wo.pace = false;
+    window = Window::Open(wo);
+    if (!window || !window->accelerated()) GTEST_SKIP() << "no accelerated renderer";
+    TestWorldOptions o;
+    o.contentRoot = kRenderData;
+    world = MakeWorld(o);
+    RenderOptions ro;
+    ro.headless = false;
+    ro.window = window.get();
+    render = &RenderSystem::Install(*world, ro);
+    GameObject* cam = world->CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>()->backgroundColor = Color::Black();
+    world->Frame(1.f / 60.f);
+    ASSERT_STREQ(render->backendName(), "gpu");
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      ++frame;
+      world->Frame(1.f / 60.f);
+    }
+  }
+  int64_t Uploads() const { return render->stats().uploads; }
+
+  std::unique_ptr<Window> window;
+  std::unique_ptr<World> world;
+  RenderSystem* render = nullptr;
+  int frame = 0;
+};
+
+TEST_F(GpuBackendTest, ChangingTextUploadsNothingOnceItsFacesAreSettled) {
+  TextStyle clock;
+  clock.size = 40;
+  clock.bold = true;
+  TextStyle combo = clock;
+  combo.size = 24;
+  combo.outline = true;
+  combo.outlineWidth = 2;
+  combo.shadow = true;
+  render->AddHook(0, [&](RenderSystem& rs) {
+    rs.DrawText(std::to_string(99 - frame / 6 % 100), {10, 200, 200, 60}, clock);
+    rs.DrawText("X" + std::to_string(frame), {10, 100, 200, 40}, combo);
+  });
+  Frames(60);  // the faces settle on their atlases
+  const int64_t before = Uploads();
+  Frames(240);
+  EXPECT_EQ(Uploads() - before, 0) << "a new clock or combo string sent textures up";
+}
+
+TEST_F(GpuBackendTest, GrowingArtUploadsNothingTheSecondTimeItPlays) {
+  const Sprite* art = Sprite::Load(kRenderData, "arrow.svg");
+  ASSERT_NE(art, nullptr);
+  render->AddHook(0, [&](RenderSystem& rs) {
+    const float side = 8.f + (frame % 40) * 7.f;  // a shock wave: small to large, again
+    rs.DrawSprite(art, {200 - side / 2, 150 - side / 2, side, side});
+  });
+  Frames(40);
+  const int64_t before = Uploads();
+  Frames(80);
+  EXPECT_EQ(Uploads() - before, 0);
+}
+
+TEST_F(GpuBackendTest, TextAnimatingThroughSizesKeepsNoAtlasPerSize) {
+  TextStyle pop;
+  pop.bold = true;
+  pop.outline = true;
+  pop.outlineWidth = 4;
+  render->AddHook(0, [&](RenderSystem& rs) {
+    pop.size =
+        40.f + static_cast<float>(frame % 30);  // a countdown digit popping in, three times over
+    rs.DrawText(std::to_string(3 - frame / 30), {0, 0, 400, 300}, pop);
+  });
+  Frames(90);
+  // Thirty sizes: whole-string textures of one digit each come to about a megabyte; an atlas
+  // of printable ASCII per size (and per outline) would hold more than fifteen.
+  EXPECT_LT(render->stats().cacheBytes, 4 << 20);
+}
+
+}  // namespace
+}  // namespace cc::test
