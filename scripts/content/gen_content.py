@@ -23,6 +23,7 @@ from moves import MOVES, REST  # noqa: E402
 from fighter_moves import ankylosaur, pachycephalosaur, stegosaur, velociraptor  # noqa: E402,E501
 from fighter_moves import parasaurolophus, pterosaur, spinosaur  # noqa: E402
 from fighter_moves.army import ARMY  # noqa: E402
+import ai_presets  # noqa: E402
 
 ROOT = rigkit.ROOT
 CONTENT = os.path.join(ROOT, "content")
@@ -216,6 +217,7 @@ def sole_object(rig, foot):
 
 def fighter_template(species, variant, tune=None, root_name=None):
     rig = rigkit.load_rig(species)
+    playable = tune is None  # army enemies keep the numbers their waves author
     tune = tune or SPECIES[species]
     var = tune["variants"][variant]
     base = var["order"]
@@ -298,7 +300,9 @@ def fighter_template(species, variant, tune=None, root_name=None):
             {"type": "BoxCollider2D", "size": size, "offset": offset,
              "friction": tune["body"]["friction"]},
             stats, control,
-            {"type": "DinoAI", **tune["ai"]},
+            {"type": "DinoAI", **tune["ai"],
+             **({"personality": tune["ai"].get("personality", ai_presets.personality_of(species))}
+                if playable else {})},
             sound,
             {"type": "CameraDistanceOverride", **tune["camera"]},
             {"type": "Animator", "controller": f"anim/{species}.controller.json"},
@@ -649,6 +653,7 @@ def main():
     written = []
     written.append(write_json("scenes/RigPreview.json", rig_preview_scene()))
     written.append(write_json("templates/fx/shock_wave.json", shock_wave_template()))
+    written.append(write_json("templates/ai/presets.json", ai_presets.presets_template()))
     for p in PROJECTILES:
         written.append(write_json(f"templates/projectiles/{p}.json", projectile_template(p)))
     for species, tune in SPECIES.items():

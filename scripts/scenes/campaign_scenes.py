@@ -327,7 +327,7 @@ def opponent_side(holder):
     for i, (template, tier, boss) in enumerate(opponents()):
         inst = G.hero2_copy(template)
         t = TIERS[tier]
-        inst["overrides"][""]["DinoAI"].update(
+        inst["overrides"][""].setdefault("DinoAI", {}).update(
             aggressiveness=min(100, t["aggressiveness"] + (10 if boss else 0)),
             duckTendency=t["duckTendency"], jumpTendency=t["jumpTendency"])
         inst["overrides"][""]["DinoStats"] = scaled(template, tier, boss)
@@ -446,7 +446,7 @@ def army_template(tier, costume):
     small = "/" in costume  # the small army enemies: light already, and keen as authored
     grunt = {f: 1.0 for f in GRUNT} if small else GRUNT
     if not small:
-        inst["overrides"][""]["DinoAI"].update(aggressiveness=t["aggressiveness"],
+        inst["overrides"][""].setdefault("DinoAI", {}).update(aggressiveness=t["aggressiveness"],
                                                duckTendency=t["duckTendency"],
                                                jumpTendency=t["jumpTendency"])
     inst["overrides"][""]["DinoStats"] = {

@@ -313,14 +313,11 @@ def template_paths(name):
     return root["name"], out
 
 
-# The computer opponent measures its distance to the target from a point three scale units
-# ahead of a left-facing fighter and three behind a right-facing one, so the far side, which
-# faces left all fight, stands six units nearer in its own eyes than the near side does at the
-# same spacing. The templates' reach factors suit the near side; with them the far side would
-# start striking from across the arena and whiff its way in, its feet locked by every swing.
-# A factor of 0 leaves only the target's own share of the reach, which puts the far side's
-# bands just outside where its strikes land (species: DinoAI fields).
-FAR_SIDE_AI = {"trex": {"attackRange": 0.0}, "triceratops": {"attackRange": 0.0}}
+
+
+def ai_presets():
+    """The computer's personalities and difficulties, one table a fight scene."""
+    return {"template": "ai/presets", "name": "AIPresets"}
 
 
 def hero2_copy(name):
@@ -332,7 +329,6 @@ def hero2_copy(name):
         if layer == "Hero1":
             overrides[path] = {"layer": "Hero2"}
     overrides.setdefault("", {})["DinoControl"] = {"targets": ["Hero1"]}
-    overrides[""]["DinoAI"] = dict(FAR_SIDE_AI.get(name.split("_")[0], {"attackRange": 0.0}))
     return {"template": template_file(name), "name": root_name, "overrides": overrides}
 
 
@@ -657,6 +653,8 @@ def fighters(mode):
                       barManager=ref("HUD/Bar%d" % side, "HPBarManager"),
                       characterLayer=["Hero%d" % side],
                       characterTargetLayers=["Hero%d" % (3 - side)])
+        if not human:  # the difficulty chosen on the arena page
+            loader["aiDifficultyKey"] = "DuelDifficulty"
         if human:
             stick = "HUD/Controls" if side == 1 else "HUD/ControlsP2"
             loader["joystickController"] = ref(stick + "/StickArea", "JoystickController")
@@ -707,6 +705,7 @@ def duel_scene(name, mode):
                             hideWhileShown=[ref("HUD/FightIntro")])]),
         # First-run values come before the showers read the choices, in the same first tick.
         obj("DuelSetup", first_run_setup()),
+        ai_presets(),
         obj("FightManager", [comp("DinoGameManager", **gm_fields)]),
     ] + ([campaign_scenes.reward_system()] if rewarded else []) + [
         obj("Input", keyboards if mode != "watch" else []),

@@ -348,6 +348,28 @@ def arena_tile(i, key, n):
     ])
 
 
+# The computer's difficulties as the arena page offers them (presets of templates/ai/presets).
+DIFFICULTIES = [("easy", "EASY"), ("normal", "NORMAL"), ("hard", "HARD"), ("boss", "BOSS")]
+
+
+def difficulty_row():
+    """How well the computer plays: arrows either side of the chosen difficulty's name."""
+    path = "ArenaUI/Difficulty"
+    return obj("Difficulty", [
+        rect((0.5, 0), (0, 120), (760, 120)),
+        image("art/ui/tile.svg", "#ffffffd0", sliced=True, sliceBorder=40),
+        comp("DifficultyChoice", difficulties=[d for d, _ in DIFFICULTIES],
+             labels=[l for _, l in DIFFICULTIES], label=ref(path + "/Value", "Text")),
+    ], [
+        label("Caption", "COMPUTER", 40, rect((0, 0.5), (110, 0), (220, 70)), CREAM, INK),
+        icon_button("Easier", "left", rect((0.5, 0.5), (-60, 0), (100, 100)),
+                    [call(path, "DifficultyChoice", "Previous"), G.click_sound()]),
+        label("Value", "NORMAL", 46, rect((0.5, 0.5), (110, 0), (240, 80)), CREAM, INK),
+        icon_button("Harder", "right", rect((0.5, 0.5), (280, 0), (100, 100)),
+                    [call(path, "DifficultyChoice", "Next"), G.click_sound()]),
+    ])
+
+
 def arena_scene(mode):
     """A duel mode's arena page: a tile per arena; the chosen one fills the screen behind, with
     the two chosen fighters standing in it."""
@@ -364,7 +386,8 @@ def arena_scene(mode):
              selectionTitle=roster.ARENA_TITLE),
     ], [arena_tile(i, a, len(arenas)) for i, a in enumerate(arenas)])
     ui = obj("ArenaUI", [comp("Canvas", sortingOrder=10)],
-             top_bar("CHOOSE THE ARENA", m["select"], fight) + [tiles])
+             top_bar("CHOOSE THE ARENA", m["select"], fight) + [tiles] +
+             ([difficulty_row()] if mode != "2p" else []))
     titles = m["titles"]
     fighters = obj("Fighters", [
         comp("DuelCharacterShower", displayer=ref("Fighters/Side1", "DuelCharacterDisplayer"),

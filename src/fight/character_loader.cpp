@@ -13,6 +13,7 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/pref_store.h"
+#include "platform/trace.h"
 #include "platform/transform.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
@@ -94,8 +95,15 @@ void CharacterLoader::SetUpCharacter(GameObject& fighter) {
   if (barManager) barManager->target = &fighter;
   if (auto* ai = fighter.GetComponent<DinoAI>()) {
     ai->enabled = enableAi;
+    // The chosen difficulty first: what the switches below force must stay forced.
+    if (!aiDifficultyKey.empty()) {
+      ai->difficulty = world().prefs().GetString(aiDifficultyKey);
+      ai->ApplyPresets();
+    }
     if (!enableAiAttack) ai->attackRange = 0;
     if (enableAiFullAggressive) ai->aggressiveness = 100;
+    if (enableAi && !aiDifficultyKey.empty())
+      world().trace().Emit("computer", {{"fighter", fighter.name}, {"difficulty", ai->difficulty}});
   }
 }
 
@@ -136,6 +144,7 @@ CC_COMPONENT(CharacterLoader) {
       .Field("enableAi", &CharacterLoader::enableAi)
       .Field("enableAiAttack", &CharacterLoader::enableAiAttack)
       .Field("enableAiFullAggressive", &CharacterLoader::enableAiFullAggressive)
+      .Field("aiDifficultyKey", &CharacterLoader::aiDifficultyKey)
       .Field("camFollow", &CharacterLoader::camFollow)
       .Field("gameManager", &CharacterLoader::gameManager)
       .Field("joystickController", &CharacterLoader::joystickController)

@@ -27,6 +27,7 @@ class CharacterLoader : public Component {
   bool enableAi = true;                     // the fighter's DinoAI is switched on
   bool enableAiAttack = true;               // false: the DinoAI's attackRange becomes 0
   bool enableAiFullAggressive = false;      // true: the DinoAI's aggressiveness becomes 100
+  std::string aiDifficultyKey;  // "": as authored; else the store key naming the difficulty
   Ref<CameraFollow> camFollow;
   Ref<DinoGameManager> gameManager;
   Ref<JoystickController> joystickController;

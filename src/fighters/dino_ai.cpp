@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "fighters/ai_presets.h"
 #include "fighters/dino_control.h"
+#include "fighters/dino_hitter.h"
 #include "fighters/dino_stats.h"
 #include "platform/math.h"
 #include "platform/type_registry.h"
@@ -12,8 +14,37 @@ namespace cc {
 
 void DinoAI::OnStart() {
   if (!controller) controller = GetComponent<DinoControl>();
+  if (!presetsApplied_) ApplyPresets();
   aggressiveness = mathf::Clamp(aggressiveness, 0, 100);
   InvokeRepeating("AIState", 0, 1);
+}
+
+void DinoAI::ApplyPresets() {
+  presetsApplied_ = true;
+  if (personality.empty() && difficulty.empty()) return;
+  const AIPresets* table = world().FindObjectOfType<AIPresets>();
+  if (!table) return;
+  if (!personality.empty()) {
+    if (const AIPersonality* p = table->Personality(personality)) {
+      aggressiveness = p->aggressiveness;
+      duckTendency = p->duckTendency;
+      jumpTendency = p->jumpTendency;
+      alwaysApproach = p->alwaysApproach;
+      closeBand = p->closeBand;
+      middleBand = p->middleBand;
+      farBand = p->farBand;
+      closeRate = p->closeRate;
+      middleRate = p->middleRate;
+      farRate = p->farRate;
+    }
+  }
+  if (const AIDifficulty* d =
+          table->Difficulty(difficulty.empty() ? table->defaultDifficulty : difficulty)) {
+    difficulty = d->name;  // what was played, after any fallback
+    attackRate = d->attackRate;
+    reactionDelay = d->reactionDelay;
+    shieldChance = d->shieldChance;
+  }
 }
 
 void DinoAI::AIState() {
@@ -46,6 +77,8 @@ void DinoAI::OnFixedUpdate() {
   DinoControl* c = controller.get();
   if (!c || !c->target) return;
   MovementControl();
+  // Only a difficulty that shields draws for it, so the authored opponents replay as before.
+  if (shieldChance > 0) ReactToStrike();
   if (c->isFloater) {
     if (isJumping) {
       c->Jump();
@@ -134,29 +167,77 @@ void DinoAI::RandomAttack() {
   }
   const Transform& own = c->transform();
   const Transform& other = c->target->transform();
-  const float sx = own.localScale.x;
-  // The signed scale is meant: a fighter facing right measures itself 3·|sx| farther away.
-  const float d = Vec3::Distance(other.position(), own.position()) - 3 * sx;
-  const float reach = std::fabs(sx) * attackRange + std::fabs(other.localScale.x) / 6;
-  const bool above = other.position().y > own.position().y + 1;
+  const Vec3 seen = SeenTargetPosition(*c->target);
+  const float sx = std::fabs(own.localScale.x);
+  // Both sides measure as a fighter facing right always has, 3·|sx| beyond the true distance.
+  // With the signed scale a fighter facing left saw its opponent 6·|sx| nearer, so the far side
+  // struck from across the arena and whiffed its way in (its scenes set its reach to 0).
+  const float d = Vec3::Distance(seen, own.position()) + 3 * sx;
+  const float reach = sx * attackRange + std::fabs(other.localScale.x) / 6;
+  const bool above = seen.y > own.position().y + 1;
   Random& random = world().random();
-  if (d < 3 * reach) {
-    if (aggressiveness / 100 * 20 > static_cast<float>(random.Range(0, 100))) {
+  if (d < closeBand * reach) {
+    if (aggressiveness / 100 * 20 * closeRate * attackRate >
+        static_cast<float>(random.Range(0, 100))) {
       if (above)
         c->HitLeft();
       else
         c->HitDown();
     }
-  } else if (d < 5 * reach) {
-    if (aggressiveness / 100 * 10 > static_cast<float>(random.Range(0, 100))) {
+  } else if (d < middleBand * reach) {
+    if (aggressiveness / 100 * 10 * middleRate * attackRate >
+        static_cast<float>(random.Range(0, 100))) {
       if (above)
         c->HitUp();
       else
         c->HitDown();
     }
-  } else if (d < 7.5f * reach) {
-    if (aggressiveness / 100 * 7 > static_cast<float>(random.Range(0, 100))) c->HitRight();
+  } else if (d < farBand * reach) {
+    if (aggressiveness / 100 * 7 * farRate * attackRate > static_cast<float>(random.Range(0, 100)))
+      c->HitRight();
   }
+}
+
+Vec3 DinoAI::SeenTargetPosition(const GameObject& target) {
+  const Vec3 now = target.transform().position();
+  if (!(reactionDelay > 0)) return now;
+  if (&target != seenTarget_) {
+    seenTarget_ = &target;
+    seenCount_ = 0;
+  }
+  seenHead_ = (seenHead_ + 1) % kHistory;
+  seen_[seenHead_] = now;
+  seenCount_ = std::min(seenCount_ + 1, kHistory);
+  const int back =
+      std::min(static_cast<int>(reactionDelay / world().fixedDeltaTime() + 0.5f), seenCount_ - 1);
+  return seen_[(seenHead_ - back + kHistory) % kHistory];
+}
+
+void DinoAI::ReactToStrike() {
+  DinoControl* c = controller.get();
+  const DinoControl* t = c && c->target ? c->target->GetComponent<DinoControl>() : nullptr;
+  if (!t) return;
+  bool striking = false;
+  for (const Ref<DinoHitter>* h : {&t->head, &t->tail, &t->hand1, &t->hand2, &t->foot1, &t->foot2})
+    striking |= *h && (*h)->isActivated();
+  const bool started = striking && !targetStriking_;
+  targetStriking_ = striking;
+  if (!started || shielding_ || c->CheckDuck()) return;
+  const Transform& own = c->transform();
+  const float sx = std::fabs(own.localScale.x);
+  const float reach = sx * attackRange + std::fabs(t->transform().localScale.x) / 6;
+  const float d = Vec3::Distance(t->transform().position(), own.position()) + 3 * sx;
+  if (d >= farBand * reach) return;
+  if (static_cast<float>(world().random().Range(0, 1000)) >= shieldChance * 1000) return;
+  c->Duck();
+  shielding_ = true;
+  Invoke("ReleaseShield", 0.6f);
+}
+
+void DinoAI::ReleaseShield() {
+  if (!shielding_) return;
+  shielding_ = false;
+  if (DinoControl* c = controller.get()) c->UnDuck();
 }
 
 void DinoAI::Jump() {
@@ -213,6 +294,19 @@ void PrivateRegistration<DinoAI>::Register(TypeBuilder<DinoAI>& r) {
       .EnumField("state", &DinoAI::state, kStates)
       .EnumField("lastState", &DinoAI::lastState, kStates)
       .Field("stateTime", &DinoAI::stateTime)
+      .Field("personality", &DinoAI::personality)
+      .Field("difficulty", &DinoAI::difficulty)
+      .Field("closeBand", &DinoAI::closeBand)
+      .Field("middleBand", &DinoAI::middleBand)
+      .Field("farBand", &DinoAI::farBand)
+      .Field("closeRate", &DinoAI::closeRate)
+      .Field("middleRate", &DinoAI::middleRate)
+      .Field("farRate", &DinoAI::farRate)
+      .Field("attackRate", &DinoAI::attackRate)
+      .Field("reactionDelay", &DinoAI::reactionDelay)
+      .Field("shieldChance", &DinoAI::shieldChance)
+      .Op("ApplyPresets", &DinoAI::ApplyPresets)
+      .Op("ReleaseShield", &DinoAI::ReleaseShield)
       .Op("AIState", &DinoAI::AIState)
       .Op("MovementControl", &DinoAI::MovementControl)
       .Op("BasicMove", &DinoAI::BasicMove)

@@ -15,6 +15,9 @@ void RegisterFightersTypes(TypeRegistry& registry) {
   RegisterAnimTypes(registry);
   RegisterRenderTypes(registry);
   RegisterAudioTypes(registry);
+  CC_REGISTER(registry, AIDifficulty);
+  CC_REGISTER(registry, AIPersonality);
+  CC_REGISTER(registry, AIPresets);
   CC_REGISTER(registry, DinoAI);
   CC_REGISTER(registry, DinoControl);
   CC_REGISTER(registry, DinoHitter);

@@ -19,6 +19,7 @@ void RegisterMenusTypes(TypeRegistry& registry) {
   CC_REGISTER(registry, DuelCharacterSelector);
   CC_REGISTER(registry, DuelCharacterSelectorManager);
   CC_REGISTER(registry, DuelCharacterShower);
+  CC_REGISTER(registry, DifficultyChoice);
 }
 
 }  // namespace cc

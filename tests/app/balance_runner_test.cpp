@@ -84,6 +84,16 @@ TEST_F(BalanceRun, ReportsEveryPairingWithCountsThatAddUpAndRepeatsItself) {
   EXPECT_EQ(Read(File("b.json")), r);
 }
 
+// The computer measures its distance the same facing either way, so a mirror match is a coin
+// toss between the sides: 20 seeds leave each side at least a quarter of the decided fights.
+TEST_F(BalanceRun, MirrorMatchesFavourNeitherSide) {
+  ASSERT_EQ(Balance("--seeds 20 --species tyrannosaur --out " + File("m.json")).code, 0);
+  const nlohmann::json m = Read(File("m.json"))["matchups"][0];
+  const int left = m["left_wins"], right = m["right_wins"];
+  EXPECT_GE(left, (left + right) / 4) << m.dump();
+  EXPECT_GE(right, (left + right) / 4) << m.dump();
+}
+
 TEST_F(BalanceRun, RefusesWhatItCannotRun) {
   struct Case {
     std::string args;

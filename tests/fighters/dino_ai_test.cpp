@@ -132,37 +132,39 @@ struct BandCase {
   const char* expectTrigger;  // nullptr: no attack
 };
 
-TEST_F(DinoAITest, AttackBandsByDistance) {
+TEST_F(DinoAITest, AttackBandsByDistanceTheSameFacingEitherWay) {
   // Own |sx| 1, target scale 1: reach R = attackRange + 1/6; bands end at 3R, 5R and 7.5R of
-  // d = distance - 3·sx.
+  // d = distance + 3·|sx|, whichever way the fighter faces.
   const BandCase cases[] = {
-      {"close", 1, 1, 100, 4, 0, 0, "hitDown"},
-      {"close, target above", 1, 1, 100, 4, 2, 0, "hitLeft"},
-      {"middle", 1, 1, 100, 8, 0, 0, "hitDown"},
-      {"middle, target above", 1, 1, 100, 8, 2, 0, "hitUp"},
-      {"far", 1, 1, 100, 11, 0, 0, "hitRight"},
-      {"out of reach", 1, 1, 100, 12, 0, 0, nullptr},
-      {"facing right measures 3 farther", -1, 1, 100, 4, 0, 0, "hitRight"},
-      {"facing right, middle", -1, 1, 100, 1, 0, 0, "hitDown"},
-      {"attackRange 0 keeps a sixth of the target", 1, 0, 100, 3.4f, 0, 0, "hitDown"},
-      {"attackRange 0, beyond", 1, 0, 100, 4.3f, 0, 0, nullptr},
-      {"close chance of 50: draw 9 wins", 1, 1, 50, 4, 0, 9, "hitDown"},
-      {"close chance of 50: draw 10 loses", 1, 1, 50, 4, 0, 10, nullptr},
-      {"far chance of 100: draw 6 wins", 1, 1, 100, 11, 0, 6, "hitRight"},
-      {"far chance of 100: draw 7 loses", 1, 1, 100, 11, 0, 7, nullptr},
-      {"aggressiveness 0 never attacks", 1, 1, 0, 4, 0, 0, nullptr},
+      {"close", 1, 1, 100, 0.3f, 0, 0, "hitDown"},
+      {"close, target above", 1, 2, 100, 1, 2, 0, "hitLeft"},
+      {"middle", 1, 1, 100, 2, 0, 0, "hitDown"},
+      {"middle, target above", 1, 1, 100, 1, 1.5f, 0, "hitUp"},
+      {"far", 1, 1, 100, 5, 0, 0, "hitRight"},
+      {"out of reach", 1, 1, 100, 6, 0, 0, nullptr},
+      {"attackRange 0 leaves a sixth of the target, short of the front", 1, 0, 100, 0.1f, 0, 0,
+       nullptr},
+      {"close chance of 50: draw 9 wins", 1, 1, 50, 0.3f, 0, 9, "hitDown"},
+      {"close chance of 50: draw 10 loses", 1, 1, 50, 0.3f, 0, 10, nullptr},
+      {"far chance of 100: draw 6 wins", 1, 1, 100, 5, 0, 6, "hitRight"},
+      {"far chance of 100: draw 7 loses", 1, 1, 100, 5, 0, 7, nullptr},
+      {"aggressiveness 0 never attacks", 1, 1, 0, 0.3f, 0, 0, nullptr},
   };
   Pair(4);
   for (const BandCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    a->transform().localScale = {c.ownScaleX, 1, 1};
-    b->transform().SetPosition({c.dx, c.dy, 0});
-    ai->attackRange = c.attackRange;
-    ai->aggressiveness = c.aggressiveness;
-    w->random().Seed(SeedForFirstDraw(c.draw));
-    ai->RandomAttack();
-    for (const char* t : {"hitUp", "hitDown", "hitLeft", "hitRight"})
-      EXPECT_EQ(Fired(t), c.expectTrigger && std::string(t) == c.expectTrigger) << t;
+    for (const float facing : {1.f, -1.f}) {
+      SCOPED_TRACE(testing::Message()
+                   << c.name << (facing > 0 ? ", facing left" : ", facing right"));
+      a->transform().localScale = {c.ownScaleX * facing, 1, 1};
+      // The target stands on the side the fighter faces.
+      b->transform().SetPosition({-facing * c.dx, c.dy, 0});
+      ai->attackRange = c.attackRange;
+      ai->aggressiveness = c.aggressiveness;
+      w->random().Seed(SeedForFirstDraw(c.draw));
+      ai->RandomAttack();
+      for (const char* t : {"hitUp", "hitDown", "hitLeft", "hitRight"})
+        EXPECT_EQ(Fired(t), c.expectTrigger && std::string(t) == c.expectTrigger) << t;
+    }
   }
 }
 
