@@ -25,6 +25,11 @@ PERSONALITIES = [
     {"name": "acrobat", "aggressiveness": 80, "duckTendency": 30, "jumpTendency": 150,
      "closeBand": 3, "middleBand": 5, "farBand": 7, "closeRate": 1.0, "middleRate": 1.2,
      "farRate": 0.8},
+    # A flier: its jumps and ducks climb and dive, so it takes them sparingly and strikes on the
+    # pass.
+    {"name": "flier", "aggressiveness": 75, "duckTendency": 40, "jumpTendency": 30,
+     "closeBand": 3, "middleBand": 5, "farBand": 7.5, "closeRate": 1.0, "middleRate": 1.1,
+     "farRate": 0.9},
     # Walks straight at its opponent and swings at everything in reach.
     {"name": "berserker", "aggressiveness": 95, "duckTendency": 50, "jumpTendency": 35,
      "alwaysApproach": True, "closeBand": 3.5, "middleBand": 5, "farBand": 7, "closeRate": 1.5,
@@ -48,7 +53,7 @@ SPECIES_PERSONALITY = {
     "pachycephalosaur": "berserker",
     "spinosaur": "zoner",
     "parasaurolophus": "zoner",
-    "pterosaur": "acrobat",
+    "pterosaur": "flier",
 }
 DEFAULT_PERSONALITY = "brawler"
 DEFAULT_DIFFICULTY = "normal"
