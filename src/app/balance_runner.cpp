@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "common/pref_keys.h"
+#include "fighters/dino_ai.h"
 #include "fighters/dino_control.h"
 #include "menus/duel_character_displayer.h"
 #include "platform/engine.h"
@@ -117,11 +118,23 @@ FightResult RunFight(const BalanceOptions& o, const Fight& f) {
 
   double start = -1, end = -1;
   size_t seen = 0;
+  bool rightSet = o.rightDifficulty.empty();
   while (world.time() < o.fightLimit + 10 && end < 0) {
     RunEngineFrame(world, kDt);
     const auto& lines = world.trace().lines();
     for (; seen < lines.size(); ++seen) {
       const std::string_view l = lines[seen];
+      if (!rightSet && l.find("\"event\":\"computer\"") != std::string_view::npos) {
+        // The right side at its own difficulty, set the way the duel set-up sets one.
+        DuelCharacterDisplayer* side = Side(world, "Side2");
+        DinoControl* c = side ? side->GetController() : nullptr;
+        if (DinoAI* ai = c ? c->GetComponent<DinoAI>() : nullptr) {
+          ai->difficulty = o.rightDifficulty;
+          ai->ApplyPresets();
+          ai->aggressiveness = 100;
+          rightSet = true;
+        }
+      }
       if (l.find("\"event\":\"fight_start\"") != std::string_view::npos) {
         start = world.time();
       } else if (l.find("\"event\":\"fight_end\"") != std::string_view::npos) {
@@ -364,6 +377,7 @@ int BalanceRunner::Run(const BalanceOptions& o) {
   report["scene"] = kScene;
   report["seeds"] = o.seeds;
   report["difficulty"] = o.difficulty.empty() ? "default" : o.difficulty;
+  if (!o.rightDifficulty.empty()) report["right_difficulty"] = o.rightDifficulty;
   report["fight_limit_s"] = o.fightLimit;
   report["matchups"] = std::move(matchups);
   report["species"] = species;

@@ -10,6 +10,7 @@ namespace cc {
 struct BalanceOptions {
   int seeds = 40;
   std::string difficulty;            // "" : the scene's own setting
+  std::string rightDifficulty;       // "" : as the left; else the right side's own
   std::string outFile;               // the JSON report
   std::vector<std::string> species;  // "" : all; else these names (lower case) only
   int jobs = 0;                      // 0 : one per core this process may run on

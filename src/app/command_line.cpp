@@ -36,6 +36,7 @@ const char* CommandLine::Usage() {
          "[--input FILE] [--trace FILE] [--dump-prefs] [--screenshot FILE --at S] [--size WxH] "
          "[--content DIR] [--verbose] [--renderer gpu|software] [--frame-stats FILE]\n"
          "       cretaclash --balance --out FILE.json [--seeds N] [--difficulty D] "
+         "[--right-difficulty D] "
          "[--species A,B,...] [--jobs J] [--content DIR]";
 }
 
@@ -78,9 +79,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       if (!value(v) || !ParseInt64(v, n) || n < 1 || n > 100000)
         return error = error.empty() ? a + " needs a whole number >= 1" : error, std::nullopt;
       (a == "--seeds" ? c.seeds : c.jobs) = static_cast<int>(n);
-    } else if (a == "--difficulty") {
-      if (!value(c.difficulty)) return std::nullopt;
-      if (c.difficulty.empty()) return error = "--difficulty needs a name", std::nullopt;
+    } else if (a == "--difficulty" || a == "--right-difficulty") {
+      std::string& into = a == "--difficulty" ? c.difficulty : c.rightDifficulty;
+      if (!value(into)) return std::nullopt;
+      if (into.empty()) return error = a + " needs a name", std::nullopt;
     } else if (a == "--species") {
       if (!value(v)) return std::nullopt;
       for (size_t b = 0; b <= v.size();) {
@@ -162,8 +164,9 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
   if (!c.screenshot.empty() && !haveAt) return error = "--screenshot needs --at S", std::nullopt;
   if (haveAt && c.screenshot.empty()) return error = "--at goes with --screenshot", std::nullopt;
   if (c.balance && c.balanceOut.empty()) return error = "--balance needs --out FILE", std::nullopt;
-  if (!c.balance && (!c.balanceOut.empty() || !c.species.empty() || c.jobs))
-    return error = "--out, --species and --jobs go with --balance", std::nullopt;
+  if (!c.balance && (!c.balanceOut.empty() || !c.species.empty() || c.jobs ||
+                     !c.difficulty.empty() || !c.rightDifficulty.empty()))
+    return error = "--out, --species, --jobs and the difficulties go with --balance", std::nullopt;
   return c;
 }
 

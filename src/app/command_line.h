@@ -33,6 +33,7 @@ struct CommandLine {
   bool balance = false;
   int seeds = 40;
   std::string difficulty;
+  std::string rightDifficulty;
   std::string balanceOut;
   std::vector<std::string> species;
   int jobs = 0;

@@ -62,6 +62,7 @@ int GameApp::Run(const CommandLine& cl) {
     BalanceOptions bo;
     bo.seeds = cl.seeds;
     bo.difficulty = cl.difficulty;
+    bo.rightDifficulty = cl.rightDifficulty;
     bo.outFile = cl.balanceOut;
     bo.species = cl.species;
     bo.jobs = cl.jobs;

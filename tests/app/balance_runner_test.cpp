@@ -94,6 +94,17 @@ TEST_F(BalanceRun, MirrorMatchesFavourNeitherSide) {
   EXPECT_GE(right, (left + right) / 4) << m.dump();
 }
 
+// Difficulty is what a player feels: the same species at "hard" beats itself at "easy".
+TEST_F(BalanceRun, HardBeatsEasy) {
+  ASSERT_EQ(Balance("--seeds 10 --species tyrannosaur --difficulty hard --right-difficulty easy "
+                    "--out " +
+                    File("h.json"))
+                .code,
+            0);
+  const nlohmann::json m = Read(File("h.json"))["matchups"][0];
+  EXPECT_GE(m["left_wins"].get<int>(), 8) << m.dump();
+}
+
 TEST_F(BalanceRun, RefusesWhatItCannotRun) {
   struct Case {
     std::string args;
