@@ -32,14 +32,21 @@ CHARNAME = "Hero"  # the campaign fighter's costume is stored under "HeroSelecte
 # Opponent strength by campaign (tier). Health, strike and guard of the opponent's template are
 # scaled; the computer's settings are set outright. Tier 0 is the first campaign: an opponent
 # that strikes rarely and falls to a new player's first flurries.
+# The computer's difficulty (templates/ai/presets) rises with the tiers; the tier's own numbers
+# stand in for the opponent's personality, so the climb stays as tuned.
 TIERS = [
-    dict(hp=0.35, attack=0.55, defense=0.5, aggressiveness=20, duckTendency=10, jumpTendency=10),
-    dict(hp=0.7, attack=0.8, defense=0.8, aggressiveness=40, duckTendency=30, jumpTendency=25),
-    dict(hp=1.0, attack=1.0, defense=1.0, aggressiveness=60, duckTendency=50, jumpTendency=35),
-    dict(hp=1.25, attack=1.15, defense=1.2, aggressiveness=75, duckTendency=60, jumpTendency=40),
-    dict(hp=1.5, attack=1.3, defense=1.4, aggressiveness=90, duckTendency=70, jumpTendency=45),
+    dict(hp=0.35, attack=0.55, defense=0.5, aggressiveness=20, duckTendency=10, jumpTendency=10,
+         difficulty="easy"),
+    dict(hp=0.7, attack=0.8, defense=0.8, aggressiveness=40, duckTendency=30, jumpTendency=25,
+         difficulty="normal"),
+    dict(hp=1.0, attack=1.0, defense=1.0, aggressiveness=60, duckTendency=50, jumpTendency=35,
+         difficulty="normal"),
+    dict(hp=1.25, attack=1.15, defense=1.2, aggressiveness=75, duckTendency=60, jumpTendency=40,
+         difficulty="hard"),
+    dict(hp=1.5, attack=1.3, defense=1.4, aggressiveness=90, duckTendency=70, jumpTendency=45,
+         difficulty="hard"),
 ]
-BOSS = dict(hp=1.6, attack=1.2, defense=1.3)  # on top of the campaign's tier
+BOSS = dict(hp=1.6, attack=1.2, defense=1.3, difficulty="boss")  # on top of the campaign's tier
 # Army enemies are lighter than a single opponent of the same tier: several come at once.
 GRUNT = dict(hp=0.4, attack=0.7, defense=0.8)
 # The levels of a campaign (position in it) fought against an army; the rest are single
@@ -329,7 +336,8 @@ def opponent_side(holder):
         t = TIERS[tier]
         inst["overrides"][""].setdefault("DinoAI", {}).update(
             aggressiveness=min(100, t["aggressiveness"] + (10 if boss else 0)),
-            duckTendency=t["duckTendency"], jumpTendency=t["jumpTendency"])
+            duckTendency=t["duckTendency"], jumpTendency=t["jumpTendency"], personality="",
+            difficulty=BOSS["difficulty"] if boss else t["difficulty"])
         inst["overrides"][""]["DinoStats"] = scaled(template, tier, boss)
         inst["overrides"][""]["DinoControl"]["container"] = ref("FightContainer", "Transform")
         inst.update(name="Opponent%d" % i, position=[3.6, 0.02], active=False)
@@ -413,6 +421,7 @@ def campaign_fight_scene():
                               sceneChanger=ref("SceneFlow", "SceneChanger"), pauseWhenLeft=True,
                               hideWhileShown=[ref("HUD/FightIntro")])]),
         first_run_objects(),
+        G.ai_presets(),
         obj("Campaign", [
             comp("LevelManager"),
             comp("LevelLoader", isArmy=False, charLoader=ref("Fighters/Opponent",
@@ -445,10 +454,11 @@ def army_template(tier, costume):
     stats = G.template_stats(costume)
     small = "/" in costume  # the small army enemies: light already, and keen as authored
     grunt = {f: 1.0 for f in GRUNT} if small else GRUNT
+    ai = inst["overrides"][""].setdefault("DinoAI", {})
+    ai.update(personality="", difficulty=t["difficulty"])
     if not small:
-        inst["overrides"][""].setdefault("DinoAI", {}).update(aggressiveness=t["aggressiveness"],
-                                               duckTendency=t["duckTendency"],
-                                               jumpTendency=t["jumpTendency"])
+        ai.update(aggressiveness=t["aggressiveness"], duckTendency=t["duckTendency"],
+                  jumpTendency=t["jumpTendency"])
     inst["overrides"][""]["DinoStats"] = {
         "maxHp": round(stats["maxHp"] * t["hp"] * grunt["hp"]),
         "attack": round(stats["attack"] * t["attack"] * grunt["attack"], 1),
