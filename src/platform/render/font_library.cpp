@@ -24,6 +24,17 @@ uint64_t Mix(uint64_t h, uint64_t v) {
   return (h ^ (v + 0x9e3779b97f4a7c15ull)) * 1099511628211ull;
 }
 
+int WrapAlign(TextAlign a) {
+  switch (a) {
+    case TextAlign::Left:
+      return TTF_WRAPPED_ALIGN_LEFT;
+    case TextAlign::Right:
+      return TTF_WRAPPED_ALIGN_RIGHT;
+    default:
+      return TTF_WRAPPED_ALIGN_CENTER;
+  }
+}
+
 bool FileExists(const std::string& path) {
   return std::ifstream(path).good();
 }
@@ -43,6 +54,36 @@ FontLibrary::~FontLibrary() {
     if (font) TTF_CloseFont(font);
   // TTF_Init counts its callers, so this leaves other users' fonts alone.
   if (ready_) TTF_Quit();
+}
+
+uint64_t FontLibrary::TextKey(std::string_view utf8, const TextStyle& style, int wrap) {
+  uint64_t key = Mix(
+      Mix(Mix(Hash(style.font, Hash(utf8)), PixelSize(style.size)), OutlinePixels(style)), wrap);
+  return Mix(Mix(key, static_cast<uint64_t>(style.align)), style.bold);
+}
+
+bool FontLibrary::RenderCoverage(std::string_view utf8, const TextStyle& style, int outline,
+                                 int wrap, std::vector<uint8_t>& out, int& w, int& h) {
+  TTF_Font* font = Get(style.font, PixelSize(style.size), style.bold, outline);
+  if (!font) return false;
+  scratch_.assign(utf8);
+  TTF_SetFontWrappedAlign(font, WrapAlign(style.align));
+  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, scratch_.c_str(), {255, 255, 255, 255},
+                                                  static_cast<Uint32>(wrap));
+  if (!s) return false;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(s);
+  if (!argb) return false;
+  w = argb->w;
+  h = argb->h;
+  out.resize(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                        y * argb->pitch);
+    for (int x = 0; x < w; ++x) out[static_cast<size_t>(y) * w + x] = row[x] >> 24;
+  }
+  SDL_FreeSurface(argb);
+  return w > 0 && h > 0;
 }
 
 int FontLibrary::PixelSize(float size) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/math.h"
 
@@ -28,8 +29,16 @@ class FontLibrary {
   // Size of the text's lines in pixels; a rough estimate when no font opens.
   Vec2 Measure(std::string_view utf8, const TextStyle& style, float maxWidth);
 
+  // The text's coverage (0..255 a pixel, w×h, rows top-down) as the font engine renders it
+  // whole: wrapped at `wrap` pixels (0: only at line breaks), aligned within the block as the
+  // style says; outline > 0 renders the outline face. False when nothing can be rendered.
+  bool RenderCoverage(std::string_view utf8, const TextStyle& style, int outline, int wrap,
+                      std::vector<uint8_t>& out, int& w, int& h);
+
   static int PixelSize(float size);
   static int OutlinePixels(const TextStyle& style);
+  // A hash of everything that shapes a line of text's image (not its colours or place).
+  static uint64_t TextKey(std::string_view utf8, const TextStyle& style, int wrap);
 
  private:
   TTF_Font* Open(const std::string& file, int pixelSize, bool bold, int outline, bool synthBold);

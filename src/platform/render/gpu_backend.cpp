@@ -8,7 +8,9 @@
 #include <cmath>
 
 #include "platform/log.h"
+#include "platform/render/art_rasteriser.h"
 #include "platform/render/camera_effect.h"
+#include "platform/render/draw_geometry.h"
 #include "platform/render/font_library.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite.h"
@@ -38,46 +40,6 @@ SDL_Color Premultiplied(const Color& c) {
   const float a = mathf::Clamp01(c.a);
   auto ch = [](float v) { return static_cast<Uint8>(mathf::Clamp01(v) * 255.f + 0.5f); };
   return {ch(c.r * a), ch(c.g * a), ch(c.b * a), ch(a)};
-}
-
-bool ToPremultiplied(SDL_Surface* surface, std::vector<uint32_t>& out, int& w, int& h) {
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (!s) return false;
-  w = s->w;
-  h = s->h;
-  out.resize(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y) {
-    const auto* row =
-        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < w; ++x) {
-      const uint32_t p = row[x], a = p >> 24;
-      auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
-      out[static_cast<size_t>(y) * w + x] = a == 0 ? 0
-                                                   : (a << 24) | (pm((p >> 16) & 255) << 16) |
-                                                         (pm((p >> 8) & 255) << 8) | pm(p & 255);
-    }
-  }
-  SDL_FreeSurface(s);
-  return w > 0 && h > 0;
-}
-
-uint64_t Hash(std::string_view s, uint64_t h = 1469598103934665603ull) {
-  for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
-  return h;
-}
-uint64_t MixHash(uint64_t h, uint64_t v) {
-  return (h ^ (v + 0x9e3779b97f4a7c15ull)) * 1099511628211ull;
-}
-
-int WrapAlign(TextAlign a) {
-  switch (a) {
-    case TextAlign::Left:
-      return TTF_WRAPPED_ALIGN_LEFT;
-    case TextAlign::Right:
-      return TTF_WRAPPED_ALIGN_RIGHT;
-    default:
-      return TTF_WRAPPED_ALIGN_CENTER;
-  }
 }
 
 }  // namespace
@@ -243,27 +205,19 @@ const GpuBackend::SpriteTexture* GpuBackend::TextureFor(const Sprite& sprite, fl
     scale = std::min(std::exp2(std::ceil(std::log2(scale))),
                      static_cast<float>(maxTextureSide_) / side);
   }
-  SDL_RWops* rw =
-      SDL_RWFromConstMem(sprite.bytes().data(), static_cast<int>(sprite.bytes().size()));
-  SDL_Surface* img = nullptr;
-  if (svg) {
-    const int w = std::max(1, static_cast<int>(std::ceil(sprite.size().x * scale)));
-    const int h = std::max(1, static_cast<int>(std::ceil(sprite.size().y * scale)));
-    img = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-  } else {
-    img = IMG_Load_RW(rw, 1);
-  }
-  int w = 0, h = 0;
+  ArtRasteriser::Image raster;
+  std::string why;
   SDL_Texture* tex = nullptr;
-  if (img && ToPremultiplied(img, scratch_, w, h)) tex = Upload(scratch_.data(), w, h);
-  if (img) SDL_FreeSurface(img);
+  if (ArtRasteriser::Rasterise(sprite, scale, raster, why)) {
+    tex = Upload(raster.px.data(), raster.w, raster.h);
+    if (!tex) why = SDL_GetError();
+  }
   if (!tex) {
-    Log::Error("sprite " + sprite.filePath() + ": cannot be drawn (" + IMG_GetError() + " " +
-               SDL_GetError() + "); it is left out");
+    Log::Error("sprite " + sprite.filePath() + ": cannot be drawn (" + why + "); it is left out");
     all.failed = true;
     return nullptr;
   }
+  const int w = raster.w, h = raster.h;
   if (all.sizes.size() >= kSizesPerSprite) {
     Flush();  // the batch may hold the texture let go
     auto oldest = std::min_element(
@@ -303,113 +257,52 @@ void GpuBackend::Release(SDL_Texture* t, int w, int h) {
 
 void GpuBackend::DrawQuad(const Sprite& sprite, const Vec2 corners[4], const Color& tint) {
   if (width_ == 0 || tint.a <= 0) return;
-  Vec2 p[4];
-  float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
-  for (int i = 0; i < 4; ++i) {
-    p[i] = {corners[i].x, FlipY(corners[i].y)};
-    minX = std::min(minX, p[i].x);
-    maxX = std::max(maxX, p[i].x);
-    minY = std::min(minY, p[i].y);
-    maxY = std::max(maxY, p[i].y);
-  }
-  if (maxX < 0 || maxY < 0 || minX > width_ || minY > height_) return;
-  const Vec2 ex = p[2] - p[3], ey = p[0] - p[3];
-  const float w = ex.Length(), h = ey.Length();
-  if (w < 0.01f || h < 0.01f) return;
-  const SpriteTexture* t = TextureFor(sprite, std::max(w / sprite.size().x, h / sprite.size().y));
+  DrawGeometry::Quad q;
+  if (!DrawGeometry::MapQuad(corners, width_, height_, q)) return;
+  const SpriteTexture* t =
+      TextureFor(sprite, std::max(q.w / sprite.size().x, q.h / sprite.size().y));
   if (!t) return;
-  // Upright and within a pixel of the texture's own size: placed on whole pixels at its own
-  // size, as the canvas copies it, so it stays as sharp.
-  if (std::fabs(ex.y) < 1e-3f && std::fabs(ey.x) < 1e-3f && ex.x > 0 && ey.y > 0 &&
-      std::fabs(w - t->w) < 1.5f && std::fabs(h - t->h) < 1.5f) {
-    const float cx = (p[0].x + p[2].x) * 0.5f, cy = (p[0].y + p[2].y) * 0.5f;
-    const float x0 = static_cast<float>(std::lround(cx - t->w * 0.5f));
-    const float y0 = static_cast<float>(std::lround(cy - t->h * 0.5f));
+  // At the texture's own size: on whole pixels, as the canvas copies it, so it stays as sharp.
+  int ox = 0, oy = 0;
+  if (DrawGeometry::Unscaled(q, t->w, t->h, ox, oy)) {
+    const float x0 = static_cast<float>(ox), y0 = static_cast<float>(oy);
     const float x1 = x0 + t->w, y1 = y0 + t->h;
-    const Vec2 q[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
-    Quad(t->texture, q, 0, 0, 1, 1, tint);
+    const Vec2 p[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+    Quad(t->texture, p, 0, 0, 1, 1, tint);
     return;
   }
-  Quad(t->texture, p, 0, 0, 1, 1, tint);
+  Quad(t->texture, q.p, 0, 0, 1, 1, tint);
 }
 
 void GpuBackend::DrawSprite(const Sprite& sprite, const Rect& r, const SpriteDrawOptions& o) {
   if (width_ == 0 || o.tint.a <= 0 || r.width <= 0 || r.height <= 0) return;
-  Rect box = r;
-  const Vec2 natural = sprite.size();
-  if (o.preserveAspect && natural.x > 0 && natural.y > 0) {
-    const float s = std::min(r.width / natural.x, r.height / natural.y);
-    box.width = natural.x * s;
-    box.height = natural.y * s;
-    box.x = r.x + (r.width - box.width) * 0.5f;
-    box.y = r.y + (r.height - box.height) * 0.5f;
-  }
-  const bool sliced =
-      o.borderLeft > 0 || o.borderRight > 0 || o.borderTop > 0 || o.borderBottom > 0;
-  if (!sliced) {
-    const Vec2 pivot{box.x + o.pivot.x * box.width, box.y + o.pivot.y * box.height};
-    const float rad = o.rotation * mathf::kDeg2Rad, cs = std::cos(rad), sn = std::sin(rad);
-    auto turn = [&](Vec2 q) {
-      const Vec2 d = q - pivot;
-      return Vec2{pivot.x + d.x * cs - d.y * sn, pivot.y + d.x * sn + d.y * cs};
-    };
-    const float x0 = box.x, x1 = box.x + box.width, y0 = box.y, y1 = box.y + box.height;
-    Vec2 c[4] = {turn({x0, y0}), turn({x1, y0}), turn({x1, y1}), turn({x0, y1})};
-    if (o.flipX) {
-      std::swap(c[0], c[1]);
-      std::swap(c[2], c[3]);
-    }
+  const Rect box = DrawGeometry::Fitted(sprite.size(), r, o);
+  if (!DrawGeometry::Sliced(o)) {
+    Vec2 c[4];
+    DrawGeometry::Corners(box, o, c);
     DrawQuad(sprite, c, o.tint);
     return;
   }
-  // 9-slice, cut as the canvas cuts it: corners keep their size, edges stretch one way.
   const SpriteTexture* t = TextureFor(sprite, o.borderScale);
   if (!t) return;
-  const float ts = static_cast<float>(t->w) / natural.x;
-  const int sx[4] = {0, static_cast<int>(std::lround(o.borderLeft * ts)),
-                     t->w - static_cast<int>(std::lround(o.borderRight * ts)), t->w};
-  const int sy[4] = {0, static_cast<int>(std::lround(o.borderTop * ts)),
-                     t->h - static_cast<int>(std::lround(o.borderBottom * ts)), t->h};
-  float l = o.borderLeft * o.borderScale, rr = o.borderRight * o.borderScale;
-  float tp = o.borderTop * o.borderScale, bt = o.borderBottom * o.borderScale;
-  if (l + rr > box.width) {
-    const float k = box.width / (l + rr);
-    l *= k;
-    rr *= k;
-  }
-  if (tp + bt > box.height) {
-    const float k = box.height / (tp + bt);
-    tp *= k;
-    bt *= k;
-  }
-  const float top = FlipY(box.y + box.height);
-  const float dx[4] = {box.x, box.x + l, box.x + box.width - rr, box.x + box.width};
-  const float dy[4] = {top, top + tp, top + box.height - bt, top + box.height};
+  DrawGeometry::SlicePiece pieces[9];
+  const int n = DrawGeometry::NineSlice(sprite.size(), t->w, t->h, box, o, height_, pieces);
   const float iw = 1.f / t->w, ih = 1.f / t->h;
-  for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i) {
-      const int sw = sx[i + 1] - sx[i], sh = sy[j + 1] - sy[j];
-      const float dw = dx[i + 1] - dx[i], dh = dy[j + 1] - dy[j];
-      if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
-      const float ax = std::round(dx[i]), bx = std::round(dx[i + 1]);
-      const float ay = std::round(dy[j]), by = std::round(dy[j + 1]);
-      if (bx <= ax || by <= ay) continue;
-      const Vec2 q[4] = {{ax, by}, {bx, by}, {bx, ay}, {ax, ay}};
-      Quad(t->texture, q, sx[i] * iw, sy[j] * ih, sx[i + 1] * iw, sy[j + 1] * ih, o.tint);
-    }
+  for (int i = 0; i < n; ++i) {
+    const DrawGeometry::SlicePiece& p = pieces[i];
+    const Vec2 q[4] = {{p.x0, p.y1}, {p.x1, p.y1}, {p.x1, p.y0}, {p.x0, p.y0}};
+    Quad(t->texture, q, p.sx0 * iw, p.sy0 * ih, p.sx1 * iw, p.sy1 * ih, o.tint);
+  }
 }
 
 void GpuBackend::FillRect(const Rect& r, const Color& c) {
   if (width_ == 0 || c.a <= 0) return;
   const Clip& cl = clips_.back();
-  const int x0 = std::max(cl.x0, static_cast<int>(std::lround(r.x)));
-  const int y0 = std::max(cl.y0, static_cast<int>(std::lround(FlipY(r.y + r.height))));
-  const int x1 = std::min(cl.x1, static_cast<int>(std::lround(r.x + r.width)));
-  const int y1 = std::min(cl.y1, static_cast<int>(std::lround(FlipY(r.y))));
-  if (x0 >= x1 || y0 >= y1) return;
-  const float fx0 = static_cast<float>(x0), fx1 = static_cast<float>(x1);
-  const float fy0 = static_cast<float>(y0), fy1 = static_cast<float>(y1);
-  const Vec2 q[4] = {{fx0, fy1}, {fx1, fy1}, {fx1, fy0}, {fx0, fy0}};
+  const DrawGeometry::PixelRect f = DrawGeometry::Fill(r, height_, {cl.x0, cl.y0, cl.x1, cl.y1});
+  if (f.empty()) return;
+  const float x0 = static_cast<float>(f.x0), x1 = static_cast<float>(f.x1);
+  const float y0 = static_cast<float>(f.y0), y1 = static_cast<float>(f.y1);
+  const Vec2 q[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
   Quad(nullptr, q, 0, 0, 1, 1, c);
 }
 
@@ -435,30 +328,11 @@ void GpuBackend::DrawTriangles(const Vec2* positions, const Color* colors, int v
 
 SDL_Texture* GpuBackend::MaskTexture(std::string_view utf8, const TextStyle& style, int outline,
                                      int wrap, int& w, int& h) {
-  TTF_Font* font = fonts_.Get(style.font, FontLibrary::PixelSize(style.size), style.bold, outline);
-  if (!font) return nullptr;
-  text_.assign(utf8);
-  TTF_SetFontWrappedAlign(font, WrapAlign(style.align));
-  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), {255, 255, 255, 255},
-                                                  static_cast<Uint32>(wrap));
-  if (!s) return nullptr;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(s);
-  if (!argb) return nullptr;
-  w = argb->w;
-  h = argb->h;
+  if (!fonts_.RenderCoverage(utf8, style, outline, wrap, coverage_, w, h)) return nullptr;
   // Coverage as premultiplied white: the vertex colour gives the text its colour.
-  scratch_.resize(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
-                                                        y * argb->pitch);
-    for (int x = 0; x < w; ++x) {
-      const uint32_t a = row[x] >> 24;
-      scratch_[static_cast<size_t>(y) * w + x] = a * 0x01010101u;
-    }
-  }
-  SDL_FreeSurface(argb);
-  return w > 0 && h > 0 ? Upload(scratch_.data(), w, h) : nullptr;
+  scratch_.resize(coverage_.size());
+  for (size_t i = 0; i < coverage_.size(); ++i) scratch_[i] = coverage_[i] * 0x01010101u;
+  return Upload(scratch_.data(), w, h);
 }
 
 GpuBackend::Face* GpuBackend::FaceFor(const TextStyle& style, int outline) {
@@ -525,9 +399,7 @@ GpuBackend::TextTexture* GpuBackend::TextFor(std::string_view utf8, const TextSt
   const int outlinePx = FontLibrary::OutlinePixels(style);
   const int wrap = style.wrap ? std::max(1, static_cast<int>(width)) : 0;
   const int align = static_cast<int>(style.align);
-  uint64_t key = MixHash(MixHash(MixHash(Hash(style.font, Hash(utf8)), px), outlinePx), wrap);
-  key = MixHash(MixHash(key, align), style.bold);
-  TextTexture& e = texts_[key];
+  TextTexture& e = texts_[FontLibrary::TextKey(utf8, style, wrap)];
   const bool same = (e.glyphs || e.fromAtlas) && e.text == utf8 && e.px == px &&
                     e.outlinePx == outlinePx && e.wrap == wrap && e.align == align &&
                     e.bold == style.bold && e.font == style.font;
@@ -585,38 +457,26 @@ void GpuBackend::DrawText(std::string_view utf8, const Rect& r, const TextStyle&
   if (width_ == 0 || utf8.empty()) return;
   TextTexture* e = TextFor(utf8, style, r.width);
   if (!e) return;
-  const int w = e->w, h = e->h;
-  float x = r.x;
-  if (style.align == TextAlign::Center) x = r.x + (r.width - w) * 0.5f;
-  if (style.align == TextAlign::Right) x = r.x + r.width - w;
-  float topUp = r.y + r.height;
-  if (style.verticalAlign == TextVerticalAlign::Middle) topUp = r.y + (r.height + h) * 0.5f;
-  if (style.verticalAlign == TextVerticalAlign::Bottom) topUp = r.y + h;
-  const int ix = static_cast<int>(std::lround(x));
-  const int iy = static_cast<int>(std::lround(FlipY(topUp)));
   const bool outlined = e->outline != nullptr || (e->fromAtlas && e->outlineFace);
-  const int o = outlined ? e->outlinePx : 0;
-  // The shadow is the outline's shape where there is one, else the glyphs'.
-  auto put = [&](bool outline, int ox, int oy, const Color& c) {
-    if (c.a <= 0) return;
+  DrawGeometry::TextLayer layers[3];
+  const int n =
+      DrawGeometry::TextLayers(r, style, e->w, e->h, outlined ? e->outlinePx : 0, height_, layers);
+  for (int i = 0; i < n; ++i) {
+    const DrawGeometry::TextLayer& l = layers[i];
+    if (l.color.a <= 0) continue;
     if (e->fromAtlas) {
-      PutLine(outline ? *e->outlineFace : *e->face, outline ? e->outlineLine : e->line, ox, oy, c);
-      return;
+      PutLine(l.outline ? *e->outlineFace : *e->face, l.outline ? e->outlineLine : e->line, l.x,
+              l.y, l.color);
+      continue;
     }
-    SDL_Texture* t = outline ? e->outline : e->glyphs;
-    if (!t) return;
-    const int tw = outline ? e->ow : e->w, th = outline ? e->oh : e->h;
-    const float x0 = static_cast<float>(ox), y0 = static_cast<float>(oy);
+    SDL_Texture* t = l.outline ? e->outline : e->glyphs;
+    if (!t) continue;
+    const float tw = static_cast<float>(l.outline ? e->ow : e->w);
+    const float th = static_cast<float>(l.outline ? e->oh : e->h);
+    const float x0 = static_cast<float>(l.x), y0 = static_cast<float>(l.y);
     const Vec2 q[4] = {{x0, y0 + th}, {x0 + tw, y0 + th}, {x0 + tw, y0}, {x0, y0}};
-    Quad(t, q, 0, 0, 1, 1, c);
-  };
-  if (style.shadow) {
-    const int sx = static_cast<int>(std::lround(style.shadowOffset.x));
-    const int sy = static_cast<int>(std::lround(-style.shadowOffset.y));
-    put(outlined, ix - o + sx, iy - o + sy, style.shadowColor);
+    Quad(t, q, 0, 0, 1, 1, l.color);
   }
-  if (outlined) put(true, ix - o, iy - o, style.outlineColor);
-  put(false, ix, iy, style.color);
 }
 
 void GpuBackend::ApplyClip() {
@@ -633,13 +493,8 @@ void GpuBackend::PushClip(const Rect& r) {
   if (width_ == 0) return;
   Flush();
   const Clip& o = clips_.back();
-  Clip c{std::max(o.x0, static_cast<int>(std::floor(r.x))),
-         std::max(o.y0, static_cast<int>(std::floor(FlipY(r.y + r.height)))),
-         std::min(o.x1, static_cast<int>(std::ceil(r.x + r.width))),
-         std::min(o.y1, static_cast<int>(std::ceil(FlipY(r.y))))};
-  c.x1 = std::max(c.x0, c.x1);
-  c.y1 = std::max(c.y0, c.y1);
-  clips_.push_back(c);
+  const DrawGeometry::PixelRect c = DrawGeometry::Clip(r, height_, {o.x0, o.y0, o.x1, o.y1});
+  clips_.push_back({c.x0, c.y0, c.x1, c.y1});
   ApplyClip();
 }
 

@@ -152,7 +152,7 @@ class GpuBackend : public RenderBackend {
   int batchBlend_ = -1;
   EffectMesh mesh_;
   std::vector<uint32_t> readback_, scratch_;
-  std::string text_;
+  std::vector<uint8_t> coverage_;
   std::unordered_map<const Sprite*, SpriteTextures> sprites_;
   std::unordered_map<uint64_t, TextTexture> texts_;
   std::unordered_map<const TTF_Font*, Face> faces_;
