@@ -505,7 +505,10 @@ TRI = dict(name="triceratops", ground=TRI_GROUND, origin=TRI_ORIGIN, parts=TRI_P
 # Species drawn in their own modules use the helpers above.
 from breeds import ankylosaur, pachycephalosaur, stegosaur, velociraptor  # noqa: E402
 from breeds import parasaurolophus, pterosaur, spinosaur  # noqa: E402
+from breeds import compsognathus, dimorphodon, giant, hatchling  # noqa: E402
 
 SPECIES = [TREX, TRI, stegosaur.SPECIES, velociraptor.SPECIES,
            ankylosaur.SPECIES, pachycephalosaur.SPECIES,
            spinosaur.SPECIES, parasaurolophus.SPECIES, pterosaur.SPECIES]
+# Army enemies with rigs of their own (not in the duel roster).
+SPECIES += [hatchling.SPECIES, compsognathus.SPECIES, dimorphodon.SPECIES, giant.SPECIES]

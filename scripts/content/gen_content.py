@@ -323,12 +323,12 @@ def fighter_template(species, variant, tune=None, root_name=None):
 
 def army_tune(enemy):
     """The species' tuning with an army enemy's own colours, size, stats and manners."""
-    base = SPECIES[enemy["rig"]]
+    base = SPECIES[enemy["base"]]
     tune = dict(base)
     tune["variants"] = {enemy["art"]: {"name": enemy["title"], "color": enemy["color"],
                                        "order": enemy["order"]}}
     tune["stats"] = {**base["stats"], "hpRegen": 0, **enemy["stats"]}
-    tune["control"] = {**base["control"], "isDespawn": True}
+    tune["control"] = {**base["control"], **enemy.get("control", {}), "isDespawn": True}
     tune["ai"] = {**base["ai"], "alwaysApproach": True, **enemy["ai"]}
     tune["voicePitch"] = enemy["voicePitch"]
     tune["scale"] = enemy["scale"]
@@ -673,6 +673,15 @@ def main():
                 reach_report(species, rig, name, moves[name], keys)
         written.append(write_json(f"anim/{species}.controller.json", controller(species)))
     for name, enemy in ARMY.items():
+        rig_name = enemy["rig"]
+        if rig_name not in SPECIES:  # its own rig: its clips from the species it moves like
+            rig = rigkit.load_rig(rig_name)
+            moves = enemy["moves"]
+            for clip_name in CLIP_NAMES:
+                clip, _ = build_clip(rig_name, clip_name, moves[clip_name], rig,
+                                     moves["PLANTED"], army_tune(enemy))
+                written.append(write_json(f"anim/{rig_name}/{clip_name}.clip.json", clip))
+            written.append(write_json(f"anim/{rig_name}.controller.json", controller(rig_name)))
         node = "".join(w.capitalize() for w in name.split("_"))
         written.append(write_json(f"templates/army/{name}.json",
                                   fighter_template(enemy["rig"], enemy["art"], army_tune(enemy),

@@ -54,8 +54,9 @@ GRUNT = dict(hp=0.4, attack=0.7, defense=0.8)
 ARMY_LEVELS = [[3, 6], [3, 6], [2, 5, 7], [2, 5, 7], [2, 4, 7]]
 # The first two campaigns' waves are of the small army enemies (their template, the title on
 # the counter); later waves are of the duel species.
-SMALL_ARMY = [("army/raptor_hatchling", "HATCHLING"), ("army/compsognathus", "COMPY")]
-SMALL_ARMY_CAMPAIGNS = 2
+SMALL_ARMY = [("army/raptor_hatchling", "HATCHLING"), ("army/compsognathus", "COMPY"),
+              ("army/dimorphodon", "DIMORPHODON"), ("army/giant", "GIANT")]
+SMALL_ARMY_CAMPAIGNS = 3
 ARMY_DIR = "waves"  # content/templates/waves/: the army enemies, written here
 
 

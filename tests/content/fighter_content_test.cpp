@@ -384,7 +384,7 @@ namespace {
 // for the fighter and lands blows, falls far sooner than a duel fighter would, and is taken
 // off the field a few seconds after it falls.
 TEST_F(FighterContentTest, AnArmyEnemyIsSmallAndWeakAndLeavesAfterItFalls) {
-  for (const char* enemy : {"army/raptor_hatchling", "army/compsognathus"}) {
+  for (const char* enemy : {"army/raptor_hatchling", "army/compsognathus", "army/dimorphodon"}) {
     Build("trex_green", enemy, 2.0f);
     EXPECT_LT(std::fabs(v->transform().localScale.x), 0.7f) << enemy;
     EXPECT_LT(Stats(v).maxHp * 4, Stats(a).maxHp) << enemy;
@@ -400,6 +400,39 @@ TEST_F(FighterContentTest, AnArmyEnemyIsSmallAndWeakAndLeavesAfterItFalls) {
     Run(3.5);
     EXPECT_EQ(world->Find("Victim"), nullptr) << enemy << " stays on the field";
   }
+}
+
+// The flock's fliers hang in the air on no gravity while they live; one that falls drifts up
+// and away instead of lying on the field.
+TEST_F(FighterContentTest, AFallenDimorphodonDriftsUpAndAway) {
+  Build("trex_green", "army/dimorphodon", 2.0f);
+  Run(0.5);
+  EXPECT_EQ(v->GetComponent<Rigidbody2D>()->gravityScale, 0.f);
+  const float y = v->transform().position().y;
+  Stats(v).curHp = 0;
+  Run(2.0);
+  ASSERT_TRUE(Control(v).isDead);
+  EXPECT_GT(v->transform().position().y, y + 0.2f);
+}
+
+// The giant is the armies' elite: bigger, tougher and harder-hitting than a duel fighter,
+// slower on its feet, and like every army enemy it leaves the field after it falls.
+TEST_F(FighterContentTest, TheGiantOutweighsADuelFighterAndStillLeavesAfterItFalls) {
+  Build("trex_green", "army/giant", 2.0f);
+  EXPECT_GT(std::fabs(v->transform().localScale.x), 1.1f);
+  EXPECT_GT(Stats(v).attack, Stats(a).attack);
+  EXPECT_LT(Stats(v).speed, Stats(a).speed);
+  EXPECT_FALSE(Stats(v).fighterName.empty());
+  for (GameObject* f : {a, v}) f->GetComponent<DinoAI>()->enabled = true;
+  double t = 0;
+  while (t < 120 && !Control(a).isDead && !Control(v).isDead) {
+    Run(0.5);
+    t += 0.5;
+  }
+  ASSERT_TRUE(Control(a).isDead || Control(v).isDead) << "no knock-out in two minutes";
+  Stats(v).curHp = 0;
+  Run(4.0);
+  EXPECT_EQ(world->Find("Victim"), nullptr) << "the giant stays on the field";
 }
 
 }  // namespace

@@ -299,6 +299,15 @@ TEST_F(MenuWorld, TheCharacterListReopensWhereItWasLeft) {
   EXPECT_NEAR(position(), left, 1e-3f);
 }
 
+// The far end of the character list by touch: the pager scrolls the list to its end, where the
+// last species' tile takes a tap and becomes the player's pick.
+TEST_F(MenuWorld, ThePagerBringsTheLastSpeciesTileWithinReachOfATap) {
+  constexpr Place kLastTile{180, 394};  // the list scrolled to its end
+  Start(TapScript("last_tile", {{1.0, kPagerDown}, {2.5, kLastTile}}), "DuelSelect");
+  test::Run(*world, 3.5);
+  EXPECT_EQ(world->prefs().GetInt("DuelPlayerID"), 8) << "the pterosaur, last of the roster";
+}
+
 // The title splash moves on to the menu by itself, and sooner when a key is pressed.
 TEST(Splash, MovesOnToTheMenuByItselfOrAtAKey) {
   const std::string key = Scratch("splash_key.json");

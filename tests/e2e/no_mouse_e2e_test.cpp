@@ -164,6 +164,37 @@ TEST_F(NoMouse, KeysAndThePadPickAnyArenaTile) {
   }
 }
 
+// The fighter page without a pointer reaches the species at the far end of the character list:
+// the arrows (or the pad) walk the focus down the computer's tiles, Enter (or A) picks one, and
+// the duel puts that species on stage against the player.
+TEST_F(NoMouse, KeysAndThePadPickTheLaterSpeciesAndTheDuelFieldsThem) {
+  struct Pick {
+    const char* tile;
+    Press step, press;
+    int id;
+    const char* fighter;
+  };
+  for (const Pick& p :
+       {Pick{"Tile6", Key::DownArrow, Key::Enter, 6, "SpinosaurRiver"},
+        Pick{"Tile7", GamepadButton::DpadDown, GamepadButton::A, 7, "ParasaurolophusReed"},
+        Pick{"Tile8", Key::DownArrow, Key::Space, 8, "PterosaurGull"}}) {
+    SCOPED_TRACE(p.fighter);
+    world = test::MakeWorld();
+    Start("DuelSelect");
+    Frames(10);
+    for (int i = 0; i < 24 && Focused() != p.tile; ++i) Do(p.step);
+    ASSERT_EQ(Focused(), p.tile);
+    Do(p.press);
+    EXPECT_EQ(world->prefs().GetInt("DuelEnemyID"), p.id);
+    ASSERT_TRUE(world->LoadSceneNow("Duel"));
+    ASSERT_TRUE(Until([&] { return Traced("fight_start"); }, 6));
+    auto* gm = world->FindObjectOfType<DinoGameManager>();
+    ASSERT_TRUE(gm && gm->fighter2);
+    EXPECT_EQ(gm->fighter2->gameObject().name.rfind(p.fighter, 0), 0u)
+        << gm->fighter2->gameObject().name;
+  }
+}
+
 // The pad in a fight: Start pauses and the panel takes the focus; B, a strike in play, is the
 // back key on the panel and resumes; Start again pauses, and A on the focused RESUME resumes.
 TEST_F(NoMouse, GamepadPausesAndResumesAFight) {
