@@ -6,12 +6,17 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "bare_box2d_copy.h"
 #include "platform/physics/physics2d.h"
 
+#include "fighters/dino_stats.h"
+#include "fighters/hit_feedback.h"
 #include "platform/engine.h"
+#include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/transform.h"
 #include "platform/world.h"
 
 namespace cc {
@@ -38,6 +43,34 @@ void BM_DuelFrame(benchmark::State& state) {
 }
 // Ten seconds of fight, so every measured frame is one of the fight itself.
 BENCHMARK(BM_DuelFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("rasterise")
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
+
+// The same frame with a heavy blow shown every ten frames (sparks, glow, the struck fighter's
+// tint and the view's shake all running at once, more than any real fight has): the cost of the
+// hit feedback on top of BM_DuelFrame. The blows take no health, so the fight goes on.
+void BM_DuelFrameWithBlowsShown(benchmark::State& state) {
+  Log::SetQuiet(true);
+  auto w = StartDuel(state.range(0) != 0);
+  std::vector<DinoStats*> fighters = w->FindObjectsOfType<DinoStats>();
+  auto* feedback = w->FindObjectOfType<HitFeedback>();
+  if (fighters.size() < 2 || !feedback) return state.SkipWithError("no fighters or no feedback");
+  feedback->heavyDamage = 0;  // every blow heavy: the most sparks and a shake
+  int frame = 0;
+  for (auto _ : state) {
+    if (++frame % 10 == 0) {
+      DinoStats& victim = *fighters[frame / 10 % 2];
+      victim.TakeDamage(0, 0);  // a blow that costs nothing, so the fight goes on
+      HitFeedback::HitLanded(*w, victim.transform().position() + Vec3(0, 1.5f, 0), victim,
+                             &fighters[(frame / 10 + 1) % 2]->gameObject());
+    }
+    w->Frame(1 / 60.f);
+  }
+}
+BENCHMARK(BM_DuelFrameWithBlowsShown)
     ->Arg(0)
     ->Arg(1)
     ->ArgName("rasterise")

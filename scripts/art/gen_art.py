@@ -17,6 +17,7 @@ import gen_arena  # noqa: E402
 import gen_fighters  # noqa: E402
 import gen_fx  # noqa: E402
 import gen_ui  # noqa: E402
+import hit_fx  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
@@ -96,8 +97,8 @@ def readme(fx, fighters):
 
 def main():
     fighters = gen_fighters.main(ROOT)
-    files = (gen_fx.main(ROOT) + gen_arena.main(ROOT) + arena_lands.main(ROOT) +
-             gen_ui.main(ROOT))
+    files = (gen_fx.main(ROOT) + hit_fx.main(ROOT) + gen_arena.main(ROOT) +
+             arena_lands.main(ROOT) + gen_ui.main(ROOT))
     readme(files, fighters)
 
 

@@ -17,6 +17,7 @@ import sys
 sys.dont_write_bytecode = True  # the helper modules below leave no caches in the tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import arena_scenery  # noqa: E402
+import fight_feedback  # noqa: E402
 import roster  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -726,7 +727,7 @@ def duel_scene(name, mode):
 
 def write(path, data):
     if "objects" in data:
-        data = arena_scenery.camera_effects(data)
+        data = fight_feedback.add_to(arena_scenery.camera_effects(data))
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         json.dump(data, f, indent=1)
@@ -737,6 +738,7 @@ def main():
     import campaign_scenes  # the campaign and the menus build on this module's helpers
     import menu_scenes
     arena_scenery.write_all(write, write)
+    fight_feedback.write_all(write)
     campaign_scenes.write_all(write)  # first: the title menu lists the scenes that exist
     menu_scenes.write_all(write)
     write(os.path.join(SCENES, "Duel.json"), duel_scene("Duel", "vs"))

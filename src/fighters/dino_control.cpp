@@ -8,6 +8,7 @@
 #include "fighters/dino_hitter.h"
 #include "fighters/dino_stats.h"
 #include "fighters/fighter_animation_contract.h"
+#include "fighters/hit_feedback.h"
 #include "fighters/projectile.h"
 #include "platform/anim/animator.h"
 #include "platform/log.h"
@@ -379,6 +380,7 @@ void DinoControl::StartGravity() {
 }
 
 void DinoControl::TouchGround() {
+  if (!isOnGround) HitFeedback::Landed(world(), transform().position());
   isOnGround = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "fighters/dino_control.h"
 #include "fighters/dino_stats.h"
+#include "fighters/hit_feedback.h"
 #include "fighters/shock_wave.h"
 #include "platform/math.h"
 #include "platform/physics/collider2d.h"
@@ -73,6 +74,7 @@ void DinoHitter::OnTriggerEnter(Collider2D& other) {
     Transform* parent = shockwaveContainer ? &shockwaveContainer->transform() : nullptr;
     ShockWave::Spawn(*model, transform(), parent, painIndex * (forceMultiplier * force) / 10 + 1);
   }
+  HitFeedback::HitLanded(world(), transform().position(), *victim, self.get());
 }
 
 template <>

@@ -24,8 +24,10 @@ void RegisterFightersTypes(TypeRegistry& registry) {
   CC_REGISTER(registry, DinoSound);
   CC_REGISTER(registry, DinoStats);
   CC_REGISTER(registry, GroundDetector);
+  CC_REGISTER(registry, HitFeedback);
   CC_REGISTER(registry, Projectile);
   CC_REGISTER(registry, ShockWave);
+  CC_REGISTER(registry, Spark);
 }
 
 }  // namespace cc

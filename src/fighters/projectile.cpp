@@ -2,6 +2,7 @@
 
 #include "fighters/dino_control.h"
 #include "fighters/dino_stats.h"
+#include "fighters/hit_feedback.h"
 #include "fighters/shock_wave.h"
 #include "platform/log.h"
 #include "platform/math.h"
@@ -74,6 +75,7 @@ void Projectile::OnTriggerEnter(Collider2D& other) {
 
   if (const GameObject* model = shockwaveModel.get())
     ShockWave::Spawn(*model, transform(), shockwaveContainer.get(), painIndex * force / 10 + 1);
+  HitFeedback::HitLanded(world(), transform().position(), *victimStats, thrower.get());
 
   // Each hit restarts the stun from its full length.
   if (DinoControl* control = struck.GetComponentInParent<DinoControl>()) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fighters/fighter_animation_contract.h"
+#include "fighters/hit_feedback.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/animator_controller.h"
@@ -132,6 +133,17 @@ TEST_F(ContentTest, FighterControllersDefineEveryContractParameterWithItsKind) {
         AnimatorController::Load(world->content(), anim->controller.path);
     ASSERT_NE(ctrl, nullptr) << name;
     EXPECT_EQ(Joined(FighterAnimationContract::Check(*ctrl)), "") << name;
+  }
+}
+
+TEST_F(ContentTest, FighterControllersPlayTheSkillInTheStateTheHitFeedbackKnows) {
+  for (const auto& [name, t] : Fighters()) {
+    const Animator* anim = t->GetComponent<Animator>();
+    ASSERT_NE(anim, nullptr) << name;
+    const AnimatorController* ctrl =
+        AnimatorController::Load(world->content(), anim->controller.path);
+    ASSERT_NE(ctrl, nullptr) << name;
+    EXPECT_GE(ctrl->FindState(HitFeedback::kSkillState), 0) << name;
   }
 }
 

@@ -28,17 +28,17 @@ float Camera::pixelsPerUnit() const {
 }
 
 Camera::ScreenMapping Camera::screenMapping() const {
-  return {transform().position().xy(), pixelsPerUnit(), screenSize() * 0.5f};
+  return {transform().position().xy() + viewOffset, pixelsPerUnit(), screenSize() * 0.5f};
 }
 
 Vec2 Camera::ScreenToWorldPoint(Vec2 s) const {
-  const Vec2 centre = transform().position().xy();
+  const Vec2 centre = transform().position().xy() + viewOffset;
   return (s - screenSize() * 0.5f) / pixelsPerUnit() + centre;
 }
 
 Rect Camera::worldRect() const {
   const Vec2 half = screenSize() * (0.5f / pixelsPerUnit());
-  const Vec2 c = transform().position().xy();
+  const Vec2 c = transform().position().xy() + viewOffset;
   return {c.x - half.x, c.y - half.y, half.x * 2, half.y * 2};
 }
 

@@ -16,6 +16,9 @@ class Camera : public Component {
   // this much width fits, so what is authored for a wide screen stays in view and the extra
   // height shows more of the scene above and below.
   float minAspect = 0;
+  // Moves the picture without moving the camera (world units), e.g. a shake: what is drawn
+  // and pointed at follows it, while the transform that game logic and followers read does not.
+  Vec2 viewOffset;
 
   // World to screen with the screen size and scale read once, for mapping many points.
   struct ScreenMapping {
