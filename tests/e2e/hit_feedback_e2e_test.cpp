@@ -3,6 +3,7 @@
 // behind; the fight itself is the one the determinism goldens hold (tests/quality).
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
@@ -56,8 +57,13 @@ TEST(HitFeedbackInAFight, EveryBlowSparksTheKnockOutShakesAndNothingIsLeftBehind
     knockOutShook |= shaking && feedback->lastHit().knockOut;
   }
   ASSERT_FALSE(test::Events(*world, "death").empty()) << "the duel ends in a knock-out";
-  EXPECT_EQ(feedback->hitsSeen(), static_cast<int>(test::Events(*world, "hit").size()))
-      << "every traced blow was shown";
+  // Blows on a fighter already knocked out are traced but show nothing more.
+  const double knockOut =
+      nlohmann::json::parse(test::Events(*world, "death").front())["t"].get<double>();
+  int blows = 0;
+  for (const std::string& line : test::Events(*world, "hit"))
+    blows += nlohmann::json::parse(line)["t"].get<double>() <= knockOut ? 1 : 0;
+  EXPECT_EQ(feedback->hitsSeen(), blows) << "every traced blow up to the knock-out was shown";
   EXPECT_GE(maxSparks, feedback->sparks);
   EXPECT_TRUE(kinds.count(HitFeedback::Kind::Normal));
   EXPECT_GT(shakenFrames, 0);
