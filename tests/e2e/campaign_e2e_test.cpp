@@ -208,6 +208,33 @@ TEST_F(Campaign, AnArmyLevelSpawnsAFewAtATimeCountsItsKillsAndFinishes) {
   EXPECT_EQ(world->prefs().GetInt("level4"), 1);
 }
 
+// Each campaign is fought in its own arena, its single fights, its armies and its boss alike.
+struct LevelArena {
+  int level;
+  const char* arena;
+};
+
+class CampaignArenas : public Campaign, public ::testing::WithParamInterface<LevelArena> {};
+
+TEST_P(CampaignArenas, TheLevelIsFoughtInItsCampaignsArena) {
+  world->prefs().SetInt("targetLevel", GetParam().level);
+  Start("Preparation");
+  Frames(3);
+  ASSERT_TRUE(world->sceneName() == "CampaignFight" || world->sceneName() == "ArmyFight");
+  const std::string shown = std::string("Backgrounds/Arena_") + GetParam().arena;
+  EXPECT_TRUE(Shown(shown)) << "level " << GetParam().level << " shows no " << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CampaignArenas,
+                         ::testing::Values(LevelArena{0, "jungle"}, LevelArena{19, "volcano_dusk"},
+                                           LevelArena{20, "desert"}, LevelArena{22, "desert"},
+                                           LevelArena{35, "tundra"}, LevelArena{39, "tundra"},
+                                           LevelArena{40, "lagoon"}, LevelArena{47, "lagoon"},
+                                           LevelArena{49, "lagoon"}),
+                         [](const auto& info) {
+                           return "level" + std::to_string(info.param.level);
+                         });
+
 // The costume page: an open costume is worn (and the next fight shows it), a locked one shows its
 // lock and is not; once its counter reaches the mark it opens.
 TEST_F(Campaign, TheCostumePageLetsOnlyOpenCostumesBeWorn) {
