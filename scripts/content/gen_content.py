@@ -48,7 +48,7 @@ SPECIES = {
         # sets how close two fighters stand and so how far every strike must reach.
         "body": {"mass": 1.6, "gravityScale": 1.0, "linearDamping": 1.5, "friction": 0.6,
                  "frontTrim": 0.0},
-        "stats": {"maxHp": 1000, "hpRegen": 0, "attack": 52, "defense": 10, "speed": 6.5,
+        "stats": {"maxHp": 1000, "hpRegen": 0, "attack": 55, "defense": 10, "speed": 6.5,
                   "animSpeed": 1.0, "shieldBonus": 12, "shieldEnduranceBonus": 1.5,
                   "stunEndurance": 0, "painEndurance": 0, "skill": 100, "skillCooldown": 4,
                   "force": 4.0},
@@ -73,7 +73,7 @@ SPECIES = {
         },
         "body": {"mass": 1.3, "gravityScale": 1.0, "linearDamping": 1.5, "friction": 0.6,
                  "frontTrim": 0.0},
-        "stats": {"maxHp": 1150, "hpRegen": 0, "attack": 54, "defense": 14, "speed": 8,
+        "stats": {"maxHp": 1150, "hpRegen": 0, "attack": 57, "defense": 14, "speed": 8,
                   "animSpeed": 1.05, "shieldBonus": 16, "shieldEnduranceBonus": 1.5,
                   "stunEndurance": 25, "painEndurance": 0.3, "skill": 90, "skillCooldown": 3,
                   "force": 3.2},

@@ -55,7 +55,7 @@ TUNING = {
     },
     "body": {"mass": 2.0, "gravityScale": 1.1, "linearDamping": 1.8, "friction": 0.7,
              "frontTrim": 0.0},
-    "stats": {"maxHp": 1150, "hpRegen": 2, "attack": 45, "defense": 17, "speed": 5.5,
+    "stats": {"maxHp": 950, "hpRegen": 2, "attack": 40, "defense": 17, "speed": 5.5,
               "animSpeed": 0.95, "shieldBonus": 24, "shieldEnduranceBonus": 2.2,
               "stunEndurance": 35, "painEndurance": 0.4, "skill": 100, "skillCooldown": 4,
               "force": 4.2},

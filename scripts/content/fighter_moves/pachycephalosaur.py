@@ -52,7 +52,7 @@ TUNING = {
     },
     "body": {"mass": 1.3, "gravityScale": 1.0, "linearDamping": 1.5, "friction": 0.6,
              "frontTrim": 0.0},
-    "stats": {"maxHp": 1020, "hpRegen": 0, "attack": 54, "defense": 12, "speed": 7.5,
+    "stats": {"maxHp": 1150, "hpRegen": 0, "attack": 62, "defense": 12, "speed": 7.5,
               "animSpeed": 1.05, "shieldBonus": 12, "shieldEnduranceBonus": 1.5,
               "stunEndurance": 40, "painEndurance": 0.2, "skill": 90, "skillCooldown": 3.5,
               "force": 4.4},

@@ -172,7 +172,7 @@ TUNING = {
     # Its gravity is on only while it is hurt, and then it drops; the air drags at its wings.
     "body": {"mass": 0.8, "gravityScale": 1.5, "linearDamping": 2.5, "friction": 0.6,
              "frontTrim": 0.0},
-    "stats": {"maxHp": 920, "hpRegen": 0, "attack": 52, "defense": 10, "speed": 6,
+    "stats": {"maxHp": 820, "hpRegen": 0, "attack": 48, "defense": 10, "speed": 6,
               "animSpeed": 1.0, "shieldBonus": 10, "shieldEnduranceBonus": 1.3,
               "stunEndurance": 0, "painEndurance": 0, "skill": 90, "skillCooldown": 3.5,
               "force": 3.0},

@@ -87,7 +87,7 @@ TUNING = {
     },
     "body": {"mass": 1.6, "gravityScale": 1.0, "linearDamping": 1.5, "friction": 0.6,
              "frontTrim": 0.0},
-    "stats": {"maxHp": 1100, "hpRegen": 0, "attack": 50, "defense": 12, "speed": 6,
+    "stats": {"maxHp": 1300, "hpRegen": 0, "attack": 59, "defense": 12, "speed": 6,
               "animSpeed": 1.0, "shieldBonus": 12, "shieldEnduranceBonus": 1.5,
               "stunEndurance": 10, "painEndurance": 0.1, "skill": 100, "skillCooldown": 4,
               "force": 3.8},
@@ -109,6 +109,6 @@ PROJECTILES = {
     # Everlasting: it flies on through the fighter it strikes and can strike again.
     "water_jet": {"sprite": "art/props/water_jet.svg", "scale": 0.6, "size": [1.0, 0.32],
                   "mass": 0.2, "gravityScale": 0.05, "throwPower": 3.2, "rotation": 0,
-                  "attack": 55, "force": 2.5, "painIndex": 1.2, "lockTime": 1.0,
+                  "attack": 70, "force": 2.5, "painIndex": 1.2, "lockTime": 1.0,
                   "timeDespawn": 0.5, "trail": "#b8e8ffd0", "everlasting": True},
 }

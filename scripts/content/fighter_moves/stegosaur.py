@@ -78,7 +78,7 @@ TUNING = {
     },
     "body": {"mass": 2.1, "gravityScale": 1.1, "linearDamping": 1.8, "friction": 0.7,
              "frontTrim": 0.0},
-    "stats": {"maxHp": 1400, "hpRegen": 0, "attack": 48, "defense": 17, "speed": 5,
+    "stats": {"maxHp": 1150, "hpRegen": 0, "attack": 43, "defense": 17, "speed": 5,
               "animSpeed": 0.9, "shieldBonus": 14, "shieldEnduranceBonus": 1.5,
               "stunEndurance": 30, "painEndurance": 0.35, "skill": 110, "skillCooldown": 5,
               "force": 4.6},

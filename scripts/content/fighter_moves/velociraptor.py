@@ -65,7 +65,7 @@ MOVES.update({
                (0.72, "DeactivateAllAttack"), (1.0, "UnlockMovement")]),
 })
 
-# Quick and fragile: the least health and armour, the fastest feet and the quickest skill;
+# Quick and fragile: the least armour, the fastest feet and the quickest skill;
 # it jumps often and always closes in.
 TUNING = {
     "variants": {
@@ -74,7 +74,7 @@ TUNING = {
     },
     "body": {"mass": 0.9, "gravityScale": 1.0, "linearDamping": 1.2, "friction": 0.6,
              "frontTrim": 0.0},
-    "stats": {"maxHp": 950, "hpRegen": 0, "attack": 56, "defense": 10, "speed": 10.5,
+    "stats": {"maxHp": 1000, "hpRegen": 0, "attack": 60, "defense": 10, "speed": 10.5,
               "animSpeed": 1.2, "shieldBonus": 8, "shieldEnduranceBonus": 1.2,
               "stunEndurance": 0, "painEndurance": 0, "skill": 70, "skillCooldown": 2.5,
               "force": 2.6},
