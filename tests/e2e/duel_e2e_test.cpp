@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -16,12 +17,14 @@
 #include "e2e/traced_run.h"
 #include "fight/dino_game_manager.h"
 #include "fighters/dino_control.h"
+#include "fighters/dino_stats.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/content_loader.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/pref_store.h"
+#include "platform/render/camera.h"
 #include "platform/transform.h"
 #include "platform/world.h"
 #include "support/test_world.h"
@@ -230,6 +233,40 @@ TEST(DuelRoster, OpponentEntriesLieWhollyOnTheOpponentsSide) {
     }
     EXPECT_GT(objects, 20) << scene;
   }
+}
+
+// The pterosaur in a watched duel: the computer flies it (climbs and dives, never still on the
+// ground for the whole fight), the arena's lid keeps it under the top of the camera's view, and
+// the fight ends in a knock-out.
+TEST(DuelFlier, TheComputerFliesThePterosaurInSightToAKnockOut) {
+  auto world = test::MakeWorld();
+  EngineOptions eo;
+  eo.headless = true;
+  ASSERT_TRUE(InstallEngine(*world, eo));
+  world->prefs().SetInt("FirstTimeSetting", 1);
+  world->prefs().SetInt("DuelWatchLeftID", 8);  // the pterosaur, last of the roster
+  world->prefs().SetInt("DuelWatchRightID", 0);
+  ASSERT_TRUE(world->LoadSceneNow("DuelWatch"));
+  test::Run(*world, 0.5);
+  auto* gm = world->FindObjectOfType<DinoGameManager>();
+  ASSERT_TRUE(gm && gm->fighter1 && gm->fighter2);
+  DinoControl& flier = *gm->fighter1;
+  ASSERT_TRUE(flier.isFloater) << flier.gameObject().name;
+  const Camera* cam = nullptr;
+  for (GameObject* r : world->roots())
+    if (r->name == "Main Camera") cam = r->GetComponent<Camera>();
+  ASSERT_NE(cam, nullptr);
+  float lowest = 1e9f, highest = -1e9f, clearance = 1e9f;
+  for (int s = 0; s < 240 && !flier.isDead && !gm->fighter2->isDead; ++s) {
+    test::Run(*world, 1.0);
+    const float y = flier.transform().position().y;
+    lowest = std::min(lowest, y), highest = std::max(highest, y);
+    const float top = cam->transform().position().y + cam->orthographicSize;
+    clearance = std::min(clearance, top - (y + flier.stats->yHeight));
+  }
+  EXPECT_TRUE(flier.isDead || gm->fighter2->isDead) << "no knock-out in four minutes";
+  EXPECT_GT(highest - lowest, 1.0f) << "it never left the ground";
+  EXPECT_GT(clearance, 0.f) << "it flew out of the top of the view";
 }
 
 // From the title menu the player jumps once, then walks into the computer's blows until it is
