@@ -193,7 +193,9 @@ def fade_canvas():
 
 
 # Settings written on the first run, while their key is absent.
-SETTINGS_DEFAULTS = [{"settingKey": "CameraMovement", "settingDefaultValue": 0.0}]
+SETTINGS_DEFAULTS = [{"settingKey": "CameraMovement", "settingDefaultValue": 0.0},
+                     {"settingKey": "FloatingStick", "settingDefaultValue": 0.0},
+                     {"settingKey": "Rumble", "settingDefaultValue": 1.0}]
 
 
 def first_run_setup():
@@ -435,13 +437,15 @@ def controls(name, half=None, fighter=None):
     k = 1.0 if half is None else 0.82
     d = 150 * k
     size = (176 * k, 176 * k)
-    strike = lambda n, sprite, dx, dy, op: button(  # noqa: E731
-        n, rect(buttons_anchor, (cx + dx, cy + dy), size), sprite, jc(op))
-    skill = button("SkillButton", rect(buttons_anchor, (cx - 2 * d - 40 * k, cy + 40 * k),
-                                       (190 * k, 190 * k)),
-                   "art/ui/btn_skill.svg", jc("Skill"),
-                   children=[obj("Ring", [rect((0.5, 0.5), (0, 0), (214 * k, 214 * k)),
-                                          image("art/ui/skill_ring.svg", GOLD)])])
+    strike = lambda n, sprite, dx, dy, op: flashing(button(  # noqa: E731
+        n, rect(buttons_anchor, (cx + dx, cy + dy), size), sprite, jc(op)), path + "/" + n)
+    # The ring reaches an eighth past the button whatever size the player gives it.
+    skill = flashing(button("SkillButton", rect(buttons_anchor, (cx - 2 * d - 40 * k, cy + 40 * k),
+                                                (190 * k, 190 * k)),
+                            "art/ui/btn_skill.svg", jc("Skill"),
+                            children=[obj("Ring", [around(0.063),
+                                                   image("art/ui/skill_ring.svg", GOLD)])]),
+                     path + "/SkillButton")
     skill["active"] = False
     area_obj = obj("StickArea", [
         area, image(color="#ffffff00", raycast=True),
@@ -465,7 +469,30 @@ def controls(name, half=None, fighter=None):
     if half is not None:
         children.append(label("Player", "PLAYER %d" % (half + 1), 34,
                               rect((0.5, 0), (0, 420), (400, 50)), CREAM, INK))
-    return obj(name, [region], children)
+    # The player's saved layout puts every control in its place when the fight opens.
+    applier = comp("TouchLayoutApplier", layout=0 if half is None else half + 1,
+                   joystick=ref(stick_path, "JoystickController"),
+                   stickBase=ref(stick_path + "/StickBase"), stickKnob=ref(stick_path + "/StickKnob"),
+                   hitUpButton=ref(path + "/HitUpButton"), hitDownButton=ref(path + "/HitDownButton"),
+                   hitLeftButton=ref(path + "/HitLeftButton"),
+                   hitRightButton=ref(path + "/HitRightButton"),
+                   skillButton=ref(path + "/SkillButton"))
+    if half is None:
+        applier["pauseButton"] = ref("HUD/PauseButton")
+    return obj(name, [region, applier], children)
+
+
+def around(margin):
+    """A rect reaching `margin` of its parent's size past each of the parent's edges."""
+    return rect((-margin, -margin), (0, 0), (0, 0), anchor_max=(1 + margin, 1 + margin))
+
+
+def flashing(b, path):
+    """A touch button that lights up under the finger (PressFlash)."""
+    b.setdefault("children", []).append(
+        obj("Flash", [around(0.12), image("art/ui/hint_circle.svg", "#ffffffe0")]))
+    b["components"].append(comp("PressFlash", flash=ref(path + "/Flash", "Image")))
+    return b
 
 
 def pause_button():

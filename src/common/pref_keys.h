@@ -35,8 +35,25 @@ inline constexpr std::string_view kKillsSuffix = "Kills";              // title 
 inline constexpr std::string_view kSfxVolume = "SFXVolumeSetting";
 inline constexpr std::string_view kMusicVolume = "MusicVolumeSetting";
 inline constexpr std::string_view kCameraMovement = "CameraMovement";
+inline constexpr std::string_view kFloatingStick = "FloatingStick";  // the stick follows the thumb
+inline constexpr std::string_view kRumble = "Rumble";  // gamepads shake on a landed strike
+
+// Touch control layouts, each one JSON text with its own version (fight/touch_layout.h).
+inline constexpr std::string_view kTouchLayoutOnePlayer = "touchLayout";
+inline constexpr std::string_view kTouchLayoutLeftHalf = "touchLayoutP1";
+inline constexpr std::string_view kTouchLayoutRightHalf = "touchLayoutP2";
+// Where the controls editor goes back to, and which layouts it opens on (0 one player, 1 two).
+inline constexpr std::string_view kControlsReturnScene = "controlsReturnScene";  // string
+inline constexpr std::string_view kControlsView = "controlsView";                // int
+
 // Written where the sound-effect volume is first needed and found absent.
 inline constexpr float kDefaultSfxVolume = 0.7f;
+
+// One of the touch layouts: a setting, which a progress reset keeps.
+inline bool IsTouchLayoutKey(std::string_view key) {
+  return key == kTouchLayoutOnePlayer || key == kTouchLayoutLeftHalf ||
+         key == kTouchLayoutRightHalf;
+}
 
 // "level" + n.
 inline std::string LevelKey(int n) {

@@ -26,8 +26,10 @@ void RegisterFightTypes(TypeRegistry& registry) {
   CC_REGISTER(registry, MobSpawner);
   CC_REGISTER(registry, ParallaxLayer);
   CC_REGISTER(registry, PointSaver);
+  CC_REGISTER(registry, PressFlash);
   CC_REGISTER(registry, RandomAppearance);
   CC_REGISTER(registry, Spawner);
+  CC_REGISTER(registry, TouchLayoutApplier);
   CC_REGISTER(registry, WaterCameraEffect);
 }
 

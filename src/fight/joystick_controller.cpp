@@ -54,11 +54,20 @@ void JoystickController::OnStart() {
 void JoystickController::OnPointerDown(const PointerEvent& e) {
   isDown = true;
   fingerId_ = e.pointerId;
+  if (floating && joystickContainer && !floated_) {
+    Transform& base = joystickContainer->transform();
+    home_ = base.position();
+    floatCentre_ = {e.position.x, e.position.y, home_.z};
+    base.SetPosition(floatCentre_);
+    floated_ = true;
+  }
 }
 
 void JoystickController::OnPointerUp(const PointerEvent&) {
   isDown = false;
   fingerId_ = kNoFinger;
+  if (floated_ && joystickContainer) joystickContainer->transform().SetPosition(home_);
+  floated_ = false;
   if (joystick && joystickContainer)
     joystick->transform().SetPosition(joystickContainer->transform().position());
 }
@@ -124,7 +133,7 @@ void JoystickController::ReadStick(DinoControl& f) {
   }
 
   // Without its own finger the reach is measured from the primary pointer, not the chosen touch.
-  const Vec3 own = transform().position();
+  const Vec3 own = floated_ ? floatCentre_ : transform().position();
   const bool deflected = Vec2::Distance(reachFrom, own.xy()) > kDeadZone;
 
   if (joystick) {
@@ -161,6 +170,7 @@ CC_COMPONENT(JoystickController) {
       .Field("skillButton", &JoystickController::skillButton)
       .Field("fighter", &JoystickController::fighter)
       .Field("enableJoystick", &JoystickController::enableJoystick)
+      .Field("floating", &JoystickController::floating)
       .Op("HitUp", &JoystickController::HitUp)
       .Op("HitDown", &JoystickController::HitDown)
       .Op("HitLeft", &JoystickController::HitLeft)

@@ -17,6 +17,9 @@ class JoystickController : public Component {
   Ref<GameObject> skillButton;        // visible only while the skill meter is full
   Ref<DinoControl> fighter;           // the fighter played; set by the fight set-up
   bool enableJoystick = true;         // false: the stick issues nothing, the buttons still work
+  // The stick comes to where the thumb lands in its area (and is measured from there), and
+  // goes back home when the thumb lifts.
+  bool floating = false;
 
   void OnStart() override;
   void OnUpdate() override;
@@ -45,6 +48,10 @@ class JoystickController : public Component {
   // something without a finger, or not at all).
   static constexpr int kNoFinger = -1000;
   int fingerId_ = kNoFinger;
+  // While a floating stick is held: where it came down, and the base's home to go back to.
+  bool floated_ = false;
+  Vec3 floatCentre_;
+  Vec3 home_;
 };
 
 }  // namespace cc

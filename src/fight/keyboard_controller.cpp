@@ -2,11 +2,14 @@
 
 #include <cmath>
 
+#include "common/pref_keys.h"
 #include "fight/dino_game_manager.h"
 #include "fight/joystick_controller.h"
 #include "fighters/dino_ai.h"
 #include "fighters/dino_control.h"
+#include "fighters/dino_stats.h"
 #include "platform/input/input.h"
+#include "platform/pref_store.h"
 #include "platform/type_registry.h"
 #include "platform/ui/ui_system.h"
 #include "platform/world.h"
@@ -39,6 +42,8 @@ void KeyboardController::OnStart() {
   if (UiSystem* ui = world().findSystem<UiSystem>()) ui->AddPlayControls(*this);
   for (const KeyboardController* k : world().FindObjectsOfType<KeyboardController>())
     if (k != this && k->player == 2) alone_ = false;
+  // Read once: the setting is changed on the controls page, outside the fight.
+  rumble_ = world().prefs().GetFloat(prefkeys::kRumble, 1.f) != 0;
 }
 
 DinoControl* KeyboardController::ResolveFighter() {
@@ -55,7 +60,7 @@ DinoControl* KeyboardController::ResolveFighter() {
 }
 
 void KeyboardController::OnUpdate() {
-  const Input* in = world().findSystem<Input>();
+  Input* in = world().findSystem<Input>();
   DinoControl* f = ResolveFighter();
   if (!in || !f) return;
   if (!joystick) {
@@ -117,6 +122,13 @@ void KeyboardController::OnUpdate() {
   if (pressed(k.skill, GamepadButton::LeftShoulder) ||
       (padOn && in->GetGamepadButtonDown(pad, Btn(GamepadButton::RightShoulder))))
     f->Skill();
+
+  // A landed hit (the fighter's combo grew) shakes the player's pad lightly.
+  if (const DinoStats* s = f->stats.get()) {
+    if (rumble_ && padOn && s->curCombo > lastCombo_)
+      in->Rumble(pad, kRumbleStrength, kRumbleSeconds);
+    lastCombo_ = s->curCombo;
+  }
 }
 
 CC_COMPONENT(KeyboardController) {

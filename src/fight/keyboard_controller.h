@@ -16,6 +16,8 @@
 // computer plays it. While a key or the pad steers, the touch stick is switched off so the two
 // never fight over the fighter; on release the fighter stops and un-ducks once.
 //
+// A hit the fighter lands shakes the player's pad lightly, unless the "Rumble" setting is off.
+//
 // It registers as the interface's play controls: while it is active the keys and the pad move
 // no focus between buttons, except on a panel over the fight (see focus_navigator.h).
 #include "platform/component.h"
@@ -43,6 +45,10 @@ class KeyboardController : public Component {
   bool steering_ = false;      // keys or pad held last frame
   bool joystickWasOn_ = true;  // the touch stick's own setting while we steer
   bool alone_ = true;          // no player-2 keyboard controller in the scene
+  bool rumble_ = true;         // the "Rumble" setting, as the fight started
+  float lastCombo_ = 0;        // the fighter's combo last frame
+  static constexpr float kRumbleStrength = 0.35f;
+  static constexpr float kRumbleSeconds = 0.12f;
 };
 
 }  // namespace cc

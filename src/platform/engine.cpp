@@ -79,7 +79,8 @@ bool InstallEngine(World& world, const EngineOptions& options) {
   Physics2D::Install(world);
   AnimationSystem::Install(world);
   RenderSystem& render = RenderSystem::Install(world, ro);
-  UiSystem::Install(world);
+  UiSystem& ui = UiSystem::Install(world);
+  if (host.window) ui.SetDisplayDpi(host.window->displayDpi());
   AudioSystem::Install(world);
   input.SetScreenSize(render.screenSize());
 

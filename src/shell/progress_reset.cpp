@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/pref_keys.h"
 #include "platform/log.h"
 #include "platform/pref_store.h"
 #include "platform/type_registry.h"
@@ -16,7 +17,8 @@ void ProgressReset::ResetProgress() {
   // Collected first: the store is not written while it is being walked.
   std::vector<std::pair<std::string, PrefKind>> keys;
   prefs.ForEach([&](const std::string& key, PrefKind kind, const std::string&) {
-    if (kind != PrefKind::Float) keys.emplace_back(key, kind);
+    // Floats are settings; so are the touch layouts, though they are text.
+    if (kind != PrefKind::Float && !prefkeys::IsTouchLayoutKey(key)) keys.emplace_back(key, kind);
   });
   for (const auto& [key, kind] : keys) {
     if (kind == PrefKind::Int)

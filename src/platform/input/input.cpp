@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/input/scripted_input.h"
+#include "platform/trace.h"
 #include "platform/world.h"
 
 namespace cc {
@@ -148,6 +149,13 @@ int Input::gamepadCount() const {
 bool Input::gamepadConnected(int pad) const {
   return ValidPad(pad) && pads_[pad].connected;
 }
+void Input::Rumble(int pad, float strength, float seconds) {
+  if (!gamepadConnected(pad) || !(seconds > 0)) return;
+  strength = std::clamp(strength, 0.f, 1.f);
+  world_.trace().Emit("rumble", {{"pad", pad}, {"strength", strength}, {"seconds", seconds}});
+  if (rumbleSink_) rumbleSink_(pad, strength, seconds);
+}
+
 bool Input::GetGamepadButton(int pad, int button) const {
   return ValidPad(pad) && ValidPadButton(button) && pads_[pad].held[button];
 }

@@ -19,6 +19,7 @@
 // - GetMouseButton(0) is true while the left mouse button or any finger is down.
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -192,6 +193,12 @@ class Input : public EngineSystem {
   bool GetGamepadButtonDown(int pad, int button) const;
   bool GetGamepadButtonUp(int pad, int button) const;
   float GetGamepadAxis(int pad, int axis) const;
+  // Shakes a connected pad for `seconds` at `strength` (0..1, both motors); traced as "rumble".
+  // Nothing happens for a pad that is not connected or a device without motors.
+  void Rumble(int pad, float strength, float seconds);
+  // Where rumbles go (the SDL backend sets it; headless runs only trace them).
+  using RumbleSink = std::function<void(int pad, float strength, float seconds)>;
+  void SetRumbleSink(RumbleSink sink) { rumbleSink_ = std::move(sink); }
 
   // --- screen (for scripted positions given as fractions of the screen) ---
   Vec2 screenSize() const { return screen_; }
@@ -268,6 +275,7 @@ class Input : public EngineSystem {
   bool mousePresent_ = false;
   std::vector<Event> work_;
   std::unique_ptr<ScriptedInput> script_;
+  RumbleSink rumbleSink_;
   size_t scriptNext_ = 0;
   double scriptStart_ = 0;  // unscaled time when the replay began
 };

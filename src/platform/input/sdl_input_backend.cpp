@@ -97,9 +97,17 @@ SdlInputBackend::SdlInputBackend(Input& input, SdlScreenMapping mapping, AppLife
   if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0)
     for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenController(i);
   if (mapping_.normalizedToScreen) input_.SetScreenSize(mapping_.normalizedToScreen(1, 0));
+  input_.SetRumbleSink([this](int pad, float strength, float seconds) {
+    if (pad < 0 || pad >= Input::kMaxGamepads || !pads_[pad]) return;
+    const auto level = static_cast<Uint16>(strength * 0xFFFF);
+    const auto ms = static_cast<Uint32>(seconds * 1000);
+    // A pad without motors answers -1; nothing to tell the player.
+    SDL_GameControllerRumble(pads_[pad], level, level, ms);
+  });
 }
 
 SdlInputBackend::~SdlInputBackend() {
+  input_.SetRumbleSink(nullptr);
   for (auto*& pad : pads_)
     if (pad) {
       SDL_GameControllerClose(pad);

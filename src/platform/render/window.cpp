@@ -217,6 +217,13 @@ void Window::MatchSystemSize() {
 #endif
 }
 
+float Window::displayDpi() const {
+  const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  float ddpi = 0;
+  if (SDL_GetDisplayDPI(display < 0 ? 0 : display, &ddpi, nullptr, nullptr) != 0) return 0;
+  return ddpi;
+}
+
 Vec2 Window::WindowToScreen(float x, float y) const {
   return PointsToScreen(x, y, windowW_, windowH_, pixelW_, pixelH_);
 }

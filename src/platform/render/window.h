@@ -48,6 +48,8 @@ class Window {
   // Drawable size in pixels (larger than the window size on high-DPI screens).
   int pixelWidth() const { return pixelW_; }
   int pixelHeight() const { return pixelH_; }
+  // The diagonal dots per inch SDL reports for the window's display; 0 when it cannot tell.
+  float displayDpi() const;
   // Window coordinates of mouse events (points, y down) to screen pixels (y up).
   Vec2 WindowToScreen(float x, float y) const;
   // The same for a window of windowW × windowH points drawn at pixelW × pixelH pixels (a

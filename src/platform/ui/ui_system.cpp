@@ -85,6 +85,11 @@ void UiSystem::SetScreenSize(Vec2 pixels) {
   screen_ = pixels;
 }
 
+float UiSystem::displayDpi() const {
+  // Phones run from about 100 to 600 dpi; anything far outside is a driver's guess.
+  return dpi_ >= 50 && dpi_ <= 1200 ? dpi_ : kDefaultDpi;
+}
+
 void UiSystem::Register(Canvas& c) {
   for (const auto& r : canvases_)
     if (r.get() == &c) return;

@@ -57,6 +57,12 @@ class UiSystem : public EngineSystem {
   // 1920×1080.
   Vec2 screenSize() const;
   void SetScreenSize(Vec2 pixels);
+  // Screen pixels per inch of the display, for controls that must keep a physical size: what
+  // the window reported when that is believable, else kDefaultDpi (headless runs, desktops
+  // that report nothing, or a figure no screen has).
+  static constexpr float kDefaultDpi = 160;
+  float displayDpi() const;
+  void SetDisplayDpi(float dpi) { dpi_ = dpi; }
 
   // The topmost widget taking touches at a screen point, and the object a press there goes to.
   Graphic* Raycast(Vec2 screenPoint) const;
@@ -148,6 +154,7 @@ class UiSystem : public EngineSystem {
   Ref<GameObject> hovered_;
   std::unique_ptr<FocusNavigator> navigator_;
   Vec2 screen_{0, 0};
+  float dpi_ = 0;
   int hookId_ = 0;
   int graphicsDrawn_ = 0;
 };
