@@ -1,9 +1,12 @@
 #include "app/game_app.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "app/balance_runner.h"
 #include "app/output_guard.h"
@@ -31,6 +34,14 @@ bool DumpPrefs(World& w) {
 }
 
 }  // namespace
+
+std::string GameApp::CacheFolder() {
+  // The XDG rules say a relative XDG_CACHE_HOME is to be ignored.
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/cretaclash";
+  const char* home = std::getenv("HOME");
+  return home && *home ? std::string(home) + "/.cache/cretaclash" : std::string();
+}
 
 int GameApp::Run(const CommandLine& cl) {
   Log::SetVerbose(cl.verbose);
@@ -84,6 +95,12 @@ int GameApp::Run(const CommandLine& cl) {
   eo.inputScript = cl.inputFile;
   eo.softwareRenderer = cl.renderer == "software";
   eo.frameStatsFile = cl.frameStats;
+  if (!cl.headless) {
+    // A window's start-up is what players wait for; headless runs make their pictures as
+    // they always have.
+    eo.cacheFolder = CacheFolder();
+    eo.workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 0, 8);
+  }
   if (!InstallEngine(world, eo)) return 1;
 
   for (const auto& [k, v] : cl.setInts) world.prefs().SetInt(k, v);

@@ -12,6 +12,7 @@
 #include "platform/input/sdl_input_backend.h"
 #include "platform/log.h"
 #include "platform/physics/physics2d.h"
+#include "platform/render/art_rasteriser.h"
 #include "platform/render/frame_stats.h"
 #include "platform/render/render_system.h"
 #include "platform/render/window.h"
@@ -66,6 +67,8 @@ bool InstallEngine(World& world, const EngineOptions& options) {
   ro.renderer = options.softwareRenderer ? RendererKind::Software : RendererKind::Gpu;
   if (!options.frameStatsFile.empty() && !host.frameStats.Open(options.frameStatsFile))
     return false;
+  ArtRasteriser::SetCacheFolder(options.cacheFolder.empty() ? "" : options.cacheFolder + "/art");
+  ArtRasteriser::SetWorkers(options.workers);
   if (!options.headless) {
     WindowOptions wo;
     wo.width = options.width;

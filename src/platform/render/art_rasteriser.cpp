@@ -5,11 +5,50 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
 
+#include <unistd.h>
+
+#include "platform/log.h"
 #include "platform/render/sprite.h"
 
 namespace cc {
 namespace {
+
+constexpr char kMagic[8] = {'C', 'C', 'A', 'R', 'T', '1', '\n', '\0'};
+struct FileHeader {
+  char magic[8];
+  uint32_t w, h;
+  uint64_t content;   // hash of the SVG's bytes
+  uint64_t checksum;  // of the pixels
+};
+
+uint64_t HashBytes(const unsigned char* p, size_t n) {
+  uint64_t h = 1469598103934665603ull;
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+// Eight bytes a step: a damaged cache file of a large layer is found in a few milliseconds.
+uint64_t Checksum(const std::vector<uint32_t>& px) {
+  uint64_t h = 0x9e3779b97f4a7c15ull ^ px.size();
+  size_t i = 0;
+  for (; i + 1 < px.size(); i += 2) {
+    const uint64_t v = px[i] | static_cast<uint64_t>(px[i + 1]) << 32;
+    h = (h ^ v) * 0x100000001b3ull;
+    h ^= h >> 29;
+  }
+  if (i < px.size()) h = (h ^ px[i]) * 0x100000001b3ull;
+  return h;
+}
 
 bool ToPremultiplied(SDL_Surface* surface, ArtRasteriser::Image& out) {
   SDL_Surface* s = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -33,6 +72,198 @@ bool ToPremultiplied(SDL_Surface* surface, ArtRasteriser::Image& out) {
   return out.w > 0 && out.h > 0;
 }
 
+bool RasteriseSvg(const std::vector<unsigned char>& bytes, int w, int h, ArtRasteriser::Image& out,
+                  std::string& why) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* img = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_RWclose(rw);
+  const bool ok = img && ToPremultiplied(img, out);
+  if (!ok) why = std::string(IMG_GetError()) + " " + SDL_GetError();
+  if (img) SDL_FreeSurface(img);
+  return ok;
+}
+
+struct Key {
+  uint64_t content;
+  int w, h;
+  bool operator==(const Key& o) const { return content == o.content && w == o.w && h == o.h; }
+};
+struct KeyHash {
+  size_t operator()(const Key& k) const {
+    return static_cast<size_t>((k.content ^ (static_cast<uint64_t>(k.w) << 32 | k.h)) *
+                               0x9e3779b97f4a7c15ull);
+  }
+};
+
+std::string CachePath(const std::string& folder, const Key& k) {
+  char name[64];
+  std::snprintf(name, sizeof name, "%016llx_%dx%d.art", static_cast<unsigned long long>(k.content),
+                k.w, k.h);
+  return folder + "/" + name;
+}
+
+// False when the file is not there; damaged files are reported and removed.
+bool ReadCached(const std::string& path, const Key& k, ArtRasteriser::Image& out) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  FileHeader hd{};
+  std::string why;
+  const size_t n = static_cast<size_t>(k.w) * k.h;
+  if (std::fread(&hd, sizeof hd, 1, f) != 1 || std::memcmp(hd.magic, kMagic, 8) != 0) {
+    why = "not an image of this cache";
+  } else if (hd.w != static_cast<uint32_t>(k.w) || hd.h != static_cast<uint32_t>(k.h) ||
+             hd.content != k.content) {
+    why = "holds another image";
+  } else {
+    out.px.resize(n);
+    if (std::fread(out.px.data(), 4, n, f) != n || std::fgetc(f) != EOF)
+      why = "cut short or too long";
+    else if (Checksum(out.px) != hd.checksum)
+      why = "its pixels do not match their checksum";
+  }
+  std::fclose(f);
+  if (why.empty()) {
+    out.w = k.w;
+    out.h = k.h;
+    return true;
+  }
+  Log::Warning("art cache " + path + ": " + why + "; it is made again");
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  out = {};
+  return false;
+}
+
+void WriteCached(const std::string& folder, const Key& k, const ArtRasteriser::Image& img) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::string path = CachePath(folder, k);
+  // Written aside and renamed into place: a reader never sees half a file.
+  const std::string tmp = path + ".part" + std::to_string(getpid()) + "_" +
+                          std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id()));
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) return;  // a read-only or full disk only costs the next start its head start
+  FileHeader hd{};
+  std::memcpy(hd.magic, kMagic, 8);
+  hd.w = static_cast<uint32_t>(img.w);
+  hd.h = static_cast<uint32_t>(img.h);
+  hd.content = k.content;
+  hd.checksum = Checksum(img.px);
+  bool ok = std::fwrite(&hd, sizeof hd, 1, f) == 1 &&
+            std::fwrite(img.px.data(), 4, img.px.size(), f) == img.px.size();
+  ok = std::fclose(f) == 0 && ok;
+  if (ok) std::filesystem::rename(tmp, path, ec);
+  if (!ok || ec) std::filesystem::remove(tmp, ec);
+}
+
+// One image being made ahead.
+struct Job {
+  Key key;
+  std::vector<unsigned char> bytes;  // a copy: the sprite may be reloaded meanwhile
+  bool done = false, ok = false;
+  ArtRasteriser::Image image;
+  std::string why;
+};
+
+bool Make(const Key& k, const std::vector<unsigned char>& bytes, const std::string& folder,
+          ArtRasteriser::Image& out, std::string& why) {
+  const std::string path = folder.empty() ? std::string() : CachePath(folder, k);
+  if (!path.empty() && ReadCached(path, k, out)) return true;
+  if (!RasteriseSvg(bytes, k.w, k.h, out, why)) return false;
+  if (!path.empty()) WriteCached(folder, k, out);
+  return true;
+}
+
+class Pool {
+ public:
+  static Pool& Get() {
+    static Pool pool;
+    return pool;
+  }
+  ~Pool() { SetWorkers(0); }
+
+  void SetWorkers(int count) {
+    {
+      std::lock_guard lock(mu_);
+      stop_ = true;
+    }
+    cv_.notify_all();
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
+    std::lock_guard lock(mu_);
+    stop_ = false;
+    for (int i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
+  }
+  void SetFolder(const std::string& f) {
+    std::lock_guard lock(mu_);
+    folder_ = f;
+  }
+  std::string folder() {
+    std::lock_guard lock(mu_);
+    return folder_;
+  }
+  const std::string& folderRef() const { return folder_; }
+
+  void Prefetch(const Key& k, const std::vector<unsigned char>& bytes) {
+    std::lock_guard lock(mu_);
+    if (threads_.empty() || jobs_.count(k)) return;
+    auto job = std::make_shared<Job>();
+    job->key = k;
+    job->bytes = bytes;
+    jobs_.emplace(k, job);
+    queue_.push_back(job);
+    cv_.notify_one();
+  }
+
+  // The prefetched job for k, waited for, or nullptr when there is none.
+  std::shared_ptr<Job> Take(const Key& k) {
+    std::unique_lock lock(mu_);
+    auto it = jobs_.find(k);
+    if (it == jobs_.end()) return nullptr;
+    std::shared_ptr<Job> job = it->second;
+    jobs_.erase(it);
+    // Still queued: made here rather than waited for.
+    auto q = std::find(queue_.begin(), queue_.end(), job);
+    if (q != queue_.end()) {
+      queue_.erase(q);
+      return nullptr;
+    }
+    done_.wait(lock, [&] { return job->done; });
+    return job;
+  }
+
+ private:
+  void Work() {
+    std::unique_lock lock(mu_);
+    for (;;) {
+      cv_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+      if (stop_) return;
+      std::shared_ptr<Job> job = queue_.front();
+      queue_.pop_front();
+      const std::string folder = folder_;
+      lock.unlock();
+      job->ok = Make(job->key, job->bytes, folder, job->image, job->why);
+      lock.lock();
+      job->done = true;
+      done_.notify_all();
+    }
+  }
+
+  std::mutex mu_;
+  std::condition_variable cv_, done_;
+  bool stop_ = false;
+  std::vector<std::thread> threads_;
+  std::deque<std::shared_ptr<Job>> queue_;
+  std::unordered_map<Key, std::shared_ptr<Job>, KeyHash> jobs_;
+  std::string folder_;
+};
+
+Key KeyOf(const Sprite& sprite, float scale) {
+  Key k{HashBytes(sprite.bytes().data(), sprite.bytes().size()), 0, 0};
+  ArtRasteriser::SizeFor(sprite, scale, k.w, k.h);
+  return k;
+}
+
 }  // namespace
 
 void ArtRasteriser::SizeFor(const Sprite& sprite, float scale, int& w, int& h) {
@@ -40,18 +271,36 @@ void ArtRasteriser::SizeFor(const Sprite& sprite, float scale, int& w, int& h) {
   h = std::max(1, static_cast<int>(std::ceil(sprite.size().y * scale)));
 }
 
+void ArtRasteriser::SetCacheFolder(const std::string& folder) {
+  Pool::Get().SetFolder(folder);
+}
+
+const std::string& ArtRasteriser::cacheFolder() {
+  return Pool::Get().folderRef();
+}
+
+void ArtRasteriser::SetWorkers(int count) {
+  Pool::Get().SetWorkers(std::max(0, count));
+}
+
+void ArtRasteriser::Prefetch(const Sprite& sprite, float scale) {
+  if (sprite.format() != Sprite::Format::Svg) return;
+  Pool::Get().Prefetch(KeyOf(sprite, scale), sprite.bytes());
+}
+
 bool ArtRasteriser::Rasterise(const Sprite& sprite, float scale, Image& out, std::string& why) {
+  if (sprite.format() == Sprite::Format::Svg) {
+    const Key k = KeyOf(sprite, scale);
+    if (std::shared_ptr<Job> job = Pool::Get().Take(k)) {
+      why = job->why;
+      out = std::move(job->image);
+      return job->ok;
+    }
+    return Make(k, sprite.bytes(), Pool::Get().folder(), out, why);
+  }
   SDL_RWops* rw =
       SDL_RWFromConstMem(sprite.bytes().data(), static_cast<int>(sprite.bytes().size()));
-  SDL_Surface* img = nullptr;
-  if (sprite.format() == Sprite::Format::Svg) {
-    int w = 0, h = 0;
-    SizeFor(sprite, scale, w, h);
-    img = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-  } else {
-    img = IMG_Load_RW(rw, 1);
-  }
+  SDL_Surface* img = IMG_Load_RW(rw, 1);
   const bool ok = img && ToPremultiplied(img, out);
   if (!ok) why = std::string(IMG_GetError()) + " " + SDL_GetError();
   if (img) SDL_FreeSurface(img);

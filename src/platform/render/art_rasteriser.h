@@ -2,6 +2,12 @@
 // Engine-internal: turns a sprite's file into premultiplied 0xAARRGGBB pixels at the size it
 // is shown (an SVG is rasterised at that size; a PNG has the one size it has). Both render
 // backends make their images through it.
+//
+// Rasterising a large SVG takes tens of milliseconds, so a scene's art is made ready while
+// its opening fade still hides it: on worker threads (Prefetch) where there are any, and kept
+// between runs in a cache folder (one file per file content and size), so the next start
+// reads it instead. Without workers or a folder everything happens when it is asked for, on
+// the caller's thread; the pixels are the same either way.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,7 +24,18 @@ class ArtRasteriser {
   };
   // The pixel size an SVG is rasterised at for `scale` image pixels per sprite pixel.
   static void SizeFor(const Sprite& sprite, float scale, int& w, int& h);
-  // False, with why set, when the file cannot be drawn.
+
+  // Where rasterised SVG art is kept between runs; "" (the default): nowhere. A damaged or
+  // cut-short file there is made again after one log line.
+  static void SetCacheFolder(const std::string& folder);
+  static const std::string& cacheFolder();
+  // Worker threads for Prefetch; 0 (the default) runs nothing ahead.
+  static void SetWorkers(int count);
+
+  // Starts making the image on a worker, unless there are none or it is under way already.
+  static void Prefetch(const Sprite& sprite, float scale);
+  // The image: taken from a prefetch (waiting while it is under way), read from the cache
+  // folder, or rasterised here. False, with why set, when the file cannot be drawn.
   static bool Rasterise(const Sprite& sprite, float scale, Image& out, std::string& why);
 };
 

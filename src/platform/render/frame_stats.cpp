@@ -49,13 +49,17 @@ void FrameStats::Frame(World& world, float dt) {
       file_,
       "{\"frame\": %lld, \"t\": %.4f, \"sim_ms\": %.4f, \"draw_ms\": %.4f, \"submit_ms\": %.4f, "
       "\"present_ms\": %.4f, \"cpu_ms\": %.4f, \"draw_calls\": %lld, \"uploads\": %lld, "
-      "\"drawn\": %s, \"cache_bytes\": %lld, \"art_made\": %lld, \"text_made\": %lld}\n",
+      "\"drawn\": %s, \"veiled\": %s, \"cache_bytes\": %lld, \"art_made\": %lld, "
+      "\"text_made\": %lld, \"clock_ms\": %.3f}\n",
       static_cast<long long>(world.frameCount()), world.time(), simMs, times.drawMs, times.submitMs,
       times.presentMs, cpuMs, static_cast<long long>(stats.drawCalls - lastDrawCalls_),
       static_cast<long long>(stats.uploads - lastUploads_), times.drawn ? "true" : "false",
-      static_cast<long long>(stats.cacheBytes),
+      times.veiled ? "true" : "false", static_cast<long long>(stats.cacheBytes),
       static_cast<long long>(stats.spriteImagesMade - lastSprites_),
-      static_cast<long long>(stats.textImagesMade - lastTexts_));
+      static_cast<long long>(stats.textImagesMade - lastTexts_),
+      std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count());
+  // A benchmark may read the file while the game runs (start-up times).
+  std::fflush(file_);
   lastDrawCalls_ = stats.drawCalls;
   lastUploads_ = stats.uploads;
   lastSprites_ = stats.spriteImagesMade;

@@ -2,8 +2,10 @@
 // Engine-internal: writes one JSON object a line for every frame: its number and game time, the
 // simulation's share of it, building the draw list, handing it to the backend, showing it
 // (wall-clock milliseconds), the game thread's CPU milliseconds for the whole frame, and the
-// backend's draw calls, texture uploads and newly rasterised art and text in that frame. For
-// benchmarks (bench/frame_stats.py).
+// backend's draw calls, texture uploads and newly rasterised art and text in that frame,
+// whether the whole frame was hidden under an opaque full-screen layer (a scene's opening
+// fade), and the monotonic clock when the frame ended (start-up benchmarks compare it with the
+// launch). For benchmarks (bench/frame_stats.py, bench/startup.py).
 #include <cstdint>
 #include <cstdio>
 #include <string>

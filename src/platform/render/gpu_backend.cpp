@@ -169,22 +169,14 @@ void GpuBackend::Quad(SDL_Texture* tex, const Vec2 p[4], float u0, float v0, flo
   for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
 }
 
-const GpuBackend::SpriteTexture* GpuBackend::TextureFor(const Sprite& sprite, float scale) {
-  SpriteTextures& all = sprites_[&sprite];
-  if (all.serial != sprite.serial()) {
-    Flush();
-    for (SpriteTexture& t : all.sizes) Release(t.texture, t.w, t.h);
-    all = {};
-    all.serial = sprite.serial();
-  }
-  if (all.failed) return nullptr;
+GpuBackend::SpriteTexture* GpuBackend::Pick(const Sprite& sprite, SpriteTextures& all,
+                                            float& scale) const {
   const bool svg = sprite.format() == Sprite::Format::Svg;
-  if (svg) {
-    const float side = std::max(sprite.size().x, sprite.size().y);
+  const float side = std::max(sprite.size().x, sprite.size().y);
+  if (svg)
     scale = std::clamp(scale, 1.f / side, static_cast<float>(maxTextureSide_) / side);
-  } else {
+  else
     scale = 1;  // a PNG has one size; the device filters it to the others
-  }
   SpriteTexture* best = nullptr;
   float bestOff = 1e30f;
   for (SpriteTexture& t : all.sizes) {
@@ -195,15 +187,35 @@ const GpuBackend::SpriteTexture* GpuBackend::TextureFor(const Sprite& sprite, fl
       best = &t;
     }
   }
-  if (best) {
-    best->lastUsed = frameCount_;
-    return best;
-  }
-
-  if (svg && !all.sizes.empty()) {
-    const float side = std::max(sprite.size().x, sprite.size().y);
+  if (!best && svg && !all.sizes.empty())
     scale = std::min(std::exp2(std::ceil(std::log2(scale))),
                      static_cast<float>(maxTextureSide_) / side);
+  return best;
+}
+
+void GpuBackend::PrepareArt(const Sprite& sprite, float scale) {
+  auto it = sprites_.find(&sprite);
+  if (it != sprites_.end() && it->second.serial == sprite.serial()) {
+    if (it->second.failed || Pick(sprite, it->second, scale)) return;
+  } else {
+    SpriteTextures none;
+    Pick(sprite, none, scale);
+  }
+  ArtRasteriser::Prefetch(sprite, scale);
+}
+
+const GpuBackend::SpriteTexture* GpuBackend::TextureFor(const Sprite& sprite, float scale) {
+  SpriteTextures& all = sprites_[&sprite];
+  if (all.serial != sprite.serial()) {
+    Flush();
+    for (SpriteTexture& t : all.sizes) Release(t.texture, t.w, t.h);
+    all = {};
+    all.serial = sprite.serial();
+  }
+  if (all.failed) return nullptr;
+  if (SpriteTexture* best = Pick(sprite, all, scale)) {
+    best->lastUsed = frameCount_;
+    return best;
   }
   ArtRasteriser::Image raster;
   std::string why;

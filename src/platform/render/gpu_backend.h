@@ -108,6 +108,10 @@ class GpuBackend : public RenderBackend {
   GpuBackend(Window& window, FontLibrary& fonts, bool present);
   bool EnsureTargets(int w, int h);
   const SpriteTexture* TextureFor(const Sprite& sprite, float scale);
+  // The texture of `all` that serves `scale`, or nullptr with `scale` set to the one a new
+  // texture is made at.
+  SpriteTexture* Pick(const Sprite& sprite, SpriteTextures& all, float& scale) const;
+  void PrepareArt(const Sprite& sprite, float scale) override;
   TextTexture* TextFor(std::string_view utf8, const TextStyle& style, float width);
   Face* FaceFor(const TextStyle& style, int outline);
   void Touch(Face* face);

@@ -3,9 +3,32 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include "platform/log.h"
+#include "platform/render/draw_geometry.h"
+#include "platform/render/render_system.h"
+#include "platform/render/sprite.h"
 
 namespace cc {
+
+void RenderBackend::Prepare(const Sprite& sprite, const Vec2 corners[4], int width, int height) {
+  DrawGeometry::Quad q;
+  if (!DrawGeometry::MapQuad(corners, width, height, q)) return;
+  PrepareArt(sprite, std::max(q.w / sprite.size().x, q.h / sprite.size().y));
+}
+
+void RenderBackend::Prepare(const Sprite& sprite, const Rect& r, const SpriteDrawOptions& o,
+                            int width, int height) {
+  if (o.tint.a <= 0 || r.width <= 0 || r.height <= 0) return;
+  if (DrawGeometry::Sliced(o)) {
+    PrepareArt(sprite, o.borderScale);
+    return;
+  }
+  Vec2 c[4];
+  DrawGeometry::Corners(DrawGeometry::Fitted(sprite.size(), r, o), o, c);
+  Prepare(sprite, c, width, height);
+}
 
 bool RenderBackend::SavePng(const std::string& path) {
   PixelBuffer px = pixels();

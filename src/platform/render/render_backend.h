@@ -53,6 +53,12 @@ class RenderBackend {
   virtual void DrawText(std::string_view utf8, const Rect& r, const TextStyle& style) = 0;
   virtual void PushClip(const Rect& r) = 0;
   virtual void PopClip() = 0;
+  // Art the frame will draw (or would, were it not under an opaque layer): a backend without
+  // an image of it at that size starts making one, off the main thread where it can, so the
+  // frame's new images are made side by side.
+  void Prepare(const Sprite& sprite, const Vec2 corners[4], int width, int height);
+  void Prepare(const Sprite& sprite, const Rect& r, const SpriteDrawOptions& o, int width,
+               int height);
   // Runs a full-screen pass over what has been drawn so far.
   virtual void ApplyEffect(CameraEffect& effect, double time) = 0;
   // Finishes the frame's drawing (the device has every batch once this returns).
@@ -70,6 +76,10 @@ class RenderBackend {
   virtual Stats stats() const = 0;
   // Frees every cached image; they are made again when next drawn.
   virtual void DropCaches() = 0;
+
+ protected:
+  // The sprite will be drawn at `scale` image pixels per sprite pixel.
+  virtual void PrepareArt(const Sprite& sprite, float scale) = 0;
 };
 
 }  // namespace cc

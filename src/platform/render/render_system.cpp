@@ -174,8 +174,36 @@ void RenderSystem::RenderInto(RenderBackend& backend) {
   backend.End();
 }
 
+int RenderSystem::Veil() const {
+  const float w = static_cast<float>(width()), h = static_cast<float>(height());
+  int depth = 0, veil = -1;
+  for (size_t i = 0; i < commands_.size(); ++i) {
+    const Command& c = commands_[i];
+    if (c.kind == Command::Kind::PushClip) ++depth;
+    if (c.kind == Command::Kind::PopClip) depth = std::max(0, depth - 1);
+    if (c.kind == Command::Kind::Fill && depth == 0 && c.color.a >= 1 && c.rect.x <= 0 &&
+        c.rect.y <= 0 && c.rect.x + c.rect.width >= w && c.rect.y + c.rect.height >= h)
+      veil = static_cast<int>(i);
+  }
+  return veil;
+}
+
 void RenderSystem::Submit(RenderBackend& b) {
+  // Art the backend has no image of yet is made ready first, all of it at once (on worker
+  // threads where there are any), so a scene's first frame waits for its largest image rather
+  // than for all of them. Art under the veil is only made ready, not drawn: a frame wholly
+  // under a fade costs nothing, and the art is there when the fade lifts.
+  const int veil = Veil();
+  frameTimes_.veiled = veil >= 0;
   for (const Command& c : commands_) {
+    if (c.kind == Command::Kind::Quad) b.Prepare(*c.sprite, c.corners, width(), height());
+    if (c.kind == Command::Kind::Sprite) b.Prepare(*c.sprite, c.rect, c.options, width(), height());
+  }
+  for (size_t i = veil + 1; veil >= 0 && i < commands_.size(); ++i)
+    if (commands_[i].kind != Command::Kind::PushClip && commands_[i].kind != Command::Kind::PopClip)
+      frameTimes_.veiled = false;
+  for (size_t i = std::max(veil, 0); i < commands_.size(); ++i) {
+    const Command& c = commands_[i];
     switch (c.kind) {
       case Command::Kind::Clear:
         b.Clear(c.color);

@@ -149,6 +149,7 @@ class RenderSystem : public EngineSystem {
   struct FrameTimes {
     double drawMs = 0, submitMs = 0, presentMs = 0;
     bool drawn = false;
+    bool veiled = false;  // all of it under an opaque full-frame fill (an opening fade)
   };
   const FrameTimes& lastFrameTimes() const { return frameTimes_; }
   const char* backendName() const;
@@ -184,6 +185,9 @@ class RenderSystem : public EngineSystem {
   void DrawWorld();
   void RunHooks();
   void Submit(RenderBackend& backend);
+  // The last command that paints the whole frame opaque outside any clip (an opening fade at
+  // full strength), or -1: nothing before it can be seen.
+  int Veil() const;
   bool EnsureBackend();
   bool recording() const { return options_.record; }
   Command& Add(Command::Kind kind);

@@ -129,6 +129,40 @@ void SoftwareCanvas::Clear(const Color& c) {
   commands_.push_back(cmd);
 }
 
+SoftwareCanvas::SpriteTexture* SoftwareCanvas::Pick(const Sprite& sprite, SpriteTextures& all,
+                                                    float& scale, float& off) {
+  if (sprite.format() == Sprite::Format::Svg) {
+    const float side = std::max(sprite.size().x, sprite.size().y);
+    scale = std::clamp(scale, 1.f / side, kMaxTextureSide / side);
+  } else {
+    scale = 1;  // a PNG has one size; it is filtered to the others
+  }
+  // The closest rasterised size within the tolerance, else a new one.
+  SpriteTexture* best = nullptr;
+  off = 1e30f;
+  for (SpriteTexture& t : all.sizes) {
+    if (scale > t.scale * kGrowFactor || scale < t.scale * kShrinkFactor) continue;
+    const float o = std::fabs(std::log(scale / t.scale));
+    if (o < off) {
+      off = o;
+      best = &t;
+    }
+  }
+  return best;
+}
+
+void SoftwareCanvas::PrepareArt(const Sprite& sprite, float scale) {
+  float off = 0;
+  auto it = sprites_.find(&sprite);
+  if (it != sprites_.end() && it->second.serial == sprite.serial()) {
+    if (it->second.failed || Pick(sprite, it->second, scale, off)) return;
+  } else {
+    SpriteTextures none;
+    Pick(sprite, none, scale, off);
+  }
+  ArtRasteriser::Prefetch(sprite, scale);
+}
+
 SoftwareCanvas::SpriteTexture* SoftwareCanvas::TextureFor(const Sprite& sprite, float scale) {
   SpriteTextures& all = sprites_[&sprite];
   if (all.serial != sprite.serial()) {
@@ -138,24 +172,8 @@ SoftwareCanvas::SpriteTexture* SoftwareCanvas::TextureFor(const Sprite& sprite, 
     all.serial = sprite.serial();
   }
   if (all.failed) return nullptr;
-  const bool svg = sprite.format() == Sprite::Format::Svg;
-  if (svg) {
-    const float side = std::max(sprite.size().x, sprite.size().y);
-    scale = std::clamp(scale, 1.f / side, kMaxTextureSide / side);
-  } else {
-    scale = 1;  // a PNG has one size; it is filtered to the others
-  }
-  // The closest rasterised size within the tolerance, else a new one.
-  SpriteTexture* best = nullptr;
-  float bestOff = 1e30f;
-  for (SpriteTexture& t : all.sizes) {
-    if (scale > t.scale * kGrowFactor || scale < t.scale * kShrinkFactor) continue;
-    const float off = std::fabs(std::log(scale / t.scale));
-    if (off < bestOff) {
-      bestOff = off;
-      best = &t;
-    }
-  }
+  float bestOff = 0;
+  SpriteTexture* best = Pick(sprite, all, scale, bestOff);
   const bool refine =
       best && bestOff > std::log(kRefineFactor) && refinesThisFrame_ < kRefinesPerFrame;
   if (best && !refine) {

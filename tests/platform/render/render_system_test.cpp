@@ -324,3 +324,31 @@ TEST_F(RenderFixture, ScaleFactorFitsTheReferenceLayout) {
 }  // namespace
 }  // namespace test
 }  // namespace cc
+
+namespace cc::test {
+namespace {
+
+// A scene opens under a fade at full strength: nothing under it is rasterised or drawn while
+// it hides everything, and the art is drawn as soon as the fade lets it through.
+TEST_F(RenderFixture, ArtUnderAnOpaqueFullFrameFadeIsNotDrawnUntilItShows) {
+  AddCamera(Color::Black());
+  AddSprite("Art", "red.svg", {0, 0}, 0);
+  float fade = 1;
+  render->AddHook(100, [&](RenderSystem& rs) {
+    rs.FillRect({0, 0, static_cast<float>(kWidth), static_cast<float>(kHeight)}, {0, 0, 1, fade});
+  });
+  Frame();
+  EXPECT_TRUE(render->lastFrameTimes().veiled);
+  EXPECT_EQ(render->stats().spriteImagesMade, 0);
+  EXPECT_NEAR(PixelAt(200, 150).b, 1.f, 0.01f) << "the fade's colour";
+  EXPECT_NEAR(PixelAt(200, 150).r, 0.f, 0.01f);
+
+  fade = 0.5f;  // the fade lifts
+  Frame();
+  EXPECT_FALSE(render->lastFrameTimes().veiled);
+  EXPECT_EQ(render->stats().spriteImagesMade, 1);
+  EXPECT_GT(PixelAt(200, 150).r, 0.3f) << "the art shows through";
+}
+
+}  // namespace
+}  // namespace cc::test

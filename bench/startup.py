@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Start-up time of the game binary: from launching the process to the first frame a player
+can see (the first frame drawn that the scene's opening fade no longer hides entirely), with
+an empty cache folder (cold) and again with the one the cold runs filled (warm).
+
+  bench/startup.py [--build build] [--scene Menu] [--size 1280x720] [--runs 5]
+                   [--renderer gpu|software] [--json]
+
+Runs windowed on the display in DISPLAY or on a private Xvfb server (Mesa's llvmpipe there: a
+frame's presentation is rasterised on the CPU). Each run gets its own XDG_CACHE_HOME: cold runs
+an empty one, warm runs the one its cold run left. Builds whose frame lines carry no "veiled"
+field (older ones) count every drawn frame as visible.
+"""
+import argparse
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from frame_stats import start_xvfb  # noqa: E402
+
+
+def first_visible_ms(args, display, cache_home):
+    fd, stats_path = tempfile.mkstemp(prefix="cc_startup_", suffix=".jsonl")
+    os.close(fd)
+    binary = os.path.join(args.build, "src", "app", "cretaclash")
+    cmd = [binary, "--scene", args.scene, "--seconds", "0.6", "--size", args.size,
+           "--prefs", ":memory:", "--seed", "1", "--renderer", args.renderer,
+           "--frame-stats", stats_path]
+    env = dict(os.environ, DISPLAY=display, XDG_CACHE_HOME=cache_home)
+    launched = time.monotonic() * 1000.0
+    proc = subprocess.run(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    ended = time.monotonic() * 1000.0
+    if proc.returncode != 0:
+        sys.exit("startup: the game failed:\n" + proc.stderr.decode(errors="replace")[-2000:])
+    frames = [json.loads(line) for line in open(stats_path)]
+    os.remove(stats_path)
+    for f in frames:
+        if not f.get("drawn"):
+            continue
+        if f.get("veiled", False):
+            continue
+        if "clock_ms" not in f:
+            sys.exit("startup: this build's frame lines have no clock_ms")
+        return f["clock_ms"] - launched, ended - launched
+    sys.exit("startup: no visible frame in %d frames" % len(frames))
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build", default="build")
+    ap.add_argument("--scene", default="Menu")
+    ap.add_argument("--size", default="1280x720")
+    ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("--renderer", default="gpu", choices=["gpu", "software"])
+    ap.add_argument("--json", action="store_true")
+    args = ap.parse_args()
+    w, h = (int(v) for v in args.size.split("x"))
+    xvfb, display = None, os.environ.get("DISPLAY")
+    if not display:
+        xvfb, display = start_xvfb(w, h)
+    cold, warm, whole = [], [], []
+    try:
+        for _ in range(args.runs):
+            home = tempfile.mkdtemp(prefix="cc_cache_")
+            try:
+                ms, total = first_visible_ms(args, display, home)
+                cold.append(ms)
+                whole.append(total)
+                ms, _ = first_visible_ms(args, display, home)
+                warm.append(ms)
+            finally:
+                shutil.rmtree(home, ignore_errors=True)
+    finally:
+        if xvfb:
+            xvfb.terminate()
+            xvfb.wait()
+    summary = {"scene": args.scene, "size": args.size, "renderer": args.renderer,
+               "runs": args.runs,
+               "cold_ms": round(statistics.median(cold), 1), "cold_min_ms": round(min(cold), 1),
+               "warm_ms": round(statistics.median(warm), 1), "warm_min_ms": round(min(warm), 1),
+               "cold_process_ms": round(statistics.median(whole), 1)}
+    if args.json:
+        print(json.dumps(summary))
+    else:
+        for k, v in summary.items():
+            print("%-16s %s" % (k, v))
+
+
+if __name__ == "__main__":
+    main()

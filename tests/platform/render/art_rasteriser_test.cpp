@@ -1,0 +1,118 @@
+// Art made ahead and kept between runs is the same art: what a worker makes, what the cache
+// folder gives back and what is rasterised on the spot agree pixel for pixel, and a damaged
+// cache file is noticed, said once and made again.
+#include "platform/render/art_rasteriser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/render/sprite.h"
+#include "render_fixture.h"
+
+namespace cc::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ArtRasteriserTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::path(::testing::TempDir()) /
+             ("art_cache_" +
+              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(folder);
+    sprite = Sprite::Load(kRenderData, "arrow.svg");
+    ASSERT_NE(sprite, nullptr);
+  }
+  void TearDown() override {
+    ArtRasteriser::SetWorkers(0);
+    ArtRasteriser::SetCacheFolder("");
+    fs::remove_all(folder);
+  }
+  ArtRasteriser::Image Make(float scale) {
+    ArtRasteriser::Image img;
+    std::string why;
+    EXPECT_TRUE(ArtRasteriser::Rasterise(*sprite, scale, img, why)) << why;
+    return img;
+  }
+  std::vector<fs::path> CacheFiles() const {
+    std::vector<fs::path> files;
+    if (fs::exists(folder))
+      for (const auto& e : fs::directory_iterator(folder)) files.push_back(e.path());
+    return files;
+  }
+
+  fs::path folder;
+  const Sprite* sprite = nullptr;
+};
+
+TEST_F(ArtRasteriserTest, WorkersAndTheCacheFolderGiveTheSamePixels) {
+  const ArtRasteriser::Image here = Make(1.7f);
+  ASSERT_GT(here.w, 0);
+
+  ArtRasteriser::SetWorkers(3);
+  ArtRasteriser::SetCacheFolder(folder.string());
+  ArtRasteriser::Prefetch(*sprite, 1.7f);
+  const ArtRasteriser::Image ahead = Make(1.7f);
+  EXPECT_EQ(ahead.px, here.px);
+  ASSERT_EQ(CacheFiles().size(), 1u) << "one file per content and size";
+
+  ArtRasteriser::SetWorkers(0);  // the single-threaded path reads the folder itself
+  const ArtRasteriser::Image kept = Make(1.7f);
+  EXPECT_EQ(kept.w, here.w);
+  EXPECT_EQ(kept.px, here.px);
+}
+
+struct Damage {
+  const char* name;
+  void (*apply)(const fs::path&);
+};
+
+class DamagedCache : public ArtRasteriserTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedCache, IsSaidOnceAndMadeAgain) {
+  const ArtRasteriser::Image want = Make(2.f);
+  ArtRasteriser::SetCacheFolder(folder.string());
+  Make(2.f);  // fills the folder
+  ASSERT_EQ(CacheFiles().size(), 1u);
+  GetParam().apply(CacheFiles()[0]);
+
+  LogCapture log;
+  const ArtRasteriser::Image got = Make(2.f);
+  EXPECT_EQ(got.px, want.px);
+  EXPECT_EQ(log.Count("art cache", LogLevel::Warning), 1);
+  log.Clear();
+  EXPECT_EQ(Make(2.f).px, want.px);
+  EXPECT_EQ(log.lines().size(), 0u) << "the file was written again whole";
+}
+
+void Truncate(const fs::path& p) {
+  fs::resize_file(p, fs::file_size(p) / 2);
+}
+void FlipAPixel(const fs::path& p) {
+  std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(static_cast<std::streamoff>(fs::file_size(p) - 7));
+  f.put('\x5a');
+}
+void Garbage(const fs::path& p) {
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << "not an image at all";
+}
+void Empty(const fs::path& p) {
+  std::ofstream(p, std::ios::binary | std::ios::trunc);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedCache,
+                         ::testing::Values(Damage{"CutShort", Truncate},
+                                           Damage{"OnePixelChanged", FlipAPixel},
+                                           Damage{"NotACacheFile", Garbage},
+                                           Damage{"Empty", Empty}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace cc::test
