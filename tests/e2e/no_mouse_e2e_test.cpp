@@ -195,6 +195,22 @@ TEST_F(NoMouse, KeysAndThePadPickTheLaterSpeciesAndTheDuelFieldsThem) {
   }
 }
 
+// The computer's difficulty on the arena page, by keys and by the pad.
+TEST_F(NoMouse, KeysAndThePadStepTheComputersDifficulty) {
+  Start("ArenaSelect");
+  Frames(10);
+  auto walkTo = [&](const std::string& button, const Press& step) {
+    for (int i = 0; i < 12 && Focused() != button; ++i) Do(step);
+    return Focused();
+  };
+  ASSERT_EQ(walkTo("Harder", Key::DownArrow), "Harder");
+  Do(Key::Enter);
+  EXPECT_EQ(world->prefs().GetString("DuelDifficulty"), "hard");
+  ASSERT_EQ(walkTo("Easier", GamepadButton::DpadLeft), "Easier");
+  Do({GamepadButton::A, GamepadButton::A});
+  EXPECT_EQ(world->prefs().GetString("DuelDifficulty"), "easy");
+}
+
 // The pad in a fight: Start pauses and the panel takes the focus; B, a strike in play, is the
 // back key on the panel and resumes; Start again pauses, and A on the focused RESUME resumes.
 TEST_F(NoMouse, GamepadPausesAndResumesAFight) {
