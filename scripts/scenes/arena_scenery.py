@@ -46,6 +46,23 @@ def _comp(type_, **fields):
     return c
 
 
+# At the camera's side limits on a 21:9 screen the view reaches past a layer's 32 units, and on
+# a still wider one past even the sky's: each layer has a mirrored copy on either side
+# (mirrored, so the seam matches whatever the drawing's edges hold).
+EDGE_COPIED = ("Sky", "HillsFar", "TreesMid", "FoliageNear", "Ground")
+LAYER_WIDTH = 32.0
+
+
+def edge_copies(layer_name, art, order, pivot):
+    if layer_name not in EDGE_COPIED:
+        return []
+    return [{"name": "%s%s" % (layer_name, side), "position": [sign * LAYER_WIDTH, 0],
+             "scale": [-1, 1],
+             "components": [_comp("SpriteRenderer", sprite=art, sortingOrder=order,
+                                  pixelsPerUnit=100, pivot=list(pivot))]}
+            for side, sign in (("Left", -1), ("Right", 1))]
+
+
 def parallax(layer_name):
     return [_comp("ParallaxLayer", factor=PARALLAX[layer_name])] if layer_name in PARALLAX else []
 

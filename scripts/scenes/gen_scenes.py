@@ -216,9 +216,12 @@ def first_run():
 
 # ------------------------------------------------------------------------------ arena
 def arena_layer(name, art, y, order, pivot, depth=True):
-    return obj(name, [comp("SpriteRenderer", sprite=art, sortingOrder=order, pixelsPerUnit=100,
-                           pivot=list(pivot))] + (arena_scenery.parallax(name) if depth else []),
-               position=[0, y])
+    o = obj(name, [comp("SpriteRenderer", sprite=art, sortingOrder=order, pixelsPerUnit=100,
+                        pivot=list(pivot))] + (arena_scenery.parallax(name) if depth else []),
+            position=[0, y])
+    if depth:
+        o["children"] = arena_scenery.edge_copies(name, art, order, pivot)
+    return o
 
 
 SKY_TOP = 10.8   # the sky layer's height in units, from its bottom edge
@@ -228,20 +231,20 @@ FILL_SIZE = (32.0, 24.0)  # how far the swatches reach: the arena's width, and w
 #                           height any window up to 9:21 shows at the widest fight framing
 
 
-def arena_fill(name, art, y, order, pivot):
+def arena_fill(name, art, y, order, pivot, width=FILL_SIZE[0]):
     o = arena_layer(name, art, y, order, pivot, depth=False)
-    o["scale"] = [FILL_SIZE[0] / FILL_UNITS, FILL_SIZE[1] / FILL_UNITS]
+    o["scale"] = [width / FILL_UNITS, FILL_SIZE[1] / FILL_UNITS]
     return o
 
 
 def arena(key, active=True):
     base = "art/arena/%s/" % key
     sky = arena_layer("Sky", base + "sky.svg", -1.2, -100, (0.5, 0.0))
-    sky["children"] = [arena_fill("SkyTop", base + "sky_top.svg", SKY_TOP - 0.02, -101,
-                                  (0.5, 0.0))]
+    sky["children"] += [arena_fill("SkyTop", base + "sky_top.svg", SKY_TOP - 0.02, -101,
+                                   (0.5, 0.0), 3 * FILL_SIZE[0])]
     ground = arena_layer("Ground", base + "ground.svg", 0.0, -60, (0.5, 1.0))
-    ground["children"] = [arena_fill("Bedrock", base + "bedrock.svg", -GROUND_DEPTH + 0.02, -61,
-                                     (0.5, 1.0))]
+    ground["children"] += [arena_fill("Bedrock", base + "bedrock.svg", -GROUND_DEPTH + 0.02, -61,
+                                      (0.5, 1.0), 3 * FILL_SIZE[0])]
     o = obj("Arena_" + key, children=[
         sky,
         arena_layer("HillsFar", base + "hills_far.svg", 0.2, -90, (0.5, 0.0)),

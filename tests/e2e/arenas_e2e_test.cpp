@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e/game_run.h"
+#include "fight/camera_follow.h"
 #include "fight/random_appearance.h"
 #include "fight/spawner.h"
 #include "fight/water_camera_effect.h"
@@ -16,7 +17,11 @@
 #include "platform/content_loader.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/pref_store.h"
 #include "platform/render/camera.h"
+#include "platform/render/pixel_buffer.h"
+#include "platform/render/render_system.h"
+#include "platform/render/software_canvas.h"
 #include "platform/transform.h"
 #include "platform/world.h"
 #include "support/test_world.h"
@@ -116,6 +121,51 @@ TEST_P(Arenas, TheSameSeedLaysTheSameSceneryAndFightsTheSameFight) {
   const std::string first = State();
   PlayInto(c, 5);
   EXPECT_EQ(State(), first);
+}
+
+// The art covers the whole view wherever the fight camera may go (its side limits, its lowest
+// and highest place, its widest zoom) on a phone held upright, on 16:9, 21:9 and 32:9 screens:
+// the camera clears to a colour no arena has, and none of it may show.
+TEST_P(Arenas, TheArtCoversTheScreenAtEveryShapeWhereverTheCameraGoes) {
+  const ArenaCase& c = GetParam();
+  struct Shape {
+    int w, h;
+  };
+  // Small windows of those shapes: what the art covers does not depend on the pixel count.
+  for (const Shape shape : {Shape{180, 320}, Shape{320, 180}, Shape{420, 180}, Shape{640, 180}}) {
+    world = test::MakeWorld();
+    EngineOptions eo;
+    eo.headless = true;
+    eo.width = shape.w;
+    eo.height = shape.h;
+    ASSERT_TRUE(InstallEngine(*world, eo));
+    world->prefs().SetInt("DuelArenaID", c.id);
+    ASSERT_TRUE(world->LoadSceneNow("DuelWatch"));
+    test::Run(*world, 1.0);
+    Camera* cam = Camera::main(*world);
+    ASSERT_NE(cam, nullptr);
+    if (auto* follow = cam->GetComponent<CameraFollow>()) follow->enabled = false;
+    cam->backgroundColor = {1, 0, 1, 1};
+    cam->orthographicSize = 5.6f;  // the fight camera's widest
+    RenderSystem& render = *world->findSystem<RenderSystem>();
+    for (float x : {-6.f, 0.f, 6.f}) {
+      for (float y : {3.2f, 4.6f}) {
+        cam->transform().SetPosition({x, y, -10});
+        world->Frame(1.f / 60.f);  // the layers follow the camera
+        SoftwareCanvas canvas(render.fonts());
+        render.RenderInto(canvas);
+        const PixelBuffer px = canvas.pixels();
+        int bare = 0;
+        for (int row = 0; row < px.height(); ++row)
+          for (int col = 0; col < px.width(); ++col) {
+            const Color p = PixelBuffer::Unpack(px.row(row)[col]);
+            bare += p.r > 0.85f && p.g < 0.2f && p.b > 0.85f ? 1 : 0;
+          }
+        EXPECT_EQ(bare, 0) << c.key << " at " << shape.w << "x" << shape.h << ", camera (" << x
+                           << ", " << y << ")";
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Arenas, ::testing::ValuesIn(kArenas),
