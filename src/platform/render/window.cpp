@@ -24,6 +24,10 @@ void LogNoWindow(const char* what) {
 std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+  // Windows scales a window that does not say it knows about DPI, blurring it; declared, it
+  // gets a drawable of the display's real pixels as macOS and Wayland give one.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     LogNoWindow("video");
     return nullptr;
