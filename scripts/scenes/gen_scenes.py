@@ -605,9 +605,9 @@ def revive_panel():
     ], active=False)
 
 
-def pause_panel():
-    """Resume, settings (the volumes and the camera mode, on a page of their own) and back to
-    the menu."""
+def pause_panel(view=0):
+    """Resume, settings (the volumes, the camera mode and the way to the touch controls page on
+    layout `view`, on a page of their own) and back to the menu."""
     import menu_scenes  # the settings page is the menus' own
     base = "Panels/PausePanel"
     main = obj("Main", [stretch()], [
@@ -624,7 +624,7 @@ def pause_panel():
                     [menu_scenes.show(base + "/Main", False),
                      menu_scenes.show(base + "/SettingsPage", True)]),
     ])
-    page = menu_scenes.pause_settings_page(base)
+    page = menu_scenes.pause_settings_page(base, view)
     page["children"].insert(0, obj("Box", [rect((0.5, 0.5), (0, 0), (1160, 760)),
                                            image("art/ui/panel.svg", sliced=True,
                                                  sliceBorder=56)]))
@@ -650,7 +650,7 @@ def panels(scene, mode, extra=()):
     kids = [win, lose]
     if mode == "vs":
         kids.append(revive_panel())
-    kids.append(pause_panel())
+    kids.append(pause_panel(1 if mode == "2p" else 0))
     kids += extra
     return obj("Panels", [comp("Canvas", sortingOrder=20)], kids)
 
@@ -767,10 +767,12 @@ def write(path, data):
 def main():
     import campaign_scenes  # the campaign and the menus build on this module's helpers
     import menu_scenes
+    import controls_scene
     arena_scenery.write_all(write, write)
     fight_feedback.write_all(write)
     campaign_scenes.write_all(write)  # first: the title menu lists the scenes that exist
     menu_scenes.write_all(write)
+    controls_scene.write_all(write)
     write(os.path.join(SCENES, "Duel.json"), duel_scene("Duel", "vs"))
     write(os.path.join(SCENES, "DuelWatch.json"), duel_scene("DuelWatch", "watch"))
     write(os.path.join(SCENES, "Duel2P.json"), duel_scene("Duel2P", "2p"))

@@ -466,14 +466,28 @@ def settings_rows(base, top):
             camera_row(base, top - 260)]
 
 
-def pause_settings_page(base):
-    """The settings the pause panel opens over a fight: volumes and camera, and the way back."""
+def pause_settings_page(base, view=0):
+    """The settings the pause panel opens over a fight: volumes and camera, the touch controls
+    page (on the fight's own layouts, `view`), and the way back."""
     return obj("SettingsPage", [stretch()], [
         label("Title", "SETTINGS", 80, rect((0.5, 0.5), (0, 250), (740, 110)), GOLD),
     ] + settings_rows(base + "/SettingsPage", 120) + [
         G.menu_button("DoneButton", "DONE", -240, [show(base + "/SettingsPage", False),
                                                    show(base + "/Main", True)], "#9af08a"),
+        controls_button(rect((0.5, 0.5), (430, -240), (270, 110)), base + "/SettingsPage",
+                        view, [call("SceneFlow", "BackManager", "Hide")]),
     ], active=False)
+
+
+def controls_button(rt, parent, view, before=(), return_scene=""):
+    """The way to the touch controls page (ControlsOpener on the button itself), which comes
+    back to `return_scene`, or to the scene the button is in."""
+    path = parent + "/ControlsButton"
+    b = wide_button("ControlsButton", "CONTROLS", rt,
+                    list(before) + [call(path, "ControlsOpener", "Open")], "#8fd3ff", 44)
+    b["components"].append(comp("ControlsOpener", returnScene=return_scene, view=view,
+                                sceneChanger=ref("SceneFlow", "SceneChanger")))
+    return b
 
 
 def settings_scene():
@@ -487,6 +501,7 @@ def settings_scene():
                     [call("SceneFlow", "BackManager", "OpenUrl", "")], "#9af08a", 40),
         wide_button("ResetButton", "RESET PROGRESS", rect((0.5, 0.5), (250, -180), (440, 110)),
                     [show(reset, True)], "#ffb3a8", 40),
+        controls_button(rect((0.5, 0.5), (0, -375), (440, 100)), base, 0, return_scene="Settings"),
         label("Note", "Reset progress clears the campaign, unlocks, records and duel choices;"
               " volumes and camera stay.", 24, rect((0.5, 0.5), (0, -290), (1100, 40)), CREAM,
               INK),

@@ -1,5 +1,6 @@
 #include "shell/shell_types.h"
 
+#include "fight/fight_types.h"
 #include "platform/audio/audio_types.h"
 #include "platform/type_registry.h"
 #include "platform/ui/ui_types.h"
@@ -11,10 +12,13 @@ namespace cc {
 void RegisterShellTypes(TypeRegistry& registry) {
   RegisterUiTypes(registry);
   RegisterAudioTypes(registry);
+  RegisterFightTypes(registry);
   CC_REGISTER(registry, BackManager);
   CC_REGISTER(registry, ButtonSetting);
   CC_REGISTER(registry, CampaignPageScrollValue);
   CC_REGISTER(registry, ClickVolumeSetting);
+  CC_REGISTER(registry, ControlsEditor);
+  CC_REGISTER(registry, ControlsOpener);
   CC_REGISTER(registry, DefaultSettings);
   CC_REGISTER(registry, EffectVolumeSetting);
   CC_REGISTER(registry, InitialSettings);

@@ -236,5 +236,28 @@ TEST_F(JoystickTest, WithoutAFighterNothingChanges) {
   EXPECT_EQ(Knob(), kBase);  // the knob object starts at the area's origin
 }
 
+// A floating stick comes down where the thumb lands, reads the drag from there, and goes home
+// when the thumb lifts.
+TEST_F(JoystickTest, AFloatingStickComesToTheThumbAndGoesHome) {
+  stick->floating = true;
+  GameObject* base = stick->joystickContainer.get();
+  const Vec2 thumb = kBase + Vec2{300, 120};
+  input->FeedTouch(0, TouchPhase::Began, thumb);
+  stick->OnPointerDown({0, thumb});
+  Frames(1);
+  EXPECT_EQ(base->transform().position().xy(), thumb);
+  EXPECT_EQ(fighter->direction, 0) << "a thumb at rest on the stick's own centre";
+  input->FeedTouch(0, TouchPhase::Moved, thumb + Vec2{100, 0});
+  Frames(1);
+  EXPECT_EQ(fighter->direction, 1);
+  EXPECT_EQ(Knob(), (thumb + Vec2{50, 0}));
+  input->FeedTouch(0, TouchPhase::Ended, thumb + Vec2{100, 0});
+  stick->OnPointerUp({0, thumb + Vec2{100, 0}});
+  Frames(1);
+  EXPECT_EQ(base->transform().position().xy(), kBase);
+  EXPECT_EQ(Knob(), kBase);
+  EXPECT_EQ(fighter->direction, 0);
+}
+
 }  // namespace
 }  // namespace cc::test

@@ -8,6 +8,7 @@
 #include "fight/keyboard_controller.h"
 #include "fighters/dino_ai.h"
 #include "platform/input/input.h"
+#include "platform/pref_store.h"
 
 namespace cc::test {
 namespace {
@@ -155,6 +156,40 @@ TEST_F(KeyboardTest, SecondPadDrivesPlayerTwoAndTheDpadMoves) {
   EXPECT_EQ(p2->direction, -1);
   EXPECT_EQ(p1->direction, 0);
 }
+
+// A hit the player's fighter lands shakes that player's pad, lightly, once a hit; the Rumble
+// setting turns it off, and a pad that is not there is left alone.
+struct RumbleCase {
+  const char* name;
+  int setting;  // -1: never set (on)
+  bool connected;
+  int rumbles;
+};
+
+class HitRumble : public KeyboardTest, public ::testing::WithParamInterface<RumbleCase> {};
+
+TEST_P(HitRumble, FollowsTheSettingAndThePad) {
+  const RumbleCase& c = GetParam();
+  if (c.setting >= 0) w->prefs().SetFloat("Rumble", static_cast<float>(c.setting));
+  if (c.connected) input->FeedGamepadConnected(0, true);
+  Frames(2);
+  p1->stats->AddCombo();
+  Frames(1);
+  p1->stats->AddCombo();
+  Frames(1);
+  p2->stats->AddCombo();  // the other player's hit is not this pad's
+  Frames(2);
+  const auto rumbles = Events(*w, "rumble");
+  EXPECT_EQ(static_cast<int>(rumbles.size()), c.rumbles);
+  for (const std::string& r : rumbles) EXPECT_NE(r.find("\"pad\":0"), std::string::npos) << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HitRumble,
+                         ::testing::Values(RumbleCase{"OnByDefault", -1, true, 2},
+                                           RumbleCase{"On", 1, true, 2},
+                                           RumbleCase{"TurnedOff", 0, true, 0},
+                                           RumbleCase{"NoPad", 1, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace cc::test
