@@ -144,7 +144,7 @@ tmp.unlink()
 d = target("stored_level_fuzzer")
 samples = [(1, 4, 16, 0, "0;0;1;2"), (1, 2, 8, 1, "2;2;0"), (0, 0, 0, 1, "1"), (0, 0, 0, 0, "3"),
            (1, 3, 4, 0, ""), (1, 1, 0, 0, ";;"), (1, 4, 255, 7, "-1;99; 2 ;+1;x")]
-for p in files((CONTENT / "levels", "**/*.json")):
+for p in files((CONTENT / "levels", "**/*.json"), (CONTENT / "scenes", "*.json")):
     # Every "enemySpawned" a level record holds, wherever it sits in the file.
     def walk(v):
         if isinstance(v, dict):
@@ -159,6 +159,13 @@ for p in files((CONTENT / "levels", "**/*.json")):
         walk(json.loads(p.read_text()))
     except (ValueError, UnicodeDecodeError):
         pass
+# The game's own fight scenes over the same values (flag bit 1), with the stored costume in
+# bits 3-7 (minus 8: costume 0, 3, one past the list, -1); and its preparation scene (bit 2)
+# for a few levels, the boss of each campaign, and levels outside the list.
+samples += [(flags | 2 | (costume + 8) << 3, mx, delay, bg, text)
+            for costume, (flags, mx, delay, bg, text) in zip([0, 3, 12, -1] * len(samples),
+                                                             samples[:8])]
+samples += [(4 | (3 + 8) << 3, level, 0, 0, "") for level in (0, 3, 9, 25, 49, 50, -3)]
 for i, (flags, mx, delay, bg, text) in enumerate(samples):
     put(d, f"level{i}", struct.pack("BBBB", flags, mx & 0xFF, delay & 0xFF, bg & 0xFF) + text.encode())
 

@@ -1,10 +1,17 @@
-// The prepared campaign level as the store holds it, parsed by the fight's LevelLoader: any
-// "enemySpawned" text (one number for a single opponent, numbers separated by ";" for an army),
-// with any "maxSpawned", "spawnDelay" and "backgroundId", gives a fight that runs: pieces that
-// are not numbers and ids outside their lists are logged and fall back, never a crash or a
-// hang. Input: byte 0 bit 0 picks the army (1) or single-opponent (0) scene; bytes 1..3 are
-// maxSpawned, spawnDelay in sixteenths of a second and backgroundId, each a signed byte; the
-// rest is the "enemySpawned" text. The fight then runs two seconds of game time.
+// The prepared campaign level as the store holds it, read by the fight's LevelLoader and the
+// player's CharacterLoader: any "enemySpawned" text (one number for a single opponent, numbers
+// separated by ";" for an army), with any "maxSpawned", "spawnDelay", "backgroundId",
+// "targetLevel" and costume, gives a fight that runs: pieces that are not numbers and ids
+// outside their lists are logged and fall back, never a crash or a hang.
+//
+// Input: byte 0 bit 0 picks the army (1) or single-opponent (0) fight; bits 1-2 the scene:
+// 0 a small fight stripped to what the level loader drives, 1 the game's own fight scene
+// (ArmyFight or CampaignFight) over the stored values as they are, 2 and 3 the game's
+// "Preparation" with "targetLevel" = byte 1, which prepares that level (or, outside the list,
+// goes back to the level page); bits 3-7 minus 8 are the stored costume ("HeroSelected").
+// Bytes 1..3 are maxSpawned, spawnDelay in sixteenths of a second and backgroundId, each a
+// signed byte; the rest is the "enemySpawned" text. The fight then runs two seconds of game
+// time.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -55,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static World* const world = fuzz::KeptWorld(fuzz::ContentRoot(), true);
   static const std::string armyScene = SceneText(true), singleScene = SceneText(false);
   const bool army = data[0] & 1;
+  const int scene = (data[0] >> 1) & 3;
   PrefStore& prefs = world->prefs();
   prefs.SetInt("maxSpawned", static_cast<int8_t>(data[1]));
   prefs.SetFloat("spawnDelay", static_cast<int8_t>(data[2]) / 16.f);
@@ -62,11 +70,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   prefs.SetString("enemyTitle", "Raptor");
   prefs.SetString("enemySpawned",
                   std::string_view(reinterpret_cast<const char*>(data + 4), size - 4));
+  prefs.SetInt("targetLevel", static_cast<int8_t>(data[1]));
+  prefs.SetInt("HeroSelected", (data[0] >> 3) - 8);
 
-  std::vector<GameObject*> roots;
-  world->content().BuildSceneFromText(army ? armyScene : singleScene, "scenes/Level.json", roots);
-  world->content().ClearErrors();
-  for (GameObject* r : roots) world->Activate(*r);
+  world->SetTimeScale(1);  // a fight before may have ended in slow motion
+  if (scene == 0) {
+    std::vector<GameObject*> roots;
+    world->content().BuildSceneFromText(army ? armyScene : singleScene, "scenes/Level.json", roots);
+    world->content().ClearErrors();
+    for (GameObject* r : roots) world->Activate(*r);
+  } else {
+    world->LoadSceneNow(scene == 1 ? (army ? "ArmyFight" : "CampaignFight") : "Preparation");
+    world->content().ClearErrors();
+  }
   world->RunFor(2.0, 1.f / 30.f);
   for (GameObject* r : world->roots()) world->Destroy(r);
   world->Frame(1.f / 60.f);
