@@ -5,13 +5,14 @@
 // outside their lists are logged and fall back, never a crash or a hang.
 //
 // Input: byte 0 bit 0 picks the army (1) or single-opponent (0) fight; bits 1-2 the scene:
-// 0 a small fight stripped to what the level loader drives, 1 the game's own fight scene
-// (ArmyFight or CampaignFight) over the stored values as they are, 2 and 3 the game's
-// "Preparation" with "targetLevel" = byte 1, which prepares that level (or, outside the list,
-// goes back to the level page); bits 3-7 minus 8 are the stored costume ("HeroSelected").
-// Bytes 1..3 are maxSpawned, spawnDelay in sixteenths of a second and backgroundId, each a
-// signed byte; the rest is the "enemySpawned" text. The fight then runs two seconds of game
-// time.
+// 1 the game's own fight scene (ArmyFight or CampaignFight) over the stored values as they
+// are, 2 the game's "Preparation" with "targetLevel" = byte 1, which prepares that level (or,
+// outside the list, goes back to the level page), 0 and 3 a small fight stripped to what the
+// level loader drives (loading it costs a hundredth of a whole fight scene, so it gets half the
+// inputs); bits 3-7 minus 8 are the stored costume ("HeroSelected"). Bytes 1..3 are
+// maxSpawned, spawnDelay in sixteenths of a second and backgroundId, each a signed byte; the
+// rest is the "enemySpawned" text. The small fight then runs two seconds of game time, a whole
+// scene one second (past its loaders, the fight's pairing and the first spawns).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -62,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static World* const world = fuzz::KeptWorld(fuzz::ContentRoot(), true);
   static const std::string armyScene = SceneText(true), singleScene = SceneText(false);
   const bool army = data[0] & 1;
-  const int scene = (data[0] >> 1) & 3;
+  const int mode = (data[0] >> 1) & 3;
+  const bool small = mode == 0 || mode == 3;
   PrefStore& prefs = world->prefs();
   prefs.SetInt("maxSpawned", static_cast<int8_t>(data[1]));
   prefs.SetFloat("spawnDelay", static_cast<int8_t>(data[2]) / 16.f);
@@ -74,16 +76,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   prefs.SetInt("HeroSelected", (data[0] >> 3) - 8);
 
   world->SetTimeScale(1);  // a fight before may have ended in slow motion
-  if (scene == 0) {
+  if (small) {
     std::vector<GameObject*> roots;
     world->content().BuildSceneFromText(army ? armyScene : singleScene, "scenes/Level.json", roots);
     world->content().ClearErrors();
     for (GameObject* r : roots) world->Activate(*r);
   } else {
-    world->LoadSceneNow(scene == 1 ? (army ? "ArmyFight" : "CampaignFight") : "Preparation");
+    world->LoadSceneNow(mode == 1 ? (army ? "ArmyFight" : "CampaignFight") : "Preparation");
     world->content().ClearErrors();
   }
-  world->RunFor(2.0, 1.f / 30.f);
+  world->RunFor(small ? 2.0 : 1.0, 1.f / 30.f);
   for (GameObject* r : world->roots()) world->Destroy(r);
   world->Frame(1.f / 60.f);
   return 0;
