@@ -278,25 +278,26 @@ def developer_panel():
 
     # Each change to the levels reloads the page, so its buttons show it.
     kids = [G.dim(),
-            obj("Box", [rect((0.5, 0.5), (0, 0), (1240, 820)),
+            obj("Backing", [rect((0.5, 0.5), (0, 50), (1200, 620)), image(color="#121a2af5")]),
+            obj("Box", [rect((0.5, 0.5), (0, 50), (1240, 660)),
                         image("art/ui/panel.svg", sliced=True, sliceBorder=56)]),
-            label("Title", "DEVELOPER SHORTCUTS", 60, rect((0.5, 0.5), (0, 320), (1160, 90)),
+            label("Title", "DEVELOPER SHORTCUTS", 60, rect((0.5, 0.5), (0, 290), (1160, 90)),
                   GOLD),
-            shortcut("OpenAll", "OPEN ALL LEVELS", (-280, 190),
+            shortcut("OpenAll", "OPEN ALL LEVELS", (-280, 170),
                      [call(DEV_PANEL, "ActivateCheat", "FinishAllLevel"),
                       go("LevelPage")], tint="#9af08a"),
-            shortcut("LockAll", "LOCK ALL LEVELS", (280, 190),
+            shortcut("LockAll", "LOCK ALL LEVELS", (280, 170),
                      [call(DEV_PANEL, "ActivateCheat", "ResetAllLevel"),
                       go("LevelPage")], tint="#ff9a8a")]
     for c in range(len(CAMPAIGNS)):
         first = c * LEVELS_PER_CAMPAIGN
         kids.append(shortcut("Clear%d" % c, "CLEAR %d" % (c + 1),
-                             ((c - (len(CAMPAIGNS) - 1) / 2.0) * 224, 40),
+                             ((c - (len(CAMPAIGNS) - 1) / 2.0) * 224, 30),
                              [call(DEV_PANEL, "ActivateCheat", "ClearSpecificCampaign", first),
                               go("LevelPage")], width=200))
-    kids += [shortcut("ToMenu", "MENU", (-280, -130),
+    kids += [shortcut("ToMenu", "MENU", (-280, -110),
                       [call(DEV_PANEL, "ActivateCheat", "GoToMenu")]),
-             shortcut("Close", "CLOSE", (280, -130),
+             shortcut("Close", "CLOSE", (280, -110),
                       [call(DEV_PANEL, "RectTransform", "SetActive", False)], tint="#ffe08a")]
     return obj("DeveloperPanel", [stretch(), comp("ActivateCheat"),
                                   comp("ModalPanel", exitButton=ref(DEV_PANEL + "/Close",
@@ -602,15 +603,17 @@ def reward_panel():
     return obj("RewardPanel", [stretch(), comp("ModalPanel", exitButton=ref(
         REWARD_PANEL + "/LaterButton", "Button"))], [
         G.dim(),
-        obj("Box", [rect((0.5, 0.5), (0, 0), (900, 780)),
+        # Solid under the panel's frame: the win panel's words must not show through.
+        obj("Backing", [rect((0.5, 0.5), (0, 0), (860, 800)), image(color="#121a2af5")]),
+        obj("Box", [rect((0.5, 0.5), (0, 0), (900, 840)),
                     image("art/ui/panel.svg", sliced=True, sliceBorder=56)]),
-        label("Title", "NEW COSTUME!", 76, rect((0.5, 0.5), (0, 300), (860, 110)), GOLD),
-        obj("Icon", [rect((0.5, 0.5), (0, 120), (230, 230)), image()]),
-        label("Item", "", 54, rect((0.5, 0.5), (0, -40), (860, 80))),
-        G.menu_button("EquipButton", "EQUIP", -170,
+        label("Title", "NEW COSTUME!", 76, rect((0.5, 0.5), (0, 320), (860, 110)), GOLD),
+        obj("Icon", [rect((0.5, 0.5), (0, 140), (230, 230)), image()]),
+        label("Item", "", 54, rect((0.5, 0.5), (0, -20), (860, 80))),
+        G.menu_button("EquipButton", "EQUIP", -160,
                       [call(REWARDS, "UnlockNotificationSystem", "Equip"), close], "#9af08a",
                       focus_first=True),
-        G.menu_button("LaterButton", "LATER", -310, [close]),
+        G.menu_button("LaterButton", "LATER", -300, [close]),
     ], active=False)
 
 

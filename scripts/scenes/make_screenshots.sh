@@ -17,14 +17,19 @@ trap 'rm -f "$LOG" "$TRACE"' EXIT
 "$BIN" --headless --scene Duel --seed 1 --prefs :memory: --input "$DATA/duel_walk_and_strike.json" \
   --screenshot "$OUT/fight.png" --at 4.8 >/dev/null 2>>"$LOG"
 # The win panel: the scripted player does not win every seed (and tuning moves which ones), so
-# take the first seed whose trace shows the win panel, a second after it opens.
+# take the first seed whose trace shows the win panel, a second after it opens. A new store's
+# first duel passes the first combo mark, whose costume notice covers the panel: the win picture
+# starts past that mark, the reward picture (docs/campaign.md) does not.
 for seed in $(seq 1 60); do
-  "$BIN" --headless --scene Duel --seed "$seed" --prefs :memory: \
+  "$BIN" --headless --scene Duel --seed "$seed" --prefs :memory: --set-int topCombo=99 \
     --input "$DATA/duel_walk_and_strike.json" --seconds 60 --trace "$TRACE" >/dev/null 2>>"$LOG"
   at=$(sed -n 's/^{"t":\([0-9.]*\),.*"event":"panel","name":"win".*/\1/p' "$TRACE" | head -n 1)
   if [ -n "$at" ]; then
-    "$BIN" --headless --scene Duel --seed "$seed" --prefs :memory: \
+    "$BIN" --headless --scene Duel --seed "$seed" --prefs :memory: --set-int topCombo=99 \
       --input "$DATA/duel_walk_and_strike.json" --screenshot "$OUT/win.png" \
+      --at "$(awk -v t="$at" 'BEGIN { print t + 1.2 }')" >/dev/null 2>>"$LOG"
+    "$BIN" --headless --scene Duel --seed "$seed" --prefs :memory: \
+      --input "$DATA/duel_walk_and_strike.json" --screenshot "$OUT/reward.png" \
       --at "$(awk -v t="$at" 'BEGIN { print t + 1.2 }')" >/dev/null 2>>"$LOG"
     break
   fi
