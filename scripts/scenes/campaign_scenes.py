@@ -46,16 +46,31 @@ TIERS = [
     dict(hp=1.5, attack=1.3, defense=1.4, aggressiveness=90, duckTendency=70, jumpTendency=45,
          difficulty="hard"),
 ]
-BOSS = dict(hp=1.6, attack=1.2, defense=1.3, difficulty="boss")  # on top of the campaign's tier
-# Army enemies are lighter than a single opponent of the same tier: several come at once.
-GRUNT = dict(hp=0.4, attack=0.7, defense=0.8)
+# On top of the campaign's tier. The bosses play at the boss difficulty; with x1.6 health,
+# x1.2 strike and x1.3 guard as well, the computer stand-in for the player won neither of the
+# last two bosses (levels 39 and 49) in five tries, three revives each (docs/campaign.md).
+BOSS = dict(hp=1.1, attack=1.0, defense=1.0, difficulty="boss")
+# Army enemies of the duel species are lighter than a single opponent of the same tier, and
+# calmer (GRUNT_CALMER points of aggressiveness under the tier's): several come at once. Their
+# waves come two, two, then three at a time in each campaign (GRUNT_AT_ONCE by the wave's
+# place); the tier makes them stronger. With 0.4 health, 0.7 strike, the tier's own temper and
+# three to five at a time, a computer standing in for the player at the campaign's settings
+# won none of their fights, three revives each (bench/campaign_levels, docs/campaign.md).
+GRUNT = dict(hp=0.12, attack=0.25, defense=0.5)
+GRUNT_CALMER = 35
+GRUNT_AT_ONCE = [2, 2, 3]
 # The levels of a campaign (position in it) fought against an army; the rest are single
 # opponents, the last the boss.
 ARMY_LEVELS = [[3, 6], [3, 6], [2, 5, 7], [2, 5, 7], [2, 4, 7]]
-# The first two campaigns' waves are of the small army enemies (their template, the title on
-# the counter); later waves are of the duel species.
-SMALL_ARMY = [("army/raptor_hatchling", "HATCHLING"), ("army/compsognathus", "COMPY"),
-              ("army/dimorphodon", "DIMORPHODON"), ("army/giant", "GIANT")]
+# The first campaigns' waves are of the small army enemies: their template, the title on the
+# counter, and the most of them at once and in a wave (None: as the wave's place says). The
+# giant, heavier than any duel fighter, comes alone and in a short wave: ten of them, four at a
+# time, the computer stand-in for the player (bench/campaign_levels) never knocked one down;
+# twelve hatchlings of the third campaign, four at a time, it beat once in five tries.
+SMALL_ARMY = [("army/raptor_hatchling", "HATCHLING", 3, 8),
+              ("army/compsognathus", "COMPY", None, None),
+              ("army/dimorphodon", "DIMORPHODON", None, None),
+              ("army/giant", "GIANT", 1, 3)]
 SMALL_ARMY_CAMPAIGNS = 3
 ARMY_DIR = "waves"  # content/templates/waves/: the army enemies, written here
 
@@ -79,17 +94,19 @@ def _plan():
                 # One species a wave (its title names the kill counter), its costumes in turn;
                 # larger, more at once and quicker with the campaign and the wave.
                 n = ARMY_LEVELS[c].index(k)
-                size = 4 + 2 * c + 2 * n
+                size, at_once = 4 + 2 * c + 2 * n, 2 + (c + n + 1) // 2
                 if c < SMALL_ARMY_CAMPAIGNS:
-                    small, title = SMALL_ARMY[(c + n) % len(SMALL_ARMY)]
+                    small, title, most, longest = SMALL_ARMY[(c + n) % len(SMALL_ARMY)]
+                    at_once, size = min(at_once, most or at_once), min(size, longest or size)
                     members = [(small, c)] * size
                 else:
                     species = chars[(c + n) % len(chars)]
                     title = species.title
+                    size, at_once = 4 + c + 2 * n, GRUNT_AT_ONCE[n]
                     members = [(species.variants[i % len(species.variants)].template, c)
                                for i in range(size)]
                 plan.append(dict(campaign=c, army=members,
-                                 maxEnemySpawned=2 + (c + n + 1) // 2,
+                                 maxEnemySpawned=at_once,
                                  spawnDelay=round(max(0.6, 2.0 - 0.25 * c - 0.2 * n), 2),
                                  enemyTitle=title))
             else:
@@ -459,8 +476,8 @@ def army_template(tier, costume):
     ai = inst["overrides"][""].setdefault("DinoAI", {})
     ai.update(personality="", difficulty=t["difficulty"])
     if not small:
-        ai.update(aggressiveness=t["aggressiveness"], duckTendency=t["duckTendency"],
-                  jumpTendency=t["jumpTendency"])
+        ai.update(aggressiveness=t["aggressiveness"] - GRUNT_CALMER,
+                  duckTendency=t["duckTendency"], jumpTendency=t["jumpTendency"])
     inst["overrides"][""]["DinoStats"] = {
         "maxHp": round(stats["maxHp"] * t["hp"] * grunt["hp"]),
         "attack": round(stats["attack"] * t["attack"] * grunt["attack"], 1),
