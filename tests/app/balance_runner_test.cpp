@@ -2,32 +2,23 @@
 // back as JSON. Two species and a few seeds keep it short; the counts must add up whatever the
 // roster's tuning.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/game_binary.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct BalanceResult {
-  int code;
-  std::string err;
-};
+using BalanceResult = cc::test::BinaryRun;
 
 BalanceResult Balance(const std::string& args) {
-  const std::string cmd = std::string(CC_GAME_BINARY) + " --balance " + args + " 2>&1 >/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string err;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) err.append(buf, n);
-  const int status = pclose(p);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+  return cc::test::RunGameBinary("--balance " + args);
 }
 
 class BalanceRun : public testing::Test {

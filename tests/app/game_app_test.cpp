@@ -12,28 +12,20 @@
 #include <functional>
 #include <string>
 
+#include "app/game_binary.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using testing::HasSubstr;
 
-struct RunResult {
-  int code;
-  std::string err;  // standard error
-};
+using RunResult = cc::test::BinaryRun;
 
 // `redirectOut` replaces standard output ("" keeps it out of the way in /dev/null).
 RunResult RunGame(const std::string& args, const std::string& redirectOut = "/dev/null",
                   const std::string& env = "") {
-  const std::string cmd = env + " " + std::string(CC_GAME_BINARY) +
-                          " --headless --content " CC_TEST_DATA_DIR "/core --scene Simple " + args +
-                          " 2>&1 >" + redirectOut;
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string err;
-  char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) err.append(buf, n);
-  const int status = pclose(p);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+  return cc::test::RunGameBinary(
+      "--headless --content " CC_TEST_DATA_DIR "/core --scene Simple " + args, redirectOut, env);
 }
 
 std::string DumpedStore(const std::string& store) {
