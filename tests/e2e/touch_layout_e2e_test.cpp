@@ -16,6 +16,7 @@
 #include "platform/input/input.h"
 #include "platform/pref_store.h"
 #include "platform/transform.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/world.h"
 #include "support/test_world.h"
@@ -128,6 +129,50 @@ TEST(TouchLayoutInFight, TwoPlayersLayoutsNeverCrossTheMiddle) {
     }
     EXPECT_TRUE(world->content().errors().empty());
   }
+}
+
+// With the floating stick set, a thumb coming down anywhere in the left half brings the stick
+// there and a drag from that point walks; the stick goes home when the thumb lifts. A strike
+// button lights up under the finger and fades out.
+TEST(TouchLayoutInFight, AFloatingStickAndFlashingButtons) {
+  auto world = test::MakeWorld();
+  world->prefs().SetFloat("FloatingStick", 1);
+  EngineOptions eo;
+  ASSERT_TRUE(InstallEngine(*world, eo));
+  ASSERT_TRUE(world->LoadSceneNow("Duel"));
+  test::Run(*world, 4.3);
+  auto* gm = world->FindObjectOfType<DinoGameManager>();
+  ASSERT_TRUE(gm && gm->fighter1);
+  DinoControl& player = *gm->fighter1.get();
+  RectTransform* base = Widget(*world, "HUD/Controls/StickArea/StickBase");
+  ASSERT_NE(base, nullptr);
+  const Vec2 home = base->screenRect().center();
+  const Vec2 thumb{700, 600};  // the left half, well away from the stick's home
+  Input* input = world->findSystem<Input>();
+  input->FeedTouch(0, TouchPhase::Began, thumb);
+  test::Run(*world, 2.0 / 60);
+  EXPECT_NEAR(base->screenRect().center().x, thumb.x, 0.5f);
+  EXPECT_NEAR(base->screenRect().center().y, thumb.y, 0.5f);
+  input->FeedTouch(0, TouchPhase::Moved, thumb + Vec2{120, 0});
+  test::Run(*world, 0.3);
+  EXPECT_EQ(player.direction, 1) << "walks right from where the thumb came down";
+  input->FeedTouch(0, TouchPhase::Ended, thumb + Vec2{120, 0});
+  test::Run(*world, 2.0 / 60);
+  EXPECT_NEAR(base->screenRect().center().x, home.x, 0.5f);
+
+  RectTransform* flash = Widget(*world, "HUD/Controls/HitDownButton/Flash");
+  ASSERT_NE(flash, nullptr);
+  Image* glow = flash->GetComponent<Image>();
+  ASSERT_NE(glow, nullptr);
+  EXPECT_EQ(glow->color.a, 0) << "dark until pressed";
+  const Vec2 button = Widget(*world, "HUD/Controls/HitDownButton")->screenRect().center();
+  input->FeedTouch(1, TouchPhase::Began, button);
+  test::Run(*world, 1.0 / 60);
+  EXPECT_GT(glow->color.a, 0.5f) << "lit under the finger";
+  input->FeedTouch(1, TouchPhase::Ended, button);
+  test::Run(*world, 0.3);
+  EXPECT_EQ(glow->color.a, 0) << "faded out";
+  EXPECT_TRUE(world->content().errors().empty());
 }
 
 }  // namespace
