@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/anim/animation_system.h"
+#include "platform/audio/audio_clip_library.h"
 #include "platform/audio/audio_system.h"
 #include "platform/input/app_lifecycle.h"
 #include "platform/input/input.h"
@@ -69,6 +70,8 @@ bool InstallEngine(World& world, const EngineOptions& options) {
     return false;
   ArtRasteriser::SetCacheFolder(options.cacheFolder.empty() ? "" : options.cacheFolder + "/art");
   ArtRasteriser::SetWorkers(options.workers);
+  AudioClipLibrary::Instance().SetCacheFolder(
+      options.cacheFolder.empty() ? "" : options.cacheFolder + "/music");
   if (!options.headless) {
     WindowOptions wo;
     wo.width = options.width;

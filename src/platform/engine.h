@@ -16,7 +16,8 @@ struct EngineOptions {
   // Windowed: draw with the GPU (falling back to the software canvas) or the software canvas.
   bool softwareRenderer = false;
   std::string frameStatsFile;  // "" : none; else one JSON line of figures a frame
-  // Where work worth keeping between runs goes (rasterised art); "" : nowhere.
+  // Where work worth keeping between runs goes (rasterised art, synthesised music); "" :
+  // nowhere.
   std::string cacheFolder;
   // Threads that make a scene's art ready while its opening fade hides it; 0: none (all of it
   // is made on the main thread when first shown).

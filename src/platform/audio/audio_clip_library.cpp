@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/audio/audio_synth.h"
+#include "platform/cache_file.h"
 #include "platform/log.h"
 
 namespace cc {
@@ -40,8 +42,8 @@ bool DecodeWav(const std::string& fullPath, std::vector<float>& mono, int& rate,
     return false;
   }
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, 1, format.freq) <
-      0) {
+  if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS, 1,
+                        format.freq) < 0) {
     why = SDL_GetError();
     SDL_FreeWAV(buffer);
     return false;
@@ -99,6 +101,42 @@ void AudioClipLibrary::Report(const std::string& file, const std::string& jsonPa
   }
 }
 
+AudioSynth::Result AudioClipLibrary::Synthesise(const std::string& text) {
+  // This very build of the game made the file: its synthesiser, its sample rate.
+  static const uint64_t build = [] {
+    std::error_code ec;
+    const auto exe = std::filesystem::path("/proc/self/exe");
+    const auto size = std::filesystem::file_size(exe, ec);
+    if (ec) return uint64_t{0};
+    const auto when = std::filesystem::last_write_time(exe, ec).time_since_epoch().count();
+    return ec ? uint64_t{0} : CacheFile::Hash(&when, sizeof when, size);
+  }();
+  if (cacheFolder_.empty() || build == 0) return AudioSynth::RenderText(text);
+  const uint64_t key = CacheFile::Hash(text.data(), text.size(), build);
+  char name[40];
+  std::snprintf(name, sizeof name, "%016llx.pcm", static_cast<unsigned long long>(key));
+  const std::string file = cacheFolder_ + "/" + name;
+  // The length comes first, in a file of its own kind: the samples are read in one go.
+  uint64_t frames = 0;
+  AudioSynth::Result r;
+  if (CacheFile::Read(file + ".len", key, &frames, sizeof frames) &&
+      frames <= static_cast<uint64_t>(AudioSynth::kMaxSeconds * AudioSynth::kSampleRate) + 1) {
+    r.samples.resize(frames);
+    if (CacheFile::Read(file, key, r.samples.data(), frames * sizeof(float))) {
+      r.isMusic = true;
+      return r;
+    }
+  }
+  r = AudioSynth::RenderText(text);
+  // Sound effects are quick to make; music is what a scene waits for.
+  if (r.ok() && r.isMusic) {
+    frames = r.samples.size();
+    CacheFile::Write(file, key, r.samples.data(), frames * sizeof(float));
+    CacheFile::Write(file + ".len", key, &frames, sizeof frames);
+  }
+  return r;
+}
+
 std::unique_ptr<AudioClip> AudioClipLibrary::Load(const std::string& path) {
   const std::filesystem::path full = FullPath(path);
   std::error_code ec;
@@ -111,7 +149,7 @@ std::unique_ptr<AudioClip> AudioClipLibrary::Load(const std::string& path) {
     std::ifstream in(full, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    AudioSynth::Result r = AudioSynth::RenderText(text.str());
+    AudioSynth::Result r = Synthesise(text.str());
     if (!r.ok()) {
       // The synthesiser's errors read "<JSON path>: <what>".
       size_t colon = r.error.find(": ");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_synth.h"
 
 namespace cc {
 
@@ -31,6 +32,10 @@ class AudioClipLibrary {
                                      int& sampleRate, std::string& why)>;
   void SetCompressedDecoder(Decoder d) { decoder_ = std::move(d); }
 
+  // Where synthesised music is kept between runs (one file per description, for this build
+  // of the game: a changed synthesiser makes its own); "" (the default): nowhere.
+  void SetCacheFolder(std::string folder) { cacheFolder_ = std::move(folder); }
+
   // The clip at `path`, loaded on first use. A file that cannot be loaded gives nullptr after
   // one content error naming it; the failure is cached too, so the error is not repeated.
   const AudioClip* Get(const std::string& path);
@@ -40,7 +45,10 @@ class AudioClipLibrary {
   std::unique_ptr<AudioClip> Load(const std::string& path);
   void Report(const std::string& file, const std::string& jsonPath, const std::string& message);
 
-  std::string root_;
+  // A description's music: from the cache folder, else synthesised (and kept there).
+  AudioSynth::Result Synthesise(const std::string& text);
+
+  std::string root_, cacheFolder_;
   ErrorSink sink_;
   Decoder decoder_;
   std::unordered_map<std::string, std::unique_ptr<AudioClip>> cache_;

@@ -15,38 +15,16 @@
 #include <thread>
 #include <unordered_map>
 
-#include <unistd.h>
-
+#include "platform/cache_file.h"
 #include "platform/log.h"
 #include "platform/render/sprite.h"
 
 namespace cc {
 namespace {
 
-constexpr char kMagic[8] = {'C', 'C', 'A', 'R', 'T', '1', '\n', '\0'};
-struct FileHeader {
-  char magic[8];
-  uint32_t w, h;
-  uint64_t content;   // hash of the SVG's bytes
-  uint64_t checksum;  // of the pixels
-};
-
 uint64_t HashBytes(const unsigned char* p, size_t n) {
   uint64_t h = 1469598103934665603ull;
   for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  return h;
-}
-
-// Eight bytes a step: a damaged cache file of a large layer is found in a few milliseconds.
-uint64_t Checksum(const std::vector<uint32_t>& px) {
-  uint64_t h = 0x9e3779b97f4a7c15ull ^ px.size();
-  size_t i = 0;
-  for (; i + 1 < px.size(); i += 2) {
-    const uint64_t v = px[i] | static_cast<uint64_t>(px[i + 1]) << 32;
-    h = (h ^ v) * 0x100000001b3ull;
-    h ^= h >> 29;
-  }
-  if (i < px.size()) h = (h ^ px[i]) * 0x100000001b3ull;
   return h;
 }
 
@@ -102,58 +80,10 @@ std::string CachePath(const std::string& folder, const Key& k) {
   return folder + "/" + name;
 }
 
-// False when the file is not there; damaged files are reported and removed.
-bool ReadCached(const std::string& path, const Key& k, ArtRasteriser::Image& out) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  FileHeader hd{};
-  std::string why;
-  const size_t n = static_cast<size_t>(k.w) * k.h;
-  if (std::fread(&hd, sizeof hd, 1, f) != 1 || std::memcmp(hd.magic, kMagic, 8) != 0) {
-    why = "not an image of this cache";
-  } else if (hd.w != static_cast<uint32_t>(k.w) || hd.h != static_cast<uint32_t>(k.h) ||
-             hd.content != k.content) {
-    why = "holds another image";
-  } else {
-    out.px.resize(n);
-    if (std::fread(out.px.data(), 4, n, f) != n || std::fgetc(f) != EOF)
-      why = "cut short or too long";
-    else if (Checksum(out.px) != hd.checksum)
-      why = "its pixels do not match their checksum";
-  }
-  std::fclose(f);
-  if (why.empty()) {
-    out.w = k.w;
-    out.h = k.h;
-    return true;
-  }
-  Log::Warning("art cache " + path + ": " + why + "; it is made again");
-  std::error_code ec;
-  std::filesystem::remove(path, ec);
-  out = {};
-  return false;
-}
-
-void WriteCached(const std::string& folder, const Key& k, const ArtRasteriser::Image& img) {
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  const std::string path = CachePath(folder, k);
-  // Written aside and renamed into place: a reader never sees half a file.
-  const std::string tmp = path + ".part" + std::to_string(getpid()) + "_" +
-                          std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id()));
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return;  // a read-only or full disk only costs the next start its head start
-  FileHeader hd{};
-  std::memcpy(hd.magic, kMagic, 8);
-  hd.w = static_cast<uint32_t>(img.w);
-  hd.h = static_cast<uint32_t>(img.h);
-  hd.content = k.content;
-  hd.checksum = Checksum(img.px);
-  bool ok = std::fwrite(&hd, sizeof hd, 1, f) == 1 &&
-            std::fwrite(img.px.data(), 4, img.px.size(), f) == img.px.size();
-  ok = std::fclose(f) == 0 && ok;
-  if (ok) std::filesystem::rename(tmp, path, ec);
-  if (!ok || ec) std::filesystem::remove(tmp, ec);
+uint64_t FileKey(const Key& k) {
+  const uint64_t parts[2] = {k.content,
+                             static_cast<uint64_t>(k.w) << 32 | static_cast<uint32_t>(k.h)};
+  return CacheFile::Hash(parts, sizeof parts);
 }
 
 // One image being made ahead.
@@ -168,9 +98,17 @@ struct Job {
 bool Make(const Key& k, const std::vector<unsigned char>& bytes, const std::string& folder,
           ArtRasteriser::Image& out, std::string& why) {
   const std::string path = folder.empty() ? std::string() : CachePath(folder, k);
-  if (!path.empty() && ReadCached(path, k, out)) return true;
+  if (!path.empty()) {
+    out.px.resize(static_cast<size_t>(k.w) * k.h);
+    if (CacheFile::Read(path, FileKey(k), out.px.data(), out.px.size() * 4)) {
+      out.w = k.w;
+      out.h = k.h;
+      return true;
+    }
+    out = {};
+  }
   if (!RasteriseSvg(bytes, k.w, k.h, out, why)) return false;
-  if (!path.empty()) WriteCached(folder, k, out);
+  if (!path.empty()) CacheFile::Write(path, FileKey(k), out.px.data(), out.px.size() * 4);
   return true;
 }
 

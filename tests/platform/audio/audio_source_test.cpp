@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/audio_clip_library.h"
+#include "platform/audio/audio_synth.h"
 #include "platform/audio/audio_system.h"
 #include "platform/content_loader.h"
 #include "platform/log.h"
@@ -278,6 +279,55 @@ TEST(AudioDeviceTest, OpensMixesInRealTimeAndDecodesOgg) {
   } else {
     unsetenv("SDL_AUDIODRIVER");
   }
+}
+
+}  // namespace
+}  // namespace cc
+
+namespace cc {
+namespace {
+
+// Music kept in the cache folder plays back the very samples the synthesiser made, and a
+// damaged file there is said once and made again.
+TEST(MusicCache, KeptMusicIsTheSynthesisedMusicAndADamagedFileIsMadeAgain) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "cc_music_cache_test";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "music");
+  const std::string music = R"({"tempo": 120, "loopBeats": 4,
+      "instruments": {"lead": {"layers": [{}]}}, "patterns": {"p": "C4 . E4 ."},
+      "tracks": [{"instrument": "lead", "sequence": ["p"]}]})";
+  // Each copy has a path of its own, so the library cannot hand back the clip it holds.
+  auto copy = [&](const std::string& name) {
+    const fs::path p = dir / "music" / name;
+    std::ofstream(p) << music;
+    return p.string();
+  };
+  AudioClipLibrary& lib = AudioClipLibrary::Instance();
+  const AudioSynth::Result made = AudioSynth::RenderText(music);
+  ASSERT_TRUE(made.ok());
+  lib.SetCacheFolder((dir / "cache").string());
+  const AudioClip* first = lib.Get(copy("a.json"));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->samples(), made.samples);
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(dir / "cache"))
+    files += e.path().extension() == ".pcm";
+  EXPECT_EQ(files, 1);
+
+  const AudioClip* kept = lib.Get(copy("b.json"));
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->samples(), made.samples);
+
+  for (const auto& e : fs::directory_iterator(dir / "cache"))
+    if (e.path().extension() == ".pcm") fs::resize_file(e.path(), fs::file_size(e.path()) - 100);
+  LogCapture log;
+  const AudioClip* again = lib.Get(copy("c.json"));
+  lib.SetCacheFolder("");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->samples(), made.samples);
+  EXPECT_EQ(log.Count("is made again", LogLevel::Warning), 1);
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_P(DamagedCache, IsSaidOnceAndMadeAgain) {
   LogCapture log;
   const ArtRasteriser::Image got = Make(2.f);
   EXPECT_EQ(got.px, want.px);
-  EXPECT_EQ(log.Count("art cache", LogLevel::Warning), 1);
+  EXPECT_EQ(log.Count("is made again", LogLevel::Warning), 1);
   log.Clear();
   EXPECT_EQ(Make(2.f).px, want.px);
   EXPECT_EQ(log.lines().size(), 0u) << "the file was written again whole";

@@ -1,0 +1,80 @@
+#include "platform/cache_file.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "platform/log.h"
+
+namespace cc {
+namespace {
+
+constexpr char kMagic[8] = {'C', 'C', 'C', 'A', 'C', 'H', '1', '\n'};
+struct Header {
+  char magic[8];
+  uint64_t key;
+  uint64_t bytes;
+  uint64_t checksum;
+};
+
+}  // namespace
+
+uint64_t CacheFile::Hash(const void* data, size_t bytes, uint64_t seed) {
+  // Eight bytes a step: a damaged file of a large image is found in a few milliseconds.
+  const auto* p = static_cast<const unsigned char*>(data);
+  uint64_t h = 0x9e3779b97f4a7c15ull ^ seed ^ bytes;
+  size_t i = 0;
+  for (; i + 8 <= bytes; i += 8) {
+    uint64_t v;
+    std::memcpy(&v, p + i, 8);
+    h = (h ^ v) * 0x100000001b3ull;
+    h ^= h >> 29;
+  }
+  for (; i < bytes; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+  return h;
+}
+
+bool CacheFile::Read(const std::string& path, uint64_t key, void* out, size_t bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  Header hd{};
+  std::string why;
+  if (std::fread(&hd, sizeof hd, 1, f) != 1 || std::memcmp(hd.magic, kMagic, 8) != 0)
+    why = "not a file of this cache";
+  else if (hd.key != key || hd.bytes != bytes)
+    why = "holds something else";
+  else if (std::fread(out, 1, bytes, f) != bytes || std::fgetc(f) != EOF)
+    why = "cut short or too long";
+  else if (Hash(out, bytes) != hd.checksum)
+    why = "its bytes do not match their checksum";
+  std::fclose(f);
+  if (why.empty()) return true;
+  Log::Warning("cache " + path + ": " + why + "; it is made again");
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  return false;
+}
+
+void CacheFile::Write(const std::string& path, uint64_t key, const void* data, size_t bytes) {
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  const std::string tmp = path + ".part" + std::to_string(getpid()) + "_" +
+                          std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id()));
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) return;
+  Header hd{};
+  std::memcpy(hd.magic, kMagic, 8);
+  hd.key = key;
+  hd.bytes = bytes;
+  hd.checksum = Hash(data, bytes);
+  bool ok = std::fwrite(&hd, sizeof hd, 1, f) == 1 && std::fwrite(data, 1, bytes, f) == bytes;
+  ok = std::fclose(f) == 0 && ok;
+  if (ok) std::filesystem::rename(tmp, path, ec);
+  if (!ok || ec) std::filesystem::remove(tmp, ec);
+}
+
+}  // namespace cc
