@@ -31,8 +31,7 @@ bool Same(Color a, Color b) {
 }
 }  // namespace
 
-void HitFeedback::HitLanded(World& world, Vec3 at, const DinoStats& victim,
-                            const GameObject* attacker) {
+void HitFeedback::HitLanded(World& world, Vec3 at, DinoStats& victim, const GameObject* attacker) {
   if (HitFeedback* f = world.FindObjectOfType<HitFeedback>()) f->OnHit(at, victim, attacker);
 }
 
@@ -54,7 +53,7 @@ float HitFeedback::Next() {
   return static_cast<float>(sequence_ >> 8) / 16777216.f;
 }
 
-void HitFeedback::OnHit(Vec3 at, const DinoStats& victim, const GameObject* attacker) {
+void HitFeedback::OnHit(Vec3 at, DinoStats& victim, const GameObject* attacker) {
   const DinoStats::HitOutcome& outcome = victim.lastHit();
   if (!outcome.applied) return;  // a blow on a fighter already down shows nothing more
   ++hits_;
@@ -96,8 +95,7 @@ void HitFeedback::OnHit(Vec3 at, const DinoStats& victim, const GameObject* atta
     if (auto* r = b->GetComponent<SpriteRenderer>()) r->color = Times(r->color, colour);
   }
 
-  StartFlash(const_cast<GameObject&>(victim.gameObject()),
-             j.kind == Kind::Shielded ? shieldTint : hitTint);
+  StartFlash(victim.gameObject(), j.kind == Kind::Shielded ? shieldTint : hitTint);
 
   const float amp = j.knockOut ? knockOutShake : j.heavy ? heavyShake : 0.f;
   const float time = j.knockOut ? knockOutShakeTime : heavyShakeTime;

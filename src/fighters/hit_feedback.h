@@ -60,7 +60,7 @@ class HitFeedback : public Component {
   // A blow at `at` took effect on `victim` (its lastHit() says how), struck by `attacker` (the
   // fighter or a projectile's thrower; may be null). Nothing happens without a HitFeedback in
   // the scene.
-  static void HitLanded(World& world, Vec3 at, const DinoStats& victim, const GameObject* attacker);
+  static void HitLanded(World& world, Vec3 at, DinoStats& victim, const GameObject* attacker);
   // A fighter's feet came down on the ground at `feet`.
   static void Landed(World& world, Vec3 feet);
 
@@ -77,7 +77,7 @@ class HitFeedback : public Component {
     float left = 0;
   };
 
-  void OnHit(Vec3 at, const DinoStats& victim, const GameObject* attacker);
+  void OnHit(Vec3 at, DinoStats& victim, const GameObject* attacker);
   void OnLanding(Vec3 feet);
   void StartFlash(GameObject& fighter, Color tint);
   void StepFlash(Flash& f, float dt);

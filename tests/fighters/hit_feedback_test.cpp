@@ -57,16 +57,25 @@ TEST_F(HitFeedbackTest, EachBlowIsJudgedAndShownByItsKindAndWeight) {
     bool shield;
     float damage;
     bool killing;
+    bool skill;  // the striker is in its skill
     HitFeedback::Kind kind;
     bool heavy;
     int sparks;
   };
   const Case cases[] = {
-      {"plain", false, 30, false, HitFeedback::Kind::Normal, false, 7},
-      {"heavy", false, 80, false, HitFeedback::Kind::Normal, true, 13},
-      {"on the shield", true, 80, false, HitFeedback::Kind::Shielded, true, 13},
-      {"knock-out", false, 30, true, HitFeedback::Kind::Normal, true, 13},
+      {"plain", false, 30, false, false, HitFeedback::Kind::Normal, false, 7},
+      {"heavy", false, 80, false, false, HitFeedback::Kind::Normal, true, 13},
+      {"on the shield", true, 80, false, false, HitFeedback::Kind::Shielded, true, 13},
+      {"a skill's", false, 30, false, true, HitFeedback::Kind::Skill, true, 13},
+      {"a skill's on the shield", true, 30, false, true, HitFeedback::Kind::Shielded, false, 7},
+      {"knock-out", false, 30, true, false, HitFeedback::Kind::Normal, true, 13},
   };
+  // An animator held in the skill state, lent to the striker for the skill's blows.
+  auto* inSkill = w->CreateObject("InSkill")->AddComponent<Animator>();
+  inSkill->controller.path = "anim/skill_pose.controller.json";
+  w->Frame(1.f / 60.f);
+  ASSERT_TRUE(inSkill->IsInState(HitFeedback::kSkillState));
+  Animator* own = Control(attacker).anim.get();
   for (const Case& c : cases) {
     DinoStats& s = Stats(victim);
     s.curHp = c.killing ? 10 : s.maxHp;
@@ -75,13 +84,22 @@ TEST_F(HitFeedbackTest, EachBlowIsJudgedAndShownByItsKindAndWeight) {
     s.defense = 0;
     s.shieldBonus = 0;
     const Color before = Part()->color;
+    Control(attacker).anim = c.skill ? inSkill : own;
     Blow(c.damage);
+    Control(attacker).anim = own;
     const HitFeedback::Judged& j = feedback->lastHit();
     EXPECT_EQ(j.kind, c.kind) << c.name;
     EXPECT_EQ(j.heavy, c.heavy) << c.name;
     EXPECT_EQ(j.knockOut, c.killing) << c.name;
     w->Frame(1.f / 60.f);
     EXPECT_EQ(CountLive("Spark"), c.sparks) << c.name;
+    const Color kindColor = c.kind == HitFeedback::Kind::Shielded ? feedback->shieldColor
+                            : c.kind == HitFeedback::Kind::Skill  ? feedback->skillColor
+                                                                  : feedback->normalColor;
+    for (Spark* p : w->FindObjectsOfType<Spark>()) {
+      const Color got = p->spriteren->color;
+      EXPECT_EQ(Vec3(got.r, got.g, got.b), Vec3(kindColor.r, kindColor.g, kindColor.b)) << c.name;
+    }
     EXPECT_NE(Part()->color.g, before.g) << c.name << ": the struck fighter is tinted";
     EXPECT_EQ(cam->viewOffset.x != 0 || cam->viewOffset.y != 0, c.heavy) << c.name;
     Run(1.0);  // sparks gone, tint faded, view still
