@@ -50,6 +50,8 @@ done
   --at 1.0 >/dev/null 2>>"$LOG"
 "$BIN" --headless --scene Settings --prefs :memory: --screenshot "$OUT/settings.png" --at 1.0 \
   >/dev/null 2>>"$LOG"
+"$BIN" --headless --scene Controls --prefs :memory: --screenshot "$OUT/controls.png" --at 1.0 \
+  >/dev/null 2>>"$LOG"
 # The fight on five shapes of screen: the 16:9 view stays whole (a tall screen shows more of the
 # arena's sky and earth) and the interface keeps its 1920x1080 layout inside the window.
 mkdir -p "$OUT/shapes"

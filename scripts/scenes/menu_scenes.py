@@ -503,7 +503,7 @@ def settings_scene():
                     [show(reset, True)], "#ffb3a8", 40),
         controls_button(rect((0.5, 0.5), (0, -375), (440, 100)), base, 0, return_scene="Settings"),
         label("Note", "Reset progress clears the campaign, unlocks, records and duel choices;"
-              " volumes and camera stay.", 24, rect((0.5, 0.5), (0, -290), (1100, 40)), CREAM,
+              " volumes, camera and controls stay.", 24, rect((0.5, 0.5), (0, -290), (1100, 40)), CREAM,
               INK),
     ])
     reset_panel = obj("ResetPanel", [stretch()], [

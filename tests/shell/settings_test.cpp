@@ -162,6 +162,9 @@ TEST_F(SettingTest, ResetProgressZeroesIntsAndStringsAndKeepsTheFloats) {
   prefs.SetString("enemySpawned", "0;1");
   prefs.SetFloat("MusicVolumeSetting", 0.25f);
   prefs.SetFloat(kKey, 1);
+  // The touch layouts are settings kept as text.
+  prefs.SetString("touchLayout", "{\"version\":1}");
+  prefs.SetString("touchLayoutP2", "{\"version\":1}");
   GameObject* g = world->CreateObject("Reset");
   g->AddComponent<ProgressReset>()->ResetProgress();
   for (const char* k : {"level3", "FirstTimeSetting", "DuelPlayerID"}) {
@@ -171,6 +174,8 @@ TEST_F(SettingTest, ResetProgressZeroesIntsAndStringsAndKeepsTheFloats) {
   EXPECT_EQ(prefs.GetString("enemySpawned"), "");
   EXPECT_EQ(prefs.GetFloat("MusicVolumeSetting"), 0.25f);
   EXPECT_EQ(prefs.GetFloat(kKey), 1);
+  EXPECT_EQ(prefs.GetString("touchLayout"), "{\"version\":1}");
+  EXPECT_EQ(prefs.GetString("touchLayoutP2"), "{\"version\":1}");
 }
 
 }  // namespace
