@@ -47,11 +47,15 @@ void CollectStems(const nlohmann::json& j, std::set<std::string>& out) {
 std::vector<std::string> GameKeys(const std::string& root) {
   using namespace cc::prefkeys;
   std::set<std::string> keys = {
-      std::string(kTargetLevel),  std::string(kFirstTime),      std::string(kEnemySpawned),
-      std::string(kMaxSpawned),   std::string(kSpawnDelay),     std::string(kEnemyTitle),
-      std::string(kBackgroundId), std::string(kDuelPlayer),     std::string(kDuelEnemy),
-      std::string(kTopCombo),     std::string(kSuperheroKills), std::string(kSfxVolume),
-      std::string(kMusicVolume),  std::string(kCameraMovement)};
+      std::string(kTargetLevel), std::string(kFirstTime), std::string(kEnemySpawned),
+      std::string(kMaxSpawned), std::string(kSpawnDelay), std::string(kEnemyTitle),
+      std::string(kBackgroundId), std::string(kDuelPlayer), std::string(kDuelEnemy),
+      std::string(kTopCombo), std::string(kSuperheroKills), std::string(kSfxVolume),
+      std::string(kMusicVolume), std::string(kCameraMovement),
+      // The touch layouts are JSON text the fight scenes and the controls page parse.
+      std::string(kTouchLayoutOnePlayer), std::string(kTouchLayoutLeftHalf),
+      std::string(kTouchLayoutRightHalf), std::string(kFloatingStick), std::string(kRumble),
+      std::string(kControlsReturnScene), std::string(kControlsView)};
   for (int n = 0; n <= 12; ++n) keys.insert(LevelKey(n));
   std::set<std::string> stems;
   for (const char* dir : {"scenes", "templates", "levels"}) {
