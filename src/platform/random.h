@@ -1,6 +1,8 @@
 #pragma once
 // The one seedable generator of a world. Every gameplay draw goes through it so a seeded
 // headless run replays exactly.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace cc {
@@ -14,6 +16,13 @@ class Random {
   // Uniform over [a, b].
   float Range(float a, float b);
   float Value();  // [0, 1)
+
+  // The generator's whole state, so a replay can resume the stream where a recording found it.
+  using State = std::array<uint64_t, 4>;
+  State state() const { return {s_[0], s_[1], s_[2], s_[3]}; }
+  void SetState(const State& s) {
+    for (int i = 0; i < 4; ++i) s_[i] = s[static_cast<size_t>(i)];
+  }
 
  private:
   uint64_t Next();

@@ -84,6 +84,20 @@ void World::SetTimeScale(float s) {
   timeScale_ = s;
 }
 
+World::Clock World::clock() const {
+  return {time_, unscaledTime_, fixedTime_, accumulator_, timeScale_, frameCount_};
+}
+
+void World::RestoreClock(const Clock& c) {
+  time_ = c.time;
+  unscaledTime_ = c.unscaledTime;
+  fixedTime_ = c.fixedTime;
+  accumulator_ = c.accumulator;
+  SetTimeScale(c.timeScale);
+  frameCount_ = c.frameCount;
+  UpdateClock();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Objects
 
@@ -488,6 +502,7 @@ bool World::LoadSceneNow(const std::string& name) {
     return false;
   }
   UnloadScene();
+  for (auto& [t, s] : systems_) s->OnSceneBuilding(*this, name);
   std::vector<GameObject*> newRoots;
   loader_->BuildScene(name, newRoots);
   sceneName_ = name;

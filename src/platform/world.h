@@ -88,6 +88,15 @@ class World {
   double unscaledTime() const { return unscaledTime_; }
   float timeScale() const { return timeScale_; }
   void SetTimeScale(float s);
+  // The whole clock, so a replay starts its scene at the very times and frame count of the
+  // recording (frame routines count frames; timers and the physics step phase hang on times).
+  struct Clock {
+    double time = 0, unscaledTime = 0, fixedTime = 0, accumulator = 0;
+    float timeScale = 1;
+    int64_t frameCount = 0;
+  };
+  Clock clock() const;
+  void RestoreClock(const Clock& c);
   static constexpr float kFixedDeltaTime = 0.02f;
   float fixedDeltaTime() const { return kFixedDeltaTime; }
   int64_t frameCount() const { return frameCount_; }

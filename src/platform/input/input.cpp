@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <string>
 
 #include "platform/input/scripted_input.h"
@@ -80,9 +81,11 @@ Input& Input::Install(World& world) {
 }
 
 Input::Input(World& world) : world_(world) {
+  static_assert(kMaxGamepads == 2 && kMouseButtons == 3, "InputSnapshot holds two pads");
   touches_.reserve(8);
   queue_.reserve(32);
   work_.reserve(32);
+  fed_.reserve(32);
 }
 
 Input::~Input() = default;
@@ -268,6 +271,95 @@ void Input::FeedReleaseAll() {
   queue_.push_back(Event(Event::Kind::ReleaseAll));
 }
 
+void Input::Feed(const InputEvent& e) {
+  const bool finite = std::isfinite(e.position.x) && std::isfinite(e.position.y);
+  switch (e.kind) {
+    case Event::Kind::Touch:
+      if (finite) FeedTouch(e.a, e.phase, e.position);
+      return;
+    case Event::Kind::MouseMove:
+      if (finite) FeedMouseMove(e.position);
+      return;
+    case Event::Kind::MouseButton:
+      if (finite) FeedMouseButton(e.a, e.down, e.position);
+      return;
+    case Event::Kind::Wheel:
+      if (finite) FeedMouseWheel(e.position);
+      return;
+    case Event::Kind::Key:
+      if (e.a >= 0 && e.a < kKeyCount) FeedKey(static_cast<Key>(e.a), e.down);
+      return;
+    case Event::Kind::PadConnect:
+      FeedGamepadConnected(e.a, e.down);
+      return;
+    case Event::Kind::PadButton:
+      FeedGamepadButton(e.a, e.b, e.down);
+      return;
+    case Event::Kind::PadAxis:
+      if (std::isfinite(e.value)) FeedGamepadAxis(e.a, e.b, e.value);
+      return;
+    case Event::Kind::ReleaseAll:
+      FeedReleaseAll();
+      return;
+  }
+}
+
+InputSnapshot Input::Snapshot() const {
+  InputSnapshot s;
+  s.touches = touches_;
+  s.fingerOrder = fingerOrder_;
+  s.keys = keys_;
+  s.mouse = mouse_;
+  for (int i = 0; i < kMaxGamepads; ++i) {
+    s.pads[i].connected = pads_[i].connected;
+    s.pads[i].held = pads_[i].held;
+    std::copy(std::begin(pads_[i].axes), std::end(pads_[i].axes), s.pads[i].axes);
+  }
+  s.pointer = pointer_;
+  s.mouseScreen = mouseScreen_;
+  s.mousePresent = mousePresent_;
+  s.mouseActsAsTouch = mouseActsAsTouch;
+  s.gamepadBOnBack = gamepadBOnBack;
+  s.deferred = deferred_;
+  s.screen = screen_;
+  return s;
+}
+
+void Input::Restore(const InputSnapshot& s) {
+  touches_ = s.touches;
+  fingerOrder_ = s.fingerOrder;
+  keys_ = s.keys;
+  mouse_ = s.mouse;
+  keysDown_.reset();
+  keysUp_.reset();
+  keysUsed_.reset();
+  mouseDown_.reset();
+  mouseUp_.reset();
+  for (int i = 0; i < kMaxGamepads; ++i) {
+    pads_[i] = Pad{};
+    pads_[i].connected = s.pads[i].connected;
+    pads_[i].held = s.pads[i].held;
+    std::copy(std::begin(s.pads[i].axes), std::end(s.pads[i].axes), pads_[i].axes);
+  }
+  pointer_ = s.pointer;
+  mouseScreen_ = s.mouseScreen;
+  mousePresent_ = s.mousePresent;
+  mouseActsAsTouch = s.mouseActsAsTouch;
+  gamepadBOnBack = s.gamepadBOnBack;
+  deferred_.clear();
+  for (const InputEvent& e : s.deferred) {
+    // Only events Feed would take; the rest could index past the tables.
+    const size_t before = queue_.size();
+    Feed(e);
+    if (queue_.size() > before) {
+      deferred_.push_back(queue_.back());
+      queue_.pop_back();
+    }
+  }
+  screen_ = s.screen;
+  queue_.clear();
+}
+
 // --- the frame ---
 
 void Input::OnInput(World& world) {
@@ -300,6 +392,7 @@ void Input::Commit() {
   work_.insert(work_.end(), deferred_.begin(), deferred_.end());
   work_.insert(work_.end(), queue_.begin(), queue_.end());
   deferred_.clear();
+  fed_.assign(queue_.begin(), queue_.end());
   queue_.clear();
   for (size_t i = 0; i < work_.size(); ++i) {
     if (!Apply(work_[i])) {

@@ -141,6 +141,50 @@ enum class GamepadButton : int {
 // Sticks read −1..1 with y up (pushing a stick up gives a positive value); triggers 0..1.
 enum class GamepadAxis : int { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 
+// One raw event as fed into the Input service, before the frame commits it.
+struct InputEvent {
+  enum class Kind : uint8_t {
+    Touch,
+    MouseMove,
+    MouseButton,
+    Wheel,
+    Key,
+    PadConnect,
+    PadButton,
+    PadAxis,
+    ReleaseAll
+  };
+  InputEvent() = default;
+  explicit InputEvent(Kind k) : kind(k) {}
+  Kind kind = Kind::Touch;
+  TouchPhase phase = TouchPhase::Began;
+  bool down = false;
+  int a = 0, b = 0;  // finger / button / key / pad, axis / button
+  float value = 0;
+  Vec2 position;
+};
+
+// What the service holds between two frames (fingers, held keys, buttons, sticks, the pointer,
+// events still waiting), so a replay can start exactly where a recording began.
+struct InputSnapshot {
+  struct PadState {
+    bool connected = false;
+    std::bitset<static_cast<int>(GamepadButton::Count)> held;
+    float axes[static_cast<int>(GamepadAxis::Count)] = {};
+  };
+  std::vector<Touch> touches;
+  std::vector<int> fingerOrder;
+  std::bitset<static_cast<int>(Key::Count)> keys;
+  std::bitset<3> mouse;
+  PadState pads[2];
+  Vec2 pointer, mouseScreen;
+  bool mousePresent = false;
+  bool mouseActsAsTouch = true;
+  bool gamepadBOnBack = false;
+  std::vector<InputEvent> deferred;
+  Vec2 screen{1920, 1080};
+};
+
 class Input : public EngineSystem {
  public:
   static constexpr int kMouseFingerId = -1;
@@ -216,6 +260,14 @@ class Input : public EngineSystem {
   void FeedGamepadAxis(int pad, int axis, float value);
   // Focus lost: every finger is canceled, every key, mouse and gamepad button released.
   void FeedReleaseAll();
+  // Any raw event (a replay's); one out of range or not finite is dropped.
+  void Feed(const InputEvent& e);
+  // The raw events this frame's input phase took in, in arrival order (recorded by replays).
+  const std::vector<InputEvent>& fedThisFrame() const { return fed_; }
+
+  // --- replays ---
+  InputSnapshot Snapshot() const;
+  void Restore(const InputSnapshot& s);
 
   // --- scripted input ---
   // Replays the script's events into this service at their times (see scripted_input.h).
@@ -229,26 +281,7 @@ class Input : public EngineSystem {
   void OnInput(World& world) override;
 
  private:
-  struct Event {
-    enum class Kind : uint8_t {
-      Touch,
-      MouseMove,
-      MouseButton,
-      Wheel,
-      Key,
-      PadConnect,
-      PadButton,
-      PadAxis,
-      ReleaseAll
-    };
-    explicit Event(Kind k) : kind(k) {}
-    Kind kind;
-    TouchPhase phase = TouchPhase::Began;
-    bool down = false;
-    int a = 0, b = 0;  // finger / button / key / pad, axis / button
-    float value = 0;
-    Vec2 position;
-  };
+  using Event = InputEvent;
   struct Pad {
     bool connected = false;
     std::bitset<static_cast<int>(GamepadButton::Count)> held, down, up, used;
@@ -274,6 +307,7 @@ class Input : public EngineSystem {
   Vec2 screen_{1920, 1080};
   bool mousePresent_ = false;
   std::vector<Event> work_;
+  std::vector<Event> fed_;
   std::unique_ptr<ScriptedInput> script_;
   RumbleSink rumbleSink_;
   size_t scriptNext_ = 0;

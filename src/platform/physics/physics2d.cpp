@@ -464,6 +464,13 @@ Physics2D::~Physics2D() {
   }
 }
 
+void Physics2D::OnSceneBuilding(World& world, const std::string&) {
+  if (!impl_->bodies.empty() || !impl_->colliders.empty()) return;
+  const b2Vec2 g = impl_->b2.GetGravity();
+  impl_ = std::make_unique<Impl>(world);
+  impl_->b2.SetGravity(g);
+}
+
 Physics2D& Physics2D::Install(World& world) {
   if (Physics2D* p = world.findSystem<Physics2D>()) return *p;
   return world.AddSystem(std::make_unique<Physics2D>(world));

@@ -45,6 +45,10 @@ class Physics2D final : public EngineSystem {
                        std::vector<Collider2D*>& results) const;
 
   void OnPhysicsStep(World& world, float dt) override;
+  // A scene that starts with no body or collider left starts on a fresh physics world, so its
+  // simulation does not depend on what earlier scenes added and removed (Box2D's contact order
+  // follows its broad-phase tree, which keeps the shape of past scenes).
+  void OnSceneBuilding(World& world, const std::string& name) override;
 
   // The Box2D world behind the service, read by benchmarks that step a bare copy of it.
   const b2World& box2dWorld() const;
