@@ -29,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (cl) {
     const std::set<std::string> numeric = {"--seconds", "--at",      "--seed",
                                            "--size",    "--set-int", "--set-float"};
-    const std::set<std::string> text = {"--scene",      "--prefs",      "--input",
-                                        "--trace",      "--screenshot", "--content",
-                                        "--set-string", "--renderer",   "--frame-stats"};
+    const std::set<std::string> text = {"--scene",       "--prefs",   "--input",      "--trace",
+                                        "--screenshot",  "--content", "--set-string", "--renderer",
+                                        "--frame-stats", "--record",  "--replay"};
     for (size_t i = 0; i + 1 < args.size(); ++i) {
       const std::string& a = args[i];
       if (text.count(a)) {

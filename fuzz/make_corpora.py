@@ -81,6 +81,9 @@ lines = [
     ["--seconds", "1e7", "--seed", "18446744073709551615"],
     ["--headless", "--seconds", "0x10", "--at", "inf"],
     ["--set-float", "k=0x1p4", "--set-int", "k=0x10", "--size", "0x10x0x10", "--seed", " 7"],
+    ["--headless", "--scene", "Duel", "--seconds", "5", "--record", "r.ccreplay"],
+    ["--replay", "r.ccreplay", "--verify"],
+    ["--verify"],
 ]
 for i, args in enumerate(lines):
     put(d, f"line{i}", b"\x00".join(a.encode() for a in args))
@@ -177,6 +180,10 @@ for scene in range(4):
     # Ids far outside their lists, in both widths, and a NaN volume.
     put(d, f"scene{scene}_odd", bytes([scene, 5, 0, 0x7F, 9, 4]) + struct.pack("<i", -2**31)
         + bytes([11, 1]) + struct.pack("<f", float("nan")) + bytes([3, 2, 3]) + b"1;x")
+
+# Seeds that are real files of the game (a recorded replay): kept in seeds/<target>/.
+for seed in sorted((pathlib.Path(__file__).resolve().parent / "seeds").glob("*/*")):
+    put(target(seed.parent.name), "seed_" + seed.name, seed.read_bytes())
 
 # Inputs that once found a fault stay in the seeds for good.
 for reg in sorted((pathlib.Path(__file__).resolve().parent / "regressions").glob("*/*")):

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Checks the include order between the top-level folders of src/.
 
-platform < common < fighters < fight < progression, menus, shell < app: a folder includes only
-itself and folders before it. progression, menus and shell stand side by side; one of them may
-build on another, but never both ways round. A lower folder that must reach a higher one defines
+platform < common < fighters < fight < replay, progression, menus, shell < app: a folder
+includes only itself and folders before it. replay, progression, menus and shell stand side by
+side; one of them may build on another, but never both ways round. A lower folder that must reach a higher one defines
 a small interface that the higher one implements.
 
 Usage: check_layers.py [SRC_DIR]; prints every offending include and exits 1 if there is one.
@@ -13,7 +13,7 @@ import re
 import sys
 
 RANK = {"platform": 0, "common": 1, "fighters": 2, "fight": 3,
-        "progression": 4, "menus": 4, "shell": 4, "app": 5}
+        "replay": 4, "progression": 4, "menus": 4, "shell": 4, "app": 5}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z0-9_]+)/')
 
 

@@ -34,7 +34,9 @@ const char* CommandLine::Usage() {
   return "usage: cretaclash [--headless] [--scene NAME] [--seconds S] [--seed N] "
          "[--prefs PATH|:memory:] [--set-int K=V] [--set-float K=V] [--set-string K=V] "
          "[--input FILE] [--trace FILE] [--dump-prefs] [--screenshot FILE --at S] [--size WxH] "
-         "[--content DIR] [--verbose] [--renderer gpu|software] [--frame-stats FILE]\n"
+         "[--content DIR] [--verbose] [--renderer gpu|software] [--frame-stats FILE] "
+         "[--record FILE]\n"
+         "       cretaclash --replay FILE --verify [--content DIR]\n"
          "       cretaclash --balance --out FILE.json [--seeds N] [--difficulty D] "
          "[--right-difficulty D] "
          "[--species A,B,...] [--jobs J] [--content DIR]";
@@ -45,7 +47,8 @@ std::vector<std::pair<std::string, std::string>> CommandLine::Outputs() const {
   for (const auto& [flag, path] : {std::pair<const char*, const std::string&>{"--trace", traceFile},
                                    {"--screenshot", screenshot},
                                    {"--frame-stats", frameStats},
-                                   {"--out", balanceOut}}) {
+                                   {"--out", balanceOut},
+                                   {"--record", recordFile}}) {
     if (!path.empty()) out.emplace_back(flag, path);
   }
   return out;
@@ -70,6 +73,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       c.headless = true;
     } else if (a == "--dump-prefs") {
       c.dumpPrefs = true;
+    } else if (a == "--verify") {
+      c.verify = true;
     } else if (a == "--verbose") {
       c.verbose = true;
     } else if (a == "--balance") {
@@ -114,7 +119,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         return error = "--renderer needs gpu or software", std::nullopt;
       c.renderer = v;
     } else if (a == "--prefs" || a == "--input" || a == "--trace" || a == "--screenshot" ||
-               a == "--content" || a == "--frame-stats" || a == "--out") {
+               a == "--content" || a == "--frame-stats" || a == "--out" || a == "--record" ||
+               a == "--replay") {
       if (!value(v)) return std::nullopt;
       if (v.empty()) return error = a + " needs a path", std::nullopt;
       if (a == "--prefs")
@@ -129,6 +135,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         c.frameStats = v;
       else if (a == "--out")
         c.balanceOut = v;
+      else if (a == "--record")
+        c.recordFile = v;
+      else if (a == "--replay")
+        c.replayFile = v;
       else
         c.contentDir = v;
     } else if (a == "--set-int" || a == "--set-float" || a == "--set-string") {
@@ -167,6 +177,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
   if (!c.balance && (!c.balanceOut.empty() || !c.species.empty() || c.jobs ||
                      !c.difficulty.empty() || !c.rightDifficulty.empty()))
     return error = "--out, --species, --jobs and the difficulties go with --balance", std::nullopt;
+  if (c.verify != !c.replayFile.empty())
+    return error = "--replay FILE and --verify go together", std::nullopt;
   return c;
 }
 

@@ -28,6 +28,9 @@ struct CommandLine {
   bool verbose = false;    // the log's debug lines too (per-frame diagnostics)
   std::string renderer;    // "gpu", "software" or "" (gpu with a window, software headless)
   std::string frameStats;  // "" : none; else one JSON object a line for every frame
+  std::string recordFile;  // "" : none; else the run's last fight's replay goes there too
+  std::string replayFile;  // with verify: the replay to check
+  bool verify = false;
   bool help = false;
   // --balance: the roster's balance matrix instead of a game.
   bool balance = false;

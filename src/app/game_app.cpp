@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 
 #include "app/balance_runner.h"
@@ -14,6 +16,10 @@
 #include "platform/log.h"
 #include "platform/pref_store.h"
 #include "platform/world.h"
+#include "replay/content_hash.h"
+#include "replay/replay_library.h"
+#include "replay/replay_player.h"
+#include "replay/replay_recorder.h"
 
 namespace cc {
 namespace {
@@ -33,6 +39,42 @@ bool DumpPrefs(World& w) {
   return std::printf("%s\n", text.c_str()) >= 0 && std::fflush(stdout) == 0;
 }
 
+// --replay FILE --verify: 0 every hash matched, 3 the fight diverged, 2 the file cannot be
+// played (unreadable, damaged, or from another version or content).
+int VerifyReplay(const CommandLine& cl, const std::string& contentRoot) {
+  std::ifstream in(cl.replayFile, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "cretaclash: cannot read the replay %s (%s)\n", cl.replayFile.c_str(),
+                 std::strerror(errno));
+    return 2;
+  }
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string why;
+  std::optional<Replay> replay = Replay::Parse(bytes, why);
+  if (!replay) {
+    std::fprintf(stderr, "cretaclash: cannot read the replay %s: %s\n", cl.replayFile.c_str(),
+                 why.c_str());
+    return 2;
+  }
+  if (const std::string refusal = ReplayPlayer::Refusal(*replay, ContentHash::Of(contentRoot));
+      !refusal.empty()) {
+    std::fprintf(stderr, "cretaclash: %s: %s\n", cl.replayFile.c_str(), refusal.c_str());
+    return 2;
+  }
+  ReplayPlayer player(std::move(*replay), {contentRoot, false});
+  if (!player.Start()) {
+    std::fprintf(stderr, "cretaclash: cannot start the replay %s\n", cl.replayFile.c_str());
+    return 2;
+  }
+  if (!player.RunToEnd()) {
+    std::printf("replay diverged at t = %d s\n", player.divergedAt());
+    return 3;
+  }
+  std::printf("replay matches: %d seconds, %zu frames\n", player.checkedSeconds(),
+              player.frameCount());
+  return 0;
+}
+
 }  // namespace
 
 std::string GameApp::CacheFolder() {
@@ -45,8 +87,10 @@ std::string GameApp::CacheFolder() {
 
 int GameApp::Run(const CommandLine& cl) {
   Log::SetVerbose(cl.verbose);
+  const std::string contentRoot = cl.contentDir.empty() ? CC_CONTENT_DIR : cl.contentDir;
+  if (cl.verify) return VerifyReplay(cl, contentRoot);
   WorldOptions wo;
-  wo.contentRoot = cl.contentDir.empty() ? CC_CONTENT_DIR : cl.contentDir;
+  wo.contentRoot = contentRoot;
   wo.prefsPath =
       cl.prefs.empty() ? (cl.headless ? ":memory:" : PrefStore::DefaultPath()) : cl.prefs;
   wo.seed = cl.hasSeed ? cl.seed : 1;
@@ -102,6 +146,8 @@ int GameApp::Run(const CommandLine& cl) {
     eo.workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 0, 8);
   }
   if (!InstallEngine(world, eo)) return 1;
+  ReplayRecorder& recorder = ReplayRecorder::Install(
+      world, {ReplayLibrary::FolderBeside(wo.prefsPath), cl.recordFile, wo.contentRoot});
 
   for (const auto& [k, v] : cl.setInts) world.prefs().SetInt(k, v);
   for (const auto& [k, v] : cl.setFloats) world.prefs().SetFloat(k, v);
@@ -134,6 +180,7 @@ int GameApp::Run(const CommandLine& cl) {
       if (cl.seconds > 0 && world.time() >= cl.seconds) break;
     }
   }
+  if (!recorder.Finish()) code = 1;
   if (!world.trace().Close()) {
     std::fprintf(stderr, "cretaclash: cannot write the trace file %s; it is incomplete\n",
                  cl.traceFile.c_str());

@@ -84,5 +84,36 @@ TEST(CommandLineNumbers, DecimalFormsReadAsWritten) {
   }
 }
 
+// A replay is checked with --replay FILE --verify, the two together; --record names a file the
+// run writes, so it is guarded like the other outputs.
+TEST(CommandLineReplays, VerifyNeedsAReplayAndRecordIsAnOutput) {
+  struct Case {
+    std::vector<std::string> args;
+    bool ok;
+  } cases[] = {
+      {{"--replay", "r.ccreplay", "--verify"}, true},
+      {{"--verify", "--replay", "r.ccreplay"}, true},
+      {{"--replay", "r.ccreplay"}, false},
+      {{"--verify"}, false},
+      {{"--replay"}, false},
+      {{"--replay", "", "--verify"}, false},
+      {{"--headless", "--record", "out.ccreplay"}, true},
+      {{"--record"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    std::string error;
+    auto cl = Parse(c.args, &error);
+    EXPECT_EQ(cl.has_value(), c.ok) << error;
+    if (!c.ok) {
+      EXPECT_FALSE(error.empty());
+    }
+  }
+  auto cl = Parse({"--headless", "--record", "out.ccreplay"});
+  ASSERT_TRUE(cl);
+  EXPECT_THAT(cl->Outputs(),
+              testing::Contains(std::pair<std::string, std::string>("--record", "out.ccreplay")));
+}
+
 }  // namespace
 }  // namespace cc
