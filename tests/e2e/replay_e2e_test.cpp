@@ -105,31 +105,47 @@ TEST_F(ReplayE2e, AFightFromTheMenuIsRecordedAndVerifies) {
 
 TEST_F(ReplayE2e, AChangedInputDivergesAtTheSecondItActsIn) {
   std::string why;
-  auto replay = Replay::Parse(ReadAll(recorded_), why);
+  const auto replay = Replay::Parse(ReadAll(recorded_), why);
   ASSERT_TRUE(replay) << why;
-  // The "A" that steps player one back becomes a key that does nothing in a fight.
+  // Player one's strikes, in order, with the fight time of the frame each key went down in. A
+  // strike the fighter refused (a stun, a blow still running) changes nothing, so the first
+  // strike that was taken is the one to change: made a key that does nothing in a fight, the
+  // fight must part from the recording at the first hash after it.
+  struct Strike {
+    size_t event;
+    double t;
+  };
+  std::vector<Strike> strikes;
   double t = 0;
-  double changedAt = -1;
   for (const Replay::Frame& f : replay->frames) {
-    t += f.realDelta;
-    for (uint32_t i = 0; i < f.eventCount && changedAt < 0; ++i) {
-      InputEvent& e = replay->events[f.firstEvent + i];
-      if (e.kind == InputEvent::Kind::Key && e.a == static_cast<int>(Key::A) && e.down) {
-        e.a = static_cast<int>(Key::F9);
-        changedAt = t;
-      }
+    t += f.realDelta;  // the fight runs at the time scale 1 until its end
+    for (uint32_t i = 0; i < f.eventCount; ++i) {
+      const InputEvent& e = replay->events[f.firstEvent + i];
+      const Key k = static_cast<Key>(e.a);
+      if (e.kind == InputEvent::Kind::Key && e.down &&
+          (k == Key::J || k == Key::K || k == Key::L || k == Key::I))
+        strikes.push_back({f.firstEvent + i, t});
     }
   }
-  ASSERT_GE(changedAt, 0) << "the recording has no A press";
+  ASSERT_FALSE(strikes.empty()) << "the recording has no strike";
   const std::string changed = home_ + "/changed.ccreplay";
-  WriteAll(changed, replay->Serialize());
-  const GameRun v = Verify(changed, "replay_changed");
-  EXPECT_EQ(v.code, 3) << v.out;
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(v.out, m, std::regex("replay diverged at t = ([0-9]+) s")))
-      << v.out;
-  // The key went down in the frame ending at changedAt; the first hash after it shows it.
-  EXPECT_EQ(std::stoi(m[1]), static_cast<int>(std::floor(changedAt + 1e-9)) + 1);
+  bool diverged = false;
+  for (const Strike& s : strikes) {
+    Replay r = *replay;
+    r.events[s.event].a = static_cast<int>(Key::F9);
+    WriteAll(changed, r.Serialize());
+    const GameRun v = Verify(changed, "replay_changed");
+    if (v.code == 0) continue;  // a refused strike
+    EXPECT_EQ(v.code, 3) << v.out;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(v.out, m, std::regex("replay diverged at t = ([0-9]+) s")))
+        << v.out;
+    EXPECT_EQ(std::stoi(m[1]), static_cast<int>(std::floor(s.t + 1e-9)) + 1)
+        << "the strike at " << s.t << " s";
+    diverged = true;
+    break;
+  }
+  EXPECT_TRUE(diverged) << "no changed strike changed the fight";
 }
 
 TEST_F(ReplayE2e, AFileThatIsNotAWholeReplayExitsTwo) {

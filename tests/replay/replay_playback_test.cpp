@@ -49,7 +49,7 @@ class ReplayPlayback : public ::testing::Test {
     InstallEngine(world, eo);
     const std::string file = ::testing::TempDir() + "/cc_replay_" + std::to_string(getpid());
     ReplayRecorder& rec = ReplayRecorder::Install(world, {"", file, CC_CONTENT_DIR});
-    world.prefs().SetInt("topCombo", 3);
+    world.prefs().SetInt("replayTestMarker", 3);
     world.prefs().SetFloat("effectVolume", 0.25f);
     world.system<Input>().Replay(ScriptedInput::Parse(kScript, "script"));
     world.LoadSceneNow("Duel");
@@ -97,7 +97,7 @@ TEST_F(ReplayPlayback, AScriptedDuelReplaysWithEveryHashMatching) {
   EXPECT_EQ(player.checkedSeconds(), static_cast<int>(kSeconds));
   EXPECT_EQ(player.frame(), r.frames.size());
   // The fight started from the recorded store, in the player's own store in memory.
-  EXPECT_EQ(player.world().prefs().GetInt("topCombo"), 3);
+  EXPECT_EQ(player.world().prefs().GetInt("replayTestMarker"), 3);
   EXPECT_EQ(player.world().prefs().GetFloat("effectVolume"), 0.25f);
 }
 
