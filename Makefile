@@ -38,6 +38,17 @@ check-generated: deps
 
 # libFuzzer targets (clang): each runs a fixed number of inputs from its seed corpus
 # (docs/quality.md has the longer runs).
+# The browser build, first part: Debian's sources of the game's libraries compiled with
+# emscripten once into build-web/deps/prefix, then checked by a small program run in node.
+# (web-deps-tools installs the compiler and friends; it needs root or sudo.)
+.PHONY: web-deps web-deps-tools
+web-deps-tools:
+	bash scripts/web/install-deps-web.sh
+
+web-deps: web-deps-tools
+	bash scripts/web/build_deps.sh
+	bash scripts/web/check_deps.sh
+
 .PHONY: fuzz-smoke
 fuzz-smoke: deps
 	cmake --preset fuzz -DCRETACLASH_WERROR=$(WERROR)
