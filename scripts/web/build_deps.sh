@@ -35,14 +35,15 @@ if [ $# -gt 0 ]; then wanted=("$@"); else wanted=("${all[@]}"); fi
 
 log() { echo "build_deps: $*"; }
 
-# Unpacked source folder of a Debian source package (downloaded and unpacked on first use).
+# Prints the unpacked source folder of a Debian source package (downloaded and unpacked on first
+# use); everything else it says goes to stderr.
 # apt-get checks the files against the signed archive index; dpkg-source checks them against the
 # .dsc and applies Debian's patches.
 fetch() {
   local pkg=$1 dsc dir
   dsc=$(ls "$src"/"${pkg}"_*.dsc 2>/dev/null | head -n1 || true)
   if [ -z "$dsc" ]; then
-    (cd "$src" && apt-get source --download-only -qq "$pkg" 2>&1 | grep -v 'unsandboxed as root' || true)
+    (cd "$src" && apt-get source --download-only -qq "$pkg" 2>&1 | { grep -v 'unsandboxed as root' || true; }) >&2
     dsc=$(ls "$src"/"${pkg}"_*.dsc 2>/dev/null | head -n1 || true)
     [ -n "$dsc" ] || { echo "build_deps: apt-get source $pkg gave no .dsc" >&2; return 1; }
   fi
@@ -50,16 +51,17 @@ fetch() {
   dir=${dir%-*}               # drop the Debian revision: pkg_1.2+dfsg-3 -> pkg_1.2+dfsg
   dir=${dir/_/-}              # dpkg-source unpacks into pkg-1.2+dfsg
   if [ ! -d "$dir" ]; then
-    (cd "$src" && dpkg-source -x -q "$(basename "$dsc")" 2>&1 | grep -v '^gpgv:\|^dpkg-source: info' || true)
+    (cd "$src" && dpkg-source -x -q "$(basename "$dsc")" 2>&1 | { grep -v '^gpgv:\|^dpkg-source: info' || true; }) >&2
   fi
   [ -d "$dir" ] || { echo "build_deps: unpacking $dsc did not give $dir" >&2; return 1; }
   echo "$dir"
 }
 
-# emcmake cmake configure + build + install of one CMake project into the prefix.
+# emcmake cmake configure + build + install of one source package's CMake project into the prefix.
 cmake_build() {
-  local name=$1 srcdir=$2
-  shift 2
+  local name=$1 srcdir
+  shift
+  srcdir=$(fetch "$name") || return 1
   local bdir=$work/$name
   rm -rf "$bdir"
   emcmake cmake -S "$srcdir" -B "$bdir" -DCMAKE_BUILD_TYPE=Release \
@@ -73,7 +75,7 @@ cmake_build() {
 build_freetype() {
   # Only the TrueType/OpenType loader and rasteriser the text needs: no compressed fonts, no
   # PNG glyphs, no HarfBuzz.
-  cmake_build freetype "$(fetch freetype)" \
+  cmake_build freetype \
     -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
@@ -81,7 +83,7 @@ build_freetype() {
 build_libsdl2() {
   # The browser has no threads without cross-origin isolation, so SDL is built without them;
   # every desktop audio/video backend is off (SDL picks the emscripten ones itself).
-  cmake_build libsdl2 "$(fetch libsdl2)" \
+  cmake_build libsdl2 \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_UNINSTALL=ON \
     -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF \
     -DSDL_DBUS=OFF -DSDL_IBUS=OFF -DSDL_X11=OFF -DSDL_WAYLAND=OFF -DSDL_RPI=OFF -DSDL_KMSDRM=OFF \
@@ -95,7 +97,7 @@ build_libsdl2-image() {
   # PNG and JPEG through the built-in stb loader, SVG through SDL_image's own nanosvg.
   # "Vendored" so that the installed CMake config does not go looking for a libpng and a
   # libjpeg the stb loader does not use (nothing vendored is built: every such format is off).
-  cmake_build libsdl2-image "$(fetch libsdl2-image)" \
+  cmake_build libsdl2-image \
     -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_VENDORED=ON -DSDL2IMAGE_DEPS_SHARED=OFF \
     -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_SVG=ON \
     -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
@@ -105,7 +107,7 @@ build_libsdl2-image() {
 
 build_libsdl2-ttf() {
   # Against the FreeType built above, not a system one.
-  cmake_build libsdl2-ttf "$(fetch libsdl2-ttf)" \
+  cmake_build libsdl2-ttf \
     -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
     -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" \
     -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" \
@@ -116,19 +118,19 @@ build_libsdl2-ttf() {
 build_libsdl2-mixer() {
   # The game mixes its own sounds and music and hands SDL_mixer WAV and Ogg only; Ogg goes
   # through the bundled stb_vorbis.
-  cmake_build libsdl2-mixer "$(fetch libsdl2-mixer)" \
+  cmake_build libsdl2-mixer \
     -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
     -DSDL2MIXER_WAVE=ON -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF \
     -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_CMD=OFF
 }
 
 build_box2d() {
-  cmake_build box2d "$(fetch box2d)" \
+  cmake_build box2d \
     -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
 }
 
 build_nlohmann-json3() {
-  cmake_build nlohmann-json3 "$(fetch nlohmann-json3)" -DJSON_BuildTests=OFF -DJSON_Install=ON
+  cmake_build nlohmann-json3 -DJSON_BuildTests=OFF -DJSON_Install=ON
 }
 
 build_sqlite3() {
@@ -136,7 +138,7 @@ build_sqlite3() {
   # tclsh (host tools only), which is then compiled with emcc. Single-threaded: the browser
   # build has no threads.
   local srcdir bdir
-  srcdir=$(fetch sqlite3)
+  srcdir=$(fetch sqlite3) || return 1
   bdir=$work/sqlite3
   rm -rf "$bdir" && mkdir -p "$bdir"
   (cd "$bdir" && "$srcdir/configure" --disable-tcl >"$bdir.configure.log" 2>&1 \
