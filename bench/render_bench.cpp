@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/asset_store.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite.h"
@@ -63,7 +64,7 @@ std::unique_ptr<Scene> MakeScene() {
   std::vector<std::string> art = ArtFiles(wo.contentRoot);
   std::vector<const Sprite*> loaded;
   for (const auto& a : art)
-    if (const Sprite* sp = Sprite::Load(wo.contentRoot, a)) loaded.push_back(sp);
+    if (const Sprite* sp = w.assets().Get<Sprite>(a)) loaded.push_back(sp);
   Random& rnd = w.random();
   for (int i = 0; i < kSprites && !loaded.empty(); ++i) {
     const Sprite* sp = loaded[i % loaded.size()];

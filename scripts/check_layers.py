@@ -6,7 +6,10 @@ includes only itself and folders before it. replay, progression, menus and shell
 side; one of them may build on another, but never both ways round. A lower folder that must reach a higher one defines
 a small interface that the higher one implements.
 
-Usage: check_layers.py [SRC_DIR]; prints every offending include and exits 1 if there is one.
+It also fails on a static container in src/ (a cache that would outlive every world): loaded
+assets live in the AssetStore of the world that asked for them, and go with it.
+
+Usage: check_layers.py [SRC_DIR]; prints every offending line and exits 1 if there is one.
 """
 import os
 import re
@@ -15,6 +18,11 @@ import sys
 RANK = {"platform": 0, "common": 1, "fighters": 2, "fight": 3,
         "replay": 4, "progression": 4, "menus": 4, "shell": 4, "app": 5}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z0-9_]+)/')
+# A static variable holding a container (a function's `static std::map<...> cache;` and the
+# like); a static member function returning one has a parameter list and is not matched.
+STATIC_CONTAINER = re.compile(
+    r'^\s*static\s+(?:thread_local\s+)?(?:std::)?'
+    r'(?:unordered_map|map|multimap|vector|set|unordered_set|list|deque)<[^()]*>\s*\w+\s*[;={]')
 
 
 def main():
@@ -37,6 +45,9 @@ def main():
                 rel = os.path.relpath(path, os.path.join(src, ".."))
                 with open(path, encoding="utf-8") as f:
                     for n, line in enumerate(f, 1):
+                        if STATIC_CONTAINER.match(line):
+                            problems.append(f"{rel}:{n}: a static container outlives every "
+                                            "world; keep it in the World (or its AssetStore)")
                         m = INCLUDE.match(line)
                         if not m or m.group(1) == top or m.group(1) not in RANK:
                             continue

@@ -1,5 +1,6 @@
 #include "fight/fight_types.h"
 
+#include "fight/water_material.h"
 #include "fighters/fighters_types.h"
 #include "platform/type_registry.h"
 #include "platform/ui/ui_types.h"
@@ -31,6 +32,7 @@ void RegisterFightTypes(TypeRegistry& registry) {
   CC_REGISTER(registry, Spawner);
   CC_REGISTER(registry, TouchLayoutApplier);
   CC_REGISTER(registry, WaterCameraEffect);
+  registry.RegisterAsset<WaterMaterial>(&WaterMaterial::Read);
 }
 
 }  // namespace cc

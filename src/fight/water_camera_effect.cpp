@@ -23,13 +23,7 @@ void WaterCameraEffect::OnCreate() {
 }
 
 const WaterMaterial* WaterCameraEffect::material() const {
-  if (waterEffectMaterial.path.empty()) return nullptr;
-  if (loadedPath_ != waterEffectMaterial.path) {
-    auto* self = const_cast<WaterCameraEffect*>(this);
-    self->loadedPath_ = waterEffectMaterial.path;
-    self->material_ = WaterMaterial::Load(world().content(), waterEffectMaterial.path);
-  }
-  return material_;
+  return waterEffectMaterial.get(world());
 }
 
 const WaterMaterial* WaterCameraEffect::activeMaterial() const {

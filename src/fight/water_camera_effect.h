@@ -29,8 +29,6 @@ class WaterCameraEffect : public CameraEffect {
   const WaterMaterial* activeMaterial() const;
 
  private:
-  const WaterMaterial* material_ = nullptr;
-  std::string loadedPath_;
   std::vector<uint32_t> source_;              // the frame before the pass; reused every frame
   std::vector<float> columnWave_;             // per-column part of the caustic pattern; reused
   std::vector<float> columnSin_, columnCos_;  // the mesh's columns; reused

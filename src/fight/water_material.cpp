@@ -1,27 +1,17 @@
 #include "fight/water_material.h"
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "platform/asset_store.h"
 #include "platform/content_loader.h"
+#include "platform/world.h"
 
 namespace cc {
 
 namespace {
 using nlohmann::json;
-
-// By full file path, so test worlds over different content folders never share an entry.
-std::map<std::string, std::unique_ptr<WaterMaterial>>& Cache() {
-  static std::map<std::string, std::unique_ptr<WaterMaterial>> cache;
-  return cache;
-}
-// By content-relative path: the last one loaded, for Asset<WaterMaterial>::get().
-std::map<std::string, const WaterMaterial*>& ByRelativePath() {
-  static std::map<std::string, const WaterMaterial*> byPath;
-  return byPath;
-}
 
 bool ReadNumber(ContentLoader& loader, const std::string& path, const json& doc, const char* key,
                 float& out) {
@@ -36,11 +26,8 @@ bool ReadNumber(ContentLoader& loader, const std::string& path, const json& doc,
 }
 }  // namespace
 
-const WaterMaterial* WaterMaterial::Load(ContentLoader& loader, const std::string& path) {
-  auto& cache = Cache();
-  const std::string key = loader.PathOf(path);
-  auto it = cache.find(key);
-  if (it != cache.end()) return ByRelativePath()[path] = it->second.get();
+std::unique_ptr<WaterMaterial> WaterMaterial::Read(World& world, const std::string& path) {
+  ContentLoader& loader = world.content();
   std::unique_ptr<WaterMaterial> m;
   json doc;
   if (loader.ReadJson(path, doc)) {
@@ -82,14 +69,11 @@ const WaterMaterial* WaterMaterial::Load(ContentLoader& loader, const std::strin
       }
     }
   }
-  return ByRelativePath()[path] = cache.emplace(key, std::move(m)).first->second.get();
+  return m;
 }
 
-template <>
-const WaterMaterial* LoadAsset<WaterMaterial>(const std::string& path) {
-  auto& byPath = ByRelativePath();
-  auto it = byPath.find(path);
-  return it == byPath.end() ? nullptr : it->second;
+const WaterMaterial* WaterMaterial::Load(ContentLoader& loader, const std::string& path) {
+  return loader.world().assets().Get<WaterMaterial>(path);
 }
 
 }  // namespace cc

@@ -3,6 +3,7 @@
 //   {"waveAmplitude": 6, "waveLength": 140, "waveSpeed": 1.6, "tint": [0.1, 0.55, 0.6],
 //    "tintStrength": 0.25, "causticStrength": 0.16, "causticScale": 90, "causticSpeed": 0.7}
 // Every key is optional; an unknown key or a value of the wrong kind is a content error.
+#include <memory>
 #include <string>
 
 #include "platform/asset.h"
@@ -11,6 +12,7 @@
 namespace cc {
 
 class ContentLoader;
+class World;
 
 class WaterMaterial {
  public:
@@ -23,12 +25,11 @@ class WaterMaterial {
   float causticScale = 90;           // screen pixels across one ripple cell
   float causticSpeed = 0.7f;         // how fast the ripples drift, cells per second
 
-  // Reads a material file (cached by path); nullptr after a logged content error.
+  // The loader of the material asset kind: a material file, or nullptr after a content error
+  // of `world` when it is not a JSON object.
+  static std::unique_ptr<WaterMaterial> Read(World& world, const std::string& path);
+  // The material of a content path in the loader's world (loaded on first use), or nullptr.
   static const WaterMaterial* Load(ContentLoader& loader, const std::string& path);
 };
-
-// For Asset<WaterMaterial>: answers from the cache that Load fills.
-template <>
-const WaterMaterial* LoadAsset<WaterMaterial>(const std::string& path);
 
 }  // namespace cc

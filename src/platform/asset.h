@@ -1,9 +1,13 @@
 #pragma once
 // A reference to an asset file under the content folder (a sprite, a clip, a controller). The
-// field holds the path; the subsystem that owns the asset kind loads and caches it on first use.
+// field holds the path; the world that asks for it loads the asset into its AssetStore on first
+// use, through the loader the owning library registered for the asset kind.
+#include <cstdint>
 #include <string>
 
 namespace cc {
+
+class World;
 
 class AssetRefBase {
  public:
@@ -11,31 +15,41 @@ class AssetRefBase {
   bool empty() const { return path.empty(); }
 };
 
-// Each asset kind provides `template <> const T* LoadAsset<T>(const std::string& path)` in its
-// subsystem; it returns nullptr (after one log line) for a file that cannot be loaded.
+namespace detail {
+int NextAssetKind();
+// A small index per asset type, so a store finds the table and the loader of a kind by index.
 template <class T>
-const T* LoadAsset(const std::string& path);
+int AssetKindOf() {
+  static const int kind = NextAssetKind();
+  return kind;
+}
+// The asset of `kind` at `path` in world's store (loaded on first use), and that store's serial.
+const void* FindAsset(World& world, int kind, const std::string& path, uint64_t& storeSerial);
+uint64_t AssetStoreSerial(World& world);
+}  // namespace detail
 
 template <class T>
 class Asset : public AssetRefBase {
  public:
   Asset() = default;
   explicit Asset(std::string p) { path = std::move(p); }
-  const T* get() const {
+  // The asset as `world` loaded it, or nullptr (after one content error in that world) when the
+  // file cannot be loaded. The answer is kept until the path or the asking world changes.
+  const T* get(World& world) const {
     if (path.empty()) return nullptr;
-    if (!loaded_ || loadedPath_ != path) {
-      cached_ = LoadAsset<T>(path);
+    if (storeSerial_ == 0 || loadedPath_ != path ||
+        storeSerial_ != detail::AssetStoreSerial(world)) {
+      cached_ = static_cast<const T*>(
+          detail::FindAsset(world, detail::AssetKindOf<T>(), path, storeSerial_));
       loadedPath_ = path;
-      loaded_ = true;
     }
     return cached_;
   }
-  explicit operator bool() const { return get() != nullptr; }
 
  private:
   mutable const T* cached_ = nullptr;
   mutable std::string loadedPath_;
-  mutable bool loaded_ = false;
+  mutable uint64_t storeSerial_ = 0;  // 0: nothing asked yet
 };
 
 }  // namespace cc

@@ -45,8 +45,13 @@ const std::vector<std::string> kObjectKeys = {"name",     "tag",      "layer",  
 ContentLoader::ContentLoader(World& world, std::string root)
     : world_(world), root_(std::move(root)) {}
 
+std::string ContentLoader::Join(const std::string& root, const std::string& relative) {
+  if (root.empty() || (!relative.empty() && relative.front() == '/')) return relative;
+  return root.back() == '/' ? root + relative : root + "/" + relative;
+}
+
 std::string ContentLoader::PathOf(const std::string& relative) const {
-  return root_ + "/" + relative;
+  return Join(root_, relative);
 }
 
 bool ContentLoader::AssetExists(const std::string& relative) const {

@@ -20,8 +20,12 @@ class ContentLoader {
  public:
   ContentLoader(World& world, std::string root);
 
+  World& world() { return world_; }
+  // The one content folder of the world (WorldOptions::contentRoot); PathOf is how every
+  // service finds a file in it. An absolute path (from code, never from content) stays as it is.
   const std::string& root() const { return root_; }
   std::string PathOf(const std::string& relative) const;
+  static std::string Join(const std::string& root, const std::string& relative);
   bool AssetExists(const std::string& relative) const;
   // A JSON file under the content folder; false after a logged content error.
   bool ReadJson(const std::string& relative, nlohmann::json& out);

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "platform/anim/animation_system.h"
-#include "platform/audio/audio_clip_library.h"
 #include "platform/audio/audio_system.h"
 #include "platform/input/app_lifecycle.h"
 #include "platform/input/input.h"
@@ -70,8 +69,6 @@ bool InstallEngine(World& world, const EngineOptions& options) {
     return false;
   ArtRasteriser::SetCacheFolder(options.cacheFolder.empty() ? "" : options.cacheFolder + "/art");
   ArtRasteriser::SetWorkers(options.workers);
-  AudioClipLibrary::Instance().SetCacheFolder(
-      options.cacheFolder.empty() ? "" : options.cacheFolder + "/music");
   if (!options.headless) {
     WindowOptions wo;
     wo.width = options.width;
@@ -87,7 +84,8 @@ bool InstallEngine(World& world, const EngineOptions& options) {
   RenderSystem& render = RenderSystem::Install(world, ro);
   UiSystem& ui = UiSystem::Install(world);
   if (host.window) ui.SetDisplayDpi(host.window->displayDpi());
-  AudioSystem::Install(world);
+  AudioSystem::Install(world).SetMusicCacheFolder(
+      options.cacheFolder.empty() ? "" : options.cacheFolder + "/music");
   input.SetScreenSize(render.screenSize());
 
   if (host.window) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/content_loader.h"
 #include "platform/log.h"
 
 namespace cc {
@@ -21,7 +22,7 @@ int ProjectSettings::LayerIndex(std::string_view name) const {
 
 ProjectSettings ProjectSettings::Load(const std::string& contentRoot) {
   ProjectSettings p;
-  const std::string file = contentRoot + "/project.json";
+  const std::string file = ContentLoader::Join(contentRoot, "project.json");
   std::ifstream in(file);
   if (!in) {
     Log::Error("content error: " + file + ": missing; using default layers and no scenes");

@@ -24,6 +24,7 @@ struct Declared {
 
 struct Store {
   std::unordered_map<std::type_index, Declared> declared;
+  std::vector<TypeRegistry::AssetLoader> assetLoaders;  // by asset kind; empty: none
   std::map<std::string, const TypeInfo*, std::less<>> byName;
   TypeId lastId = 0;
   bool finalized = false;
@@ -150,6 +151,19 @@ TypeId RegisteredTypeId(const std::type_info& t) {
   return info ? info->id() : 0;
 }
 }  // namespace detail
+
+void TypeRegistry::RegisterAssetLoader(int kind, AssetLoader loader) {
+  auto& loaders = S().assetLoaders;
+  if (loaders.size() <= static_cast<size_t>(kind)) loaders.resize(static_cast<size_t>(kind) + 1);
+  loaders[static_cast<size_t>(kind)] = std::move(loader);
+}
+
+const TypeRegistry::AssetLoader* TypeRegistry::FindAssetLoader(int kind) {
+  const auto& loaders = S().assetLoaders;
+  if (kind < 0 || static_cast<size_t>(kind) >= loaders.size()) return nullptr;
+  const AssetLoader& l = loaders[static_cast<size_t>(kind)];
+  return l ? &l : nullptr;
+}
 
 TypeRegistry& TypeRegistry::Global() {
   static TypeRegistry registry;

@@ -31,6 +31,7 @@ class Component;
 class GameObject;
 class Transform;
 class FieldCodec;  // engine-internal; see field_codec.h
+class World;
 template <class T>
 const T* ComponentAs(const Component* c);  // component.h
 
@@ -139,6 +140,19 @@ class TypeRegistry {
 
   using Builder = std::function<void(TypeInfo&)>;
   static bool Declare(const std::type_info& t, Builder b);
+
+  // How a world loads assets of type T: `load` reads the file at a content path and reports its
+  // problems as content errors of that world; nullptr means nothing usable. Called from the
+  // Register...Types function of the library that owns T.
+  template <class T>
+  static void RegisterAsset(std::unique_ptr<T> (*load)(World& world, const std::string& path)) {
+    RegisterAssetLoader(detail::AssetKindOf<T>(), [load](World& w, const std::string& p) {
+      return std::shared_ptr<const void>(load(w, p));
+    });
+  }
+  using AssetLoader = std::function<std::shared_ptr<const void>(World&, const std::string&)>;
+  static void RegisterAssetLoader(int kind, AssetLoader loader);
+  static const AssetLoader* FindAssetLoader(int kind);  // null when none was registered
 };
 
 // Codec factories (defined in the engine).

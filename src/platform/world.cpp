@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/asset_store.h"
 #include "platform/content_loader.h"
 #include "platform/field_codec.h"
 #include "platform/log.h"
@@ -51,6 +52,7 @@ World::World(WorldOptions options) : options_(std::move(options)), random_(optio
       trace_.Emit("pref", {{"key", key}, {"kind", KindName(kind)}, {"value", std::stod(value)}});
   });
   loader_ = std::make_unique<ContentLoader>(*this, options_.contentRoot);
+  assets_ = std::make_unique<AssetStore>(*this);
   app_ = std::make_unique<AppServices>();
 }
 
@@ -73,6 +75,7 @@ World::~World() {
   templates_.clear();
   systems_.clear();
   systemBySlot_.clear();
+  assets_.reset();
 }
 
 void World::SetAppServices(std::unique_ptr<AppServices> app) {

@@ -22,6 +22,7 @@ namespace cc {
 
 class PrefStore;
 class ContentLoader;
+class AssetStore;
 struct OperationInfo;
 
 namespace detail {
@@ -121,7 +122,11 @@ class World {
   Trace& trace() { return trace_; }
   const ProjectSettings& project() const { return project_; }
   const WorldOptions& options() const { return options_; }
+  // The content folder of this world (WorldOptions::contentRoot): every file of the game is read
+  // through it, and its content errors are this world's.
   ContentLoader& content() { return *loader_; }
+  // The sprites, clips, sounds and other assets this world loaded; freed with the world.
+  AssetStore& assets() { return *assets_; }
   // Ids of this world's objects and components; handles resolve through it.
   HandleTable& handles() { return handles_; }
   AppServices& app() { return *app_; }
@@ -179,6 +184,7 @@ class World {
   ProjectSettings project_;
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<ContentLoader> loader_;
+  std::unique_ptr<AssetStore> assets_;  // freed last in ~World, after what may point into it
   std::unique_ptr<AppServices> app_;
   Random random_;
   Trace trace_;

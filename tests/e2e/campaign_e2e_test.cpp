@@ -353,7 +353,8 @@ TEST_P(Rewards, TheNoticeAfterTheFightEquipsTheCostumeItNames) {
   ASSERT_TRUE(Shown(notice));
   EXPECT_EQ(test::Events(*world, "reward").size(), 1u);
   const std::string name = Object(notice + "/Item")->GetComponent<Text>()->text;
-  EXPECT_TRUE(Object(notice + "/Icon")->GetComponent<Image>()->sprite) << "the costume's portrait";
+  EXPECT_TRUE(Object(notice + "/Icon")->GetComponent<Image>()->sprite.get(*world))
+      << "the costume's portrait";
 
   switch (c.answer) {
     case Answer::Keyboard:

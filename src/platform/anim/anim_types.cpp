@@ -1,5 +1,7 @@
 #include "platform/anim/anim_types.h"
 
+#include "platform/anim/animation_clip.h"
+#include "platform/anim/animator_controller.h"
 #include "platform/core_types.h"
 #include "platform/type_registry.h"
 
@@ -10,6 +12,8 @@ namespace cc {
 void RegisterAnimTypes(TypeRegistry& registry) {
   RegisterCoreTypes(registry);
   CC_REGISTER(registry, Animator);
+  registry.RegisterAsset<AnimationClip>(&AnimationClip::Read);
+  registry.RegisterAsset<AnimatorController>(&AnimatorController::Read);
 }
 
 }  // namespace cc

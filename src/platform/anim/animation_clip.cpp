@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <numeric>
 
-#include "platform/anim/animation_system.h"
+#include "platform/asset_store.h"
 #include "platform/content_loader.h"
 #include "platform/field_codec.h"
 #include "platform/log.h"
+#include "platform/world.h"
 
 namespace cc {
 namespace {
@@ -245,13 +245,6 @@ class ClipParser {
   std::vector<int> eventIndex_;  // JSON index of each sorted event
 };
 
-// Shared by every world of the process; keyed by the file's full path so test worlds over
-// different content folders never mix. Failed loads stay cached as null (logged once).
-std::map<std::string, std::unique_ptr<AnimationClip>>& Cache() {
-  static std::map<std::string, std::unique_ptr<AnimationClip>> cache;
-  return cache;
-}
-
 }  // namespace
 
 float AnimationClip::Sample(const ClipCurve& curve, float time) const {
@@ -288,30 +281,19 @@ std::unique_ptr<AnimationClip> AnimationClip::Parse(ContentLoader& loader, const
   return clip;
 }
 
-const AnimationClip* AnimationClip::Load(ContentLoader& loader, const std::string& path) {
-  auto& cache = Cache();
-  const std::string key = loader.PathOf(path);
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second.get();
-  std::unique_ptr<AnimationClip> clip;
+std::unique_ptr<AnimationClip> AnimationClip::Read(World& world, const std::string& path) {
+  ContentLoader& loader = world.content();
   json doc;
-  if (loader.ReadJson(path, doc)) {
-    if (doc.is_object())
-      clip = Parse(loader, path, doc);
-    else
-      loader.ReportError(path, "", "expected a clip object");
-  }
-  return cache.emplace(key, std::move(clip)).first->second.get();
-}
-
-template <>
-const AnimationClip* LoadAsset<AnimationClip>(const std::string& path) {
-  ContentLoader* loader = AnimationSystem::assetLoader();
-  if (!loader) {
-    Log::Error("animation clip " + path + " asked for before the animation service exists");
+  if (!loader.ReadJson(path, doc)) return nullptr;
+  if (!doc.is_object()) {
+    loader.ReportError(path, "", "expected a clip object");
     return nullptr;
   }
-  return AnimationClip::Load(*loader, path);
+  return Parse(loader, path, doc);
+}
+
+const AnimationClip* AnimationClip::Load(ContentLoader& loader, const std::string& path) {
+  return loader.world().assets().Get<AnimationClip>(path);
 }
 
 }  // namespace cc

@@ -14,6 +14,7 @@
 namespace cc {
 
 class ContentLoader;
+class World;
 
 // What a curve drives on the object at its path.
 enum class ClipProperty { X, Y, Rotation, ScaleX, ScaleY, Active, Color };
@@ -47,12 +48,11 @@ class AnimationClip {
   // naming `path` and the JSON path, and the sound parts are kept.
   static std::unique_ptr<AnimationClip> Parse(ContentLoader& loader, const std::string& path,
                                               const nlohmann::json& doc);
-  // The cached clip of a content path (loaded on first use), or nullptr after one logged
-  // content error when the file is missing or not a clip.
+  // The loader of the clip asset kind: the clip at a content path, or nullptr after a content
+  // error of `world` when the file is missing or not a clip.
+  static std::unique_ptr<AnimationClip> Read(World& world, const std::string& path);
+  // The clip of a content path in the loader's world (loaded on first use), or nullptr.
   static const AnimationClip* Load(ContentLoader& loader, const std::string& path);
 };
-
-template <>
-const AnimationClip* LoadAsset<AnimationClip>(const std::string& path);
 
 }  // namespace cc

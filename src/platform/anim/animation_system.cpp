@@ -4,13 +4,9 @@
 #include <memory>
 
 #include "platform/anim/animator.h"
-#include "platform/content_loader.h"
 #include "platform/world.h"
 
 namespace cc {
-namespace {
-ContentLoader* gAssetLoader = nullptr;
-}
 
 AnimationSystem& AnimationSystem::Install(World& world) {
   if (AnimationSystem* s = world.findSystem<AnimationSystem>()) return *s;
@@ -22,17 +18,9 @@ AnimationSystem& AnimationSystem::Install(World& world) {
   return s;
 }
 
-AnimationSystem::AnimationSystem(World& world) : world_(world) {
-  gAssetLoader = &world.content();
-}
+AnimationSystem::AnimationSystem(World& /*world*/) {}
 
-AnimationSystem::~AnimationSystem() {
-  if (gAssetLoader == &world_.content()) gAssetLoader = nullptr;
-}
-
-ContentLoader* AnimationSystem::assetLoader() {
-  return gAssetLoader;
-}
+AnimationSystem::~AnimationSystem() = default;
 
 void AnimationSystem::Register(Animator* animator) {
   if (std::find(animators_.begin(), animators_.end(), animator) == animators_.end())

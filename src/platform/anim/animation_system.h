@@ -1,6 +1,6 @@
 #pragma once
 // Advances every enabled Animator of active objects once a frame, after the frame ticks and
-// routines, and tells the animation assets which content folder to read.
+// routines.
 #include <cstddef>
 #include <vector>
 
@@ -24,13 +24,8 @@ class AnimationSystem final : public EngineSystem {
   void Unregister(Animator* animator);
   size_t animatorCount() const { return animators_.size(); }
 
-  // The content folder behind LoadAsset<AnimatorController> / LoadAsset<AnimationClip>: the
-  // world of the latest installed service (null when none is alive).
-  static ContentLoader* assetLoader();
-
  private:
   explicit AnimationSystem(World& world);
-  World& world_;
   std::vector<Animator*> animators_;  // creation order
 };
 

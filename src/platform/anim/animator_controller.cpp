@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <map>
 #include <nlohmann/json.hpp>
 
 #include "platform/anim/animation_clip.h"
-#include "platform/anim/animation_system.h"
+#include "platform/asset_store.h"
 #include "platform/content_loader.h"
 #include "platform/log.h"
+#include "platform/world.h"
 
 namespace cc {
 namespace {
@@ -342,11 +342,6 @@ class ControllerParser {
   std::vector<const json*> stateJson_;
 };
 
-std::map<std::string, std::unique_ptr<AnimatorController>>& Cache() {
-  static std::map<std::string, std::unique_ptr<AnimatorController>> cache;
-  return cache;
-}
-
 }  // namespace
 
 int AnimatorController::FindParameter(std::string_view name) const {
@@ -381,28 +376,18 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(ContentLoader& loa
   return c;
 }
 
-const AnimatorController* AnimatorController::Load(ContentLoader& loader, const std::string& path) {
-  auto& cache = Cache();
-  const std::string key = loader.PathOf(path);
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second.get();
-  std::unique_ptr<AnimatorController> c;
+std::unique_ptr<AnimatorController> AnimatorController::Read(World& world,
+                                                             const std::string& path) {
+  ContentLoader& loader = world.content();
   json doc;
-  if (loader.ReadJson(path, doc)) {
-    c = Parse(loader, path, doc);
-    if (c->states.empty()) c.reset();  // nothing to play; already reported
-  }
-  return cache.emplace(key, std::move(c)).first->second.get();
+  if (!loader.ReadJson(path, doc)) return nullptr;
+  std::unique_ptr<AnimatorController> c = Parse(loader, path, doc);
+  if (c->states.empty()) c.reset();  // nothing to play; already reported
+  return c;
 }
 
-template <>
-const AnimatorController* LoadAsset<AnimatorController>(const std::string& path) {
-  ContentLoader* loader = AnimationSystem::assetLoader();
-  if (!loader) {
-    Log::Error("animation controller " + path + " asked for before the animation service exists");
-    return nullptr;
-  }
-  return AnimatorController::Load(*loader, path);
+const AnimatorController* AnimatorController::Load(ContentLoader& loader, const std::string& path) {
+  return loader.world().assets().Get<AnimatorController>(path);
 }
 
 }  // namespace cc

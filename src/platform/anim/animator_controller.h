@@ -13,6 +13,7 @@ namespace cc {
 
 class AnimationClip;
 class ContentLoader;
+class World;
 
 enum class AnimParamKind { Bool, Float, Trigger };
 
@@ -67,8 +68,10 @@ class AnimatorController {
 
   static std::unique_ptr<AnimatorController> Parse(ContentLoader& loader, const std::string& path,
                                                    const nlohmann::json& doc);
-  // The cached controller of a content path (loaded with its clips on first use), or nullptr
-  // after a logged content error when the file is missing or has no usable state.
+  // The loader of the controller asset kind (its clips come from the same world's store), or
+  // nullptr after a content error of `world` when the file is missing or has no usable state.
+  static std::unique_ptr<AnimatorController> Read(World& world, const std::string& path);
+  // The controller of a content path in the loader's world (loaded on first use), or nullptr.
   static const AnimatorController* Load(ContentLoader& loader, const std::string& path);
 
   // Game code asking for a parameter this controller lacks is reported once per name.
@@ -77,8 +80,5 @@ class AnimatorController {
  private:
   mutable std::vector<std::string> complainedAbout_;
 };
-
-template <>
-const AnimatorController* LoadAsset<AnimatorController>(const std::string& path);
 
 }  // namespace cc

@@ -1,12 +1,16 @@
 #pragma once
-// A loaded sound: mono float samples at their own sample rate. Clips come from the clip library
-// (cached by path) and live as long as the process, so a playing voice may keep a raw pointer.
+// A loaded sound: mono float samples at their own sample rate. Clips live in the world's asset
+// store until the world goes (after its audio service), so a playing voice may keep a raw
+// pointer.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/asset.h"
 
 namespace cc {
+
+class World;
 
 class AudioClip {
  public:
@@ -21,14 +25,15 @@ class AudioClip {
   size_t frames() const { return samples_.size(); }
   double length() const;  // seconds
 
+  // The loader of the clip asset kind: ".json" descriptions are synthesised, ".wav" files
+  // decoded with SDL (no device needed), ".ogg" files through the world's sound device (without
+  // one: a silent clip). nullptr after one content error of `world` when it cannot.
+  static std::unique_ptr<AudioClip> Read(World& world, const std::string& path);
+
  private:
   std::string path_;
   std::vector<float> samples_;
   int sampleRate_ = 44100;
 };
-
-// Loads through AudioClipLibrary; nullptr (after one content-error line) when it cannot.
-template <>
-const AudioClip* LoadAsset<AudioClip>(const std::string& path);
 
 }  // namespace cc

@@ -29,7 +29,7 @@ void AudioSource::OnDestroy() {
 }
 
 void AudioSource::Play() {
-  if (AudioSystem* s = system()) s->Play(*this, clip.get(), 1.0f, false);
+  if (AudioSystem* s = system()) s->Play(*this, clip.get(world()), 1.0f, false);
 }
 
 void AudioSource::Stop() {
@@ -37,7 +37,7 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::PlayOneShot(const Asset<AudioClip>& oneShot, float volumeScale) {
-  PlayOneShot(oneShot.get(), volumeScale);
+  PlayOneShot(oneShot.get(world()), volumeScale);
 }
 
 void AudioSource::PlayOneShot(const AudioClip* oneShot, float volumeScale) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/asset_store.h"
 #include "platform/audio/audio_clip.h"
-#include "platform/audio/audio_clip_library.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/headless_audio_backend.h"
 #include "platform/audio/sdl_audio_backend.h"
@@ -25,13 +25,6 @@ AudioMixer::Params ParamsOf(const AudioSource& s) {
 }  // namespace
 
 AudioSystem::AudioSystem(World& world, bool headless) : world_(world) {
-  AudioClipLibrary& library = AudioClipLibrary::Instance();
-  library.SetContentRoot(world.options().contentRoot);
-  ContentLoader* loader = &world.content();
-  library.SetErrorSink(
-      [loader](const std::string& file, const std::string& jsonPath, const std::string& message) {
-        loader->ReportError(file, jsonPath, message);
-      });
   if (!headless) {
     std::string why;
     backend_ = SdlAudioBackend::Open(mixer_, why);
@@ -46,7 +39,6 @@ AudioSystem::AudioSystem(World& world, bool headless) : world_(world) {
 
 AudioSystem::~AudioSystem() {
   backend_.reset();  // stop the device thread before the voices go
-  AudioClipLibrary::Instance().SetErrorSink(nullptr);
 }
 
 AudioSystem& AudioSystem::Install(World& world) {
@@ -90,7 +82,7 @@ float AudioSystem::lastFramePeak() const {
 
 void AudioSystem::Preload(const std::string& folder) {
   std::error_code ec;
-  std::filesystem::path dir = std::filesystem::path(world_.options().contentRoot) / folder;
+  std::filesystem::path dir = world_.content().PathOf(folder);
   std::vector<std::string> paths;
   for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
     std::string ext = e.path().extension().string();
@@ -99,7 +91,7 @@ void AudioSystem::Preload(const std::string& folder) {
     }
   }
   std::sort(paths.begin(), paths.end());  // errors in a stable order
-  for (const std::string& p : paths) AudioClipLibrary::Instance().Get(p);
+  for (const std::string& p : paths) world_.assets().Get<AudioClip>(p);
 }
 
 void AudioSystem::OnSceneLoaded(World&) {

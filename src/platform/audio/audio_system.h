@@ -35,6 +35,13 @@ class AudioSystem : public EngineSystem {
   static AudioSystem& Install(World& world);
 
   bool hasDevice() const { return backend_->hasDevice(); }
+  const AudioBackend& backend() const { return *backend_; }
+
+  // Where synthesised music is kept between runs (one file per description, for this build of
+  // the game: a changed synthesiser makes its own); "" (the default): nowhere. Read by the clip
+  // loader of this world.
+  void SetMusicCacheFolder(std::string folder) { musicCacheFolder_ = std::move(folder); }
+  const std::string& musicCacheFolder() const { return musicCacheFolder_; }
 
   // Used by AudioSource. A null clip plays nothing.
   void Play(const AudioSource& source, const AudioClip* clip, float volumeScale, bool oneShot);
@@ -66,6 +73,7 @@ class AudioSystem : public EngineSystem {
   HeadlessAudioBackend* headless_ = nullptr;
   std::vector<AudioPlayRecord> plays_;
   bool preloaded_ = false;
+  std::string musicCacheFolder_;
 };
 
 }  // namespace cc

@@ -1,5 +1,6 @@
 #include "platform/audio/audio_types.h"
 
+#include "platform/audio/audio_clip.h"
 #include "platform/core_types.h"
 #include "platform/type_registry.h"
 
@@ -10,6 +11,7 @@ namespace cc {
 void RegisterAudioTypes(TypeRegistry& registry) {
   RegisterCoreTypes(registry);
   CC_REGISTER(registry, AudioSource);
+  registry.RegisterAsset<AudioClip>(&AudioClip::Read);
 }
 
 }  // namespace cc

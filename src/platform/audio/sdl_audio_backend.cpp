@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/audio/audio_clip_library.h"
 #include "platform/audio/audio_mixer.h"
 
 namespace cc {
@@ -61,9 +60,13 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(AudioMixer& mixer, std::s
     return nullptr;
   }
   std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend(mixer, kChannels));
-  AudioClipLibrary::Instance().SetCompressedDecoder(DecodeWithMixer);
   Mix_HookMusic(&SdlAudioBackend::Fill, backend.get());
   return backend;
+}
+
+bool SdlAudioBackend::DecodeCompressed(const std::string& fullPath, std::vector<float>& mono,
+                                       int& sampleRate, std::string& why) const {
+  return DecodeWithMixer(fullPath, mono, sampleRate, why);
 }
 
 SdlAudioBackend::SdlAudioBackend(AudioMixer& mixer, int channels)
@@ -71,7 +74,6 @@ SdlAudioBackend::SdlAudioBackend(AudioMixer& mixer, int channels)
 
 SdlAudioBackend::~SdlAudioBackend() {
   Mix_HookMusic(nullptr, nullptr);
-  AudioClipLibrary::Instance().SetCompressedDecoder(nullptr);
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -15,6 +15,9 @@ class SdlAudioBackend : public AudioBackend {
   static std::unique_ptr<SdlAudioBackend> Open(AudioMixer& mixer, std::string& why);
   ~SdlAudioBackend() override;
   bool hasDevice() const override { return true; }
+  bool decodesCompressed() const override { return true; }
+  bool DecodeCompressed(const std::string& fullPath, std::vector<float>& mono, int& sampleRate,
+                        std::string& why) const override;
 
  private:
   explicit SdlAudioBackend(AudioMixer& mixer, int channels);

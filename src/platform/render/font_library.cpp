@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "platform/content_loader.h"
 #include "platform/log.h"
 #include "platform/render/render_system.h"
 
@@ -114,7 +115,7 @@ TTF_Font* FontLibrary::Get(const std::string& font, int pixelSize, bool bold, in
 
   TTF_Font* f = nullptr;
   if (!font.empty()) {
-    const std::string file = font.front() == '/' ? font : contentRoot_ + "/" + font;
+    const std::string file = ContentLoader::Join(contentRoot_, font);
     f = Open(file, pixelSize, bold, outline, bold);
     if (!f && reported_.insert(font).second)
       Log::Error("font " + file + ": cannot open (" + TTF_GetError() +

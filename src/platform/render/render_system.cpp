@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 
+#include "platform/content_loader.h"
 #include "platform/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_effect.h"
@@ -52,8 +53,7 @@ RenderSystem::RenderSystem(World& world, RenderOptions options)
   if (!options_.headless) options_.record = false;
   options_.width = std::max(1, options_.width);
   options_.height = std::max(1, options_.height);
-  Sprite::SetContentRoot(world.options().contentRoot);
-  fonts_ = std::make_unique<FontLibrary>(world.options().contentRoot);
+  fonts_ = std::make_unique<FontLibrary>(world.content().root());
 }
 
 RenderSystem::~RenderSystem() = default;

@@ -1,6 +1,7 @@
 #include "platform/render/render_types.h"
 
 #include "platform/core_types.h"
+#include "platform/render/sprite.h"
 #include "platform/type_registry.h"
 
 namespace cc {
@@ -13,6 +14,7 @@ void RegisterRenderTypes(TypeRegistry& registry) {
   CC_REGISTER(registry, CameraEffect);
   CC_REGISTER(registry, SpriteRenderer);
   CC_REGISTER(registry, TrailRenderer);
+  registry.RegisterAsset<Sprite>(&Sprite::Read);
 }
 
 }  // namespace cc

@@ -1,26 +1,21 @@
 #include "platform/render/sprite.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/content_loader.h"
+#include "platform/world.h"
 
 namespace cc {
 namespace {
 
-std::string& Root() {
-  static std::string root;
-  return root;
-}
-
 uint64_t NextSerial() {
-  static uint64_t serial = 0;
+  static std::atomic<uint64_t> serial{0};
   return ++serial;
 }
 
@@ -188,19 +183,7 @@ bool WellFormedSvg(std::string_view t) {
   return rootSeen && rootClosed;
 }
 
-std::string JoinPath(const std::string& root, const std::string& path) {
-  if (root.empty() || (!path.empty() && path.front() == '/')) return path;
-  return root.back() == '/' ? root + path : root + "/" + path;
-}
-
 }  // namespace
-
-void Sprite::SetContentRoot(const std::string& root) {
-  Root() = root;
-}
-const std::string& Sprite::contentRoot() {
-  return Root();
-}
 
 std::unique_ptr<Sprite> Sprite::FromBytes(std::string path, std::vector<unsigned char> bytes) {
   auto s = std::make_unique<Sprite>();
@@ -221,41 +204,28 @@ std::unique_ptr<Sprite> Sprite::FromBytes(std::string path, std::vector<unsigned
   return s;
 }
 
-const Sprite* Sprite::Load(const std::string& root, const std::string& path) {
-  // Sprites are shared by every world of the process and live until it ends, so handles and
-  // texture caches may keep plain pointers to them.
-  static std::mutex mutex;
-  static std::unordered_map<std::string, std::unique_ptr<Sprite>> cache;
-  if (path.empty()) return nullptr;
-  const std::string file = JoinPath(root, path);
-  std::lock_guard lock(mutex);
-  auto it = cache.find(file);
-  if (it != cache.end()) return it->second.get();
-  std::unique_ptr<Sprite> sprite;
+std::unique_ptr<Sprite> Sprite::Read(World& world, const std::string& path) {
+  ContentLoader& content = world.content();
+  const std::string file = content.PathOf(path);
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    Log::Error("sprite " + file + ": cannot open the file; nothing is drawn for it");
-  } else {
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    Vec2 size;
-    const bool sized = !IsPng(bytes) && SvgSize(bytes, size);
-    sprite = FromBytes(path, std::move(bytes));
-    if (!sprite && sized)
-      Log::Error("sprite " + file + ": a truncated or malformed SVG; nothing is drawn for it");
-    else if (!sprite)
-      Log::Error("sprite " + file +
-                 ": not a PNG or an SVG with a size (width/height or viewBox); nothing is drawn "
-                 "for it");
-    else
-      sprite->filePath_ = file;
+    content.ReportError(path, "", "cannot open the sprite file; nothing is drawn for it");
+    return nullptr;
   }
-  return cache.emplace(file, std::move(sprite)).first->second.get();
-}
-
-template <>
-const Sprite* LoadAsset<Sprite>(const std::string& path) {
-  return Sprite::Load(Sprite::contentRoot(), path);
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+  Vec2 size;
+  const bool sized = !IsPng(bytes) && SvgSize(bytes, size);
+  std::unique_ptr<Sprite> sprite = FromBytes(path, std::move(bytes));
+  if (!sprite && sized)
+    content.ReportError(path, "", "a truncated or malformed SVG; nothing is drawn for it");
+  else if (!sprite)
+    content.ReportError(path, "",
+                        "not a PNG or an SVG with a size (width/height or viewBox); nothing is "
+                        "drawn for it");
+  else
+    sprite->filePath_ = file;
+  return sprite;
 }
 
 }  // namespace cc

@@ -12,6 +12,8 @@
 
 namespace cc {
 
+class World;
+
 class Sprite {
  public:
   enum class Format { Svg, Png };
@@ -28,11 +30,9 @@ class Sprite {
   // Bumps whenever the file was loaded: lets texture caches see a reloaded sprite.
   uint64_t serial() const { return serial_; }
 
-  // Folder that relative sprite paths are read from (the render system sets the world's).
-  static void SetContentRoot(const std::string& root);
-  static const std::string& contentRoot();
-  // The cached sprite for a path under root, or nullptr after one log line naming the file.
-  static const Sprite* Load(const std::string& root, const std::string& path);
+  // The loader of the sprite asset kind (registered by the render library): the file at a
+  // content path, or nullptr after one content error of `world` naming it.
+  static std::unique_ptr<Sprite> Read(World& world, const std::string& path);
   // Parses a sprite from memory (tests, generated art); nullptr when it is not SVG or PNG.
   static std::unique_ptr<Sprite> FromBytes(std::string path, std::vector<unsigned char> bytes);
 
@@ -43,8 +43,5 @@ class Sprite {
   std::vector<unsigned char> bytes_;
   uint64_t serial_ = 0;
 };
-
-template <>
-const Sprite* LoadAsset<Sprite>(const std::string& path);
 
 }  // namespace cc

@@ -17,18 +17,8 @@ CC_COMPONENT(SpriteRenderer) {
       .Field("flipX", &SpriteRenderer::flipX);
 }
 
-void SpriteRenderer::OnCreate() {
-  // Sprites found through Asset<Sprite> elsewhere (widgets) read from the same folder.
-  if (Sprite::contentRoot().empty()) Sprite::SetContentRoot(world().options().contentRoot);
-}
-
 const Sprite* SpriteRenderer::loadedSprite() const {
-  if (!triedLoad_ || loadedPath_ != sprite.path) {
-    loadedPath_ = sprite.path;
-    triedLoad_ = true;
-    loaded_ = Sprite::Load(gameObject().world().options().contentRoot, sprite.path);
-  }
-  return loaded_;
+  return sprite.get(world());
 }
 
 bool SpriteRenderer::LocalCorners(Vec2 out[4]) const {

@@ -27,13 +27,6 @@ class SpriteRenderer : public Component {
   // The same corners in world space.
   bool WorldCorners(Vec2 out[4]) const;
   const Sprite* loadedSprite() const;
-
-  void OnCreate() override;
-
- private:
-  mutable const Sprite* loaded_ = nullptr;
-  mutable std::string loadedPath_;
-  mutable bool triedLoad_ = false;
 };
 
 }  // namespace cc

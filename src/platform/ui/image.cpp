@@ -44,7 +44,7 @@ void Image::Draw(RenderSystem& render, const Canvas& canvas) const {
   const float amount = fillMethod == FillMethod::None ? 1.f : mathf::Clamp01(fillAmount);
   if (amount <= 0) return;
 
-  const Sprite* s = sprite.get();
+  const Sprite* s = sprite.get(world());
   SpriteDrawOptions o;
   o.tint = c;
   o.rotation = rotation;

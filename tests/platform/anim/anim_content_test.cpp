@@ -12,6 +12,7 @@
 #include "platform/anim/animation_clip.h"
 #include "platform/anim/animation_system.h"
 #include "platform/anim/animator_controller.h"
+#include "platform/asset_store.h"
 #include "platform/content_loader.h"
 #include "platform/log.h"
 #include "platform/world.h"
@@ -172,15 +173,15 @@ TEST_F(AnimContentTest, AClipKeepsWhatIsSoundAndSortsKeys) {
 TEST_F(AnimContentTest, FilesAreCachedAndAMissingOneIsReportedOnce) {
   AnimationSystem::Install(*world);
   LogCapture log;
-  const AnimatorController* a = LoadAsset<AnimatorController>("basic.controller.json");
+  const AnimatorController* a = world->assets().Get<AnimatorController>("basic.controller.json");
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a, AnimatorController::Load(loader(), "basic.controller.json"));
   EXPECT_EQ(a->states[a->defaultState].motions[0].clip,
-            LoadAsset<AnimationClip>("clips/idle.clip.json"));
-  EXPECT_EQ(LoadAsset<AnimatorController>("missing/ghost.controller.json"), nullptr);
-  EXPECT_EQ(LoadAsset<AnimatorController>("missing/ghost.controller.json"), nullptr);
+            world->assets().Get<AnimationClip>("clips/idle.clip.json"));
+  EXPECT_EQ(world->assets().Get<AnimatorController>("missing/ghost.controller.json"), nullptr);
+  EXPECT_EQ(world->assets().Get<AnimatorController>("missing/ghost.controller.json"), nullptr);
   EXPECT_EQ(log.Count("missing/ghost.controller.json"), 1);
-  EXPECT_EQ(LoadAsset<AnimationClip>("../outside.clip.json"), nullptr);
+  EXPECT_EQ(world->assets().Get<AnimationClip>("../outside.clip.json"), nullptr);
 }
 
 // The example in content/anim/README.md is the format's reference: written out as files, it

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/audio/audio_clip_library.h"
+#include "platform/asset_store.h"
 #include "platform/audio/audio_synth.h"
 #include "platform/audio/audio_system.h"
 #include "platform/content_loader.h"
@@ -37,7 +37,7 @@ class AudioSourceTest : public ::testing::Test {
     if (clip) s.clip = Asset<AudioClip>(clip);
     return s;
   }
-  const AudioClip* Clip(const char* path) { return Asset<AudioClip>(path).get(); }
+  const AudioClip* Clip(const char* path) { return Asset<AudioClip>(path).get(*world); }
 
   LogCapture log;
   std::unique_ptr<World> world;
@@ -262,7 +262,7 @@ TEST(AudioDeviceTest, OpensMixesInRealTimeAndDecodesOgg) {
     AudioSystem& audio = AudioSystem::Install(world);
     if (!audio.hasDevice()) GTEST_SKIP() << "SDL has no dummy audio driver here";
 
-    const AudioClip* ogg = Asset<AudioClip>("sounds/tone.ogg").get();
+    const AudioClip* ogg = Asset<AudioClip>("sounds/tone.ogg").get(world);
     ASSERT_NE(ogg, nullptr);
     EXPECT_NEAR(ogg->length(), 0.25, 0.01);
 
@@ -294,20 +294,22 @@ TEST(MusicCache, KeptMusicIsTheSynthesisedMusicAndADamagedFileIsMadeAgain) {
   const fs::path dir = fs::temp_directory_path() / "cc_music_cache_test";
   fs::remove_all(dir);
   fs::create_directories(dir / "music");
+  std::ofstream(dir / "project.json") << "{}";
   const std::string music = R"({"tempo": 120, "loopBeats": 4,
       "instruments": {"lead": {"layers": [{}]}}, "patterns": {"p": "C4 . E4 ."},
       "tracks": [{"instrument": "lead", "sequence": ["p"]}]})";
-  // Each copy has a path of its own, so the library cannot hand back the clip it holds.
+  // Each copy has a path of its own, so the world cannot hand back the clip it holds.
   auto copy = [&](const std::string& name) {
-    const fs::path p = dir / "music" / name;
-    std::ofstream(p) << music;
-    return p.string();
+    std::ofstream(dir / "music" / name) << music;
+    return "music/" + name;
   };
-  AudioClipLibrary& lib = AudioClipLibrary::Instance();
+  auto world = test::MakeWorld({dir.string()});
+  AudioSystem& audio = AudioSystem::Install(*world);
+  auto clip = [&](const std::string& name) { return world->assets().Get<AudioClip>(copy(name)); };
   const AudioSynth::Result made = AudioSynth::RenderText(music);
   ASSERT_TRUE(made.ok());
-  lib.SetCacheFolder((dir / "cache").string());
-  const AudioClip* first = lib.Get(copy("a.json"));
+  audio.SetMusicCacheFolder((dir / "cache").string());
+  const AudioClip* first = clip("a.json");
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->samples(), made.samples);
   int files = 0;
@@ -315,15 +317,14 @@ TEST(MusicCache, KeptMusicIsTheSynthesisedMusicAndADamagedFileIsMadeAgain) {
     files += e.path().extension() == ".pcm";
   EXPECT_EQ(files, 1);
 
-  const AudioClip* kept = lib.Get(copy("b.json"));
+  const AudioClip* kept = clip("b.json");
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(kept->samples(), made.samples);
 
   for (const auto& e : fs::directory_iterator(dir / "cache"))
     if (e.path().extension() == ".pcm") fs::resize_file(e.path(), fs::file_size(e.path()) - 100);
   LogCapture log;
-  const AudioClip* again = lib.Get(copy("c.json"));
-  lib.SetCacheFolder("");
+  const AudioClip* again = clip("c.json");
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->samples(), made.samples);
   EXPECT_EQ(log.Count("is made again", LogLevel::Warning), 1);

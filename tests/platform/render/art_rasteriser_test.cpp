@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/asset_store.h"
 #include "platform/log.h"
 #include "platform/render/sprite.h"
 #include "render_fixture.h"
@@ -27,7 +28,8 @@ class ArtRasteriserTest : public ::testing::Test {
              ("art_cache_" +
               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(folder);
-    sprite = Sprite::Load(kRenderData, "arrow.svg");
+    world = MakeWorld({kRenderData});
+    sprite = world->assets().Get<Sprite>("arrow.svg");
     ASSERT_NE(sprite, nullptr);
   }
   void TearDown() override {
@@ -49,6 +51,7 @@ class ArtRasteriserTest : public ::testing::Test {
   }
 
   fs::path folder;
+  std::unique_ptr<World> world;  // holds the sprite
   const Sprite* sprite = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/asset_store.h"
 #include "platform/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
@@ -78,7 +79,7 @@ TEST_F(GpuBackendTest, ChangingTextUploadsNothingOnceItsFacesAreSettled) {
 }
 
 TEST_F(GpuBackendTest, GrowingArtUploadsNothingTheSecondTimeItPlays) {
-  const Sprite* art = Sprite::Load(kRenderData, "arrow.svg");
+  const Sprite* art = world->assets().Get<Sprite>("arrow.svg");
   ASSERT_NE(art, nullptr);
   render->AddHook(0, [&](RenderSystem& rs) {
     const float side = 8.f + (frame % 40) * 7.f;  // a shock wave: small to large, again

@@ -1,4 +1,5 @@
 #include "platform/render/render_system.h"
+#include "platform/asset_store.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -227,8 +228,8 @@ TEST_F(RenderFixture, ClipKeepsDrawingInsideTheRectAndUnwindsAtTheEndOfTheFrame)
 
 TEST_F(RenderFixture, InterfaceSpritesRotateTintAndNineSlice) {
   AddCamera(Color::Black());
-  const Sprite* arrow = Sprite::Load(kRenderData, "arrow.svg");
-  const Sprite* white = Sprite::Load(kRenderData, "white.svg");
+  const Sprite* arrow = world->assets().Get<Sprite>("arrow.svg");
+  const Sprite* white = world->assets().Get<Sprite>("white.svg");
   ASSERT_TRUE(arrow && white);
   render->AddHook(0, [&](RenderSystem& r) {
     SpriteDrawOptions turned;

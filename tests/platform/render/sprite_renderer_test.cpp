@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/asset_store.h"
+#include "platform/content_loader.h"
 #include "platform/log.h"
 #include "platform/render/sprite.h"
 #include "platform/transform.h"
@@ -18,6 +20,11 @@
 
 namespace cc::test {
 namespace {
+
+// A sprite as a world over `root` loads it (and keeps it until the world goes).
+const Sprite* LoadSprite(World& world, const std::string& path) {
+  return world.assets().Get<Sprite>(path);
+}
 
 struct SizeCase {
   const char* file;
@@ -29,7 +36,8 @@ class SpriteSizeTest : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(SpriteSizeTest, ReadsThePixelSizeFromTheFile) {
   const SizeCase& c = GetParam();
-  const Sprite* s = Sprite::Load(kRenderData, c.file);
+  auto world = MakeWorld({kRenderData});
+  const Sprite* s = LoadSprite(*world, c.file);
   ASSERT_NE(s, nullptr);
   EXPECT_NEAR(s->size().x, c.width, 1e-3f);
   EXPECT_NEAR(s->size().y, c.height, 1e-3f);
@@ -47,10 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SpriteLoadTest, UnreadableFilesLogOnceAndGiveNoSprite) {
   for (const char* file : {"no_size.svg", "not_an_image.svg", "missing.svg"}) {
+    auto world = MakeWorld({kRenderData});
     LogCapture log;
-    EXPECT_EQ(Sprite::Load(kRenderData, file), nullptr) << file;
-    EXPECT_EQ(Sprite::Load(kRenderData, file), nullptr) << file;
+    EXPECT_EQ(LoadSprite(*world, file), nullptr) << file;
+    EXPECT_EQ(LoadSprite(*world, file), nullptr) << file;
     EXPECT_EQ(log.Count(file), 1) << file;
+    EXPECT_EQ(world->content().errors().size(), 1u) << file;
   }
 }
 
@@ -100,11 +110,13 @@ TEST(SpriteLoadTest, ATruncatedSvgFileLogsOneLineNamingIt) {
     std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::ofstream(dir / "cut.svg", std::ios::binary) << whole.substr(0, whole.size() * 2 / 3);
   }
+  std::ofstream(dir / "project.json") << "{}";
+  auto world = MakeWorld({dir.string()});
   LogCapture log;
-  EXPECT_EQ(Sprite::Load(dir.string(), "cut.svg"), nullptr);
-  EXPECT_EQ(Sprite::Load(dir.string(), "cut.svg"), nullptr);
-  EXPECT_EQ(log.Count("cut.svg: a truncated or malformed SVG"), 1)
-      << ::testing::PrintToString(log.lines());
+  EXPECT_EQ(LoadSprite(*world, "cut.svg"), nullptr);
+  EXPECT_EQ(LoadSprite(*world, "cut.svg"), nullptr);
+  EXPECT_EQ(log.Count("cut.svg"), 1) << ::testing::PrintToString(log.lines());
+  EXPECT_EQ(log.Count("a truncated or malformed SVG"), 1) << ::testing::PrintToString(log.lines());
   std::filesystem::remove_all(dir);
 }
 
