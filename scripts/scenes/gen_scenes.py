@@ -768,9 +768,11 @@ def main():
     import campaign_scenes  # the campaign and the menus build on this module's helpers
     import menu_scenes
     import controls_scene
+    import replay_scenes
     arena_scenery.write_all(write, write)
     fight_feedback.write_all(write)
     campaign_scenes.write_all(write)  # first: the title menu lists the scenes that exist
+    replay_scenes.write_all(write)
     menu_scenes.write_all(write)
     controls_scene.write_all(write)
     write(os.path.join(SCENES, "Duel.json"), duel_scene("Duel", "vs"))

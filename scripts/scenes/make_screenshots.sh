@@ -59,6 +59,18 @@ for size in 540x960 1080x1920 1280x720 2560x1080 3840x2160; do
   "$BIN" --headless --scene Duel --seed 1 --prefs :memory: --input "$DATA/duel_walk_and_strike.json" \
     --size "$size" --screenshot "$OUT/shapes/duel_$size.png" --at 4.8 >/dev/null 2>>"$LOG"
 done
+# The replays page and a replay playing, from a store that holds one fight (the menu's scripted
+# duel); the playback picture is taken a few seconds into the replay, paused on a step.
+REPLAYS=$(mktemp -d)
+"$BIN" --headless --scene Menu --seed 2 --prefs "$REPLAYS/prefs.sqlite3" \
+  --input "$DATA/menu_play.json" --seconds 14 >/dev/null 2>>"$LOG"
+"$BIN" --headless --scene Menu --prefs "$REPLAYS/prefs.sqlite3" \
+  --input "$DATA/replays_page_watch.json" --screenshot "$OUT/replays.png" --at 2.6 \
+  >/dev/null 2>>"$LOG"
+"$BIN" --headless --scene Menu --prefs "$REPLAYS/prefs.sqlite3" \
+  --input "$DATA/replays_page_watch.json" --screenshot "$OUT/replay_playback.png" --at 11 \
+  >/dev/null 2>>"$LOG"
+rm -rf "$REPLAYS"
 # Every picture is taken after its scene's opening fade: the game warns about a frame that is
 # one flat colour, which means a moment under the fade was chosen.
 if grep 'one colour' "$LOG" >&2; then

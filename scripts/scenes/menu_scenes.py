@@ -137,6 +137,11 @@ def menu_scene():
     for i, (name, caption, scene, tint) in enumerate(entries):
         buttons.append(wide_button(name, caption, rect((0.5, 0.5), (0, top - i * step),
                                                         (640, step - 12)), [go(scene)], tint))
+    # The replays page sits in the corner, off the list, so the list keeps its places.
+    if os.path.exists(os.path.join(G.SCENES, "Replays.json")):
+        buttons.append(wide_button("ReplaysButton", "REPLAYS",
+                                   rect((1, 0), (-230, 130), (380, 100)), [go("Replays")],
+                                   "#ffffff", 40))
     buttons.append(wide_button("QuitButton", "QUIT",
                                rect((0.5, 0.5), (0, top - len(entries) * step), (640, step - 12)),
                                [call("SceneFlow", "BackManager", "Show")], "#ffb3a8"))

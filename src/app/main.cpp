@@ -6,6 +6,7 @@
 #include "app/game_app.h"
 #include "menus/menus_types.h"
 #include "platform/type_registry.h"
+#include "replay/replay_types.h"
 #include "shell/shell_types.h"
 
 int main(int argc, char** argv) {
@@ -23,5 +24,6 @@ int main(int argc, char** argv) {
   // The menus build on the fight, the fighters and the progression; the shell on the interface.
   cc::RegisterMenusTypes(cc::TypeRegistry::Global());
   cc::RegisterShellTypes(cc::TypeRegistry::Global());
+  cc::RegisterReplayTypes(cc::TypeRegistry::Global());
   return cc::GameApp::Run(*cl);
 }

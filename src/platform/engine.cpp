@@ -28,6 +28,7 @@ class EngineHost : public EngineSystem {
   std::unique_ptr<Window> window;
   std::unique_ptr<SdlInputBackend> sdlInput;
   FrameStats frameStats;
+  std::function<void(World&, float)> driver;
   bool quit = false;
 };
 
@@ -110,15 +111,30 @@ bool PumpEngine(World& world) {
   if (!host->window->PumpEvents() || host->quit) return false;
   if (auto* input = world.findSystem<Input>(); input && world.findSystem<RenderSystem>())
     input->SetScreenSize(world.findSystem<RenderSystem>()->screenSize());
-  host->frameStats.Frame(world, host->window->TakeFrameDelta());
+  const float dt = host->window->TakeFrameDelta();
+  if (host->driver) {
+    auto driver = host->driver;  // it may clear itself
+    driver(world, dt);
+  } else {
+    host->frameStats.Frame(world, dt);
+  }
   return !host->quit;
 }
 
 void RunEngineFrame(World& world, float dt) {
-  if (EngineHost* host = world.findSystem<EngineHost>())
+  EngineHost* host = world.findSystem<EngineHost>();
+  if (host && host->driver) {
+    auto driver = host->driver;  // it may clear itself
+    driver(world, dt);
+  } else if (host) {
     host->frameStats.Frame(world, dt);
-  else
+  } else {
     world.Frame(dt);
+  }
+}
+
+void SetEngineFrameDriver(World& world, std::function<void(World&, float realDelta)> driver) {
+  if (EngineHost* host = world.findSystem<EngineHost>()) host->driver = std::move(driver);
 }
 
 bool EngineQuitRequested(World& world) {

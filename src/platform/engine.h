@@ -1,6 +1,7 @@
 #pragma once
 // Installs every engine service into a world (physics, animation, input, interface, rendering,
 // audio), headless or in a window, and runs the windowed frame loop.
+#include <functional>
 #include <string>
 
 namespace cc {
@@ -31,6 +32,10 @@ bool InstallEngine(World& world, const EngineOptions& options);
 bool PumpEngine(World& world);
 // One frame at a fixed delta (headless), writing its frame statistics when asked for.
 void RunEngineFrame(World& world, float dt);
+// When set, runs in place of each frame PumpEngine or RunEngineFrame would run, given the real
+// frame delta: a replay's playback decides how many frames run, how long each is and what
+// input they get. An empty function restores the normal frame.
+void SetEngineFrameDriver(World& world, std::function<void(World&, float realDelta)> driver);
 // True once the game asked to quit (headless runs stop there too).
 bool EngineQuitRequested(World& world);
 bool SaveEngineScreenshot(World& world, const std::string& pngPath);

@@ -87,6 +87,11 @@ void World::SetTimeScale(float s) {
   timeScale_ = s;
 }
 
+std::unique_ptr<PrefStore> World::SwapPrefs(std::unique_ptr<PrefStore> store) {
+  std::swap(prefs_, store);
+  return store;
+}
+
 World::Clock World::clock() const {
   return {time_, unscaledTime_, fixedTime_, accumulator_, timeScale_, frameCount_};
 }

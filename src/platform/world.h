@@ -118,6 +118,9 @@ class World {
 
   // --- services ---
   PrefStore& prefs() { return *prefs_; }
+  // Puts another store in the world's place and hands back the one it held (a replay's
+  // playback reads and writes a store of its own in memory, never the player's).
+  std::unique_ptr<PrefStore> SwapPrefs(std::unique_ptr<PrefStore> store);
   Random& random() { return random_; }
   Trace& trace() { return trace_; }
   const ProjectSettings& project() const { return project_; }

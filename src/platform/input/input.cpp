@@ -363,8 +363,17 @@ void Input::Restore(const InputSnapshot& s) {
 // --- the frame ---
 
 void Input::OnInput(World& world) {
-  FeedScript(world);
+  if (!holdScript) FeedScript(world);
   Commit();
+}
+
+void Input::FeedScriptAt(double time, double unscaledTime) {
+  FeedScriptUntil(time, unscaledTime);
+}
+
+void Input::TakeQueued(std::vector<InputEvent>& out) {
+  out.insert(out.end(), queue_.begin(), queue_.end());
+  queue_.clear();
 }
 
 void Input::Commit() {
@@ -557,11 +566,15 @@ bool Input::replaying() const {
 }
 
 void Input::FeedScript(World& world) {
+  FeedScriptUntil(world.time(), world.unscaledTime());
+}
+
+void Input::FeedScriptUntil(double time, double unscaledTime) {
   if (!script_) return;
   const auto& events = script_->events();
   while (scriptNext_ < events.size()) {
     const ScriptedInputEvent& e = events[scriptNext_];
-    const double now = e.realTime ? world.unscaledTime() - scriptStart_ : world.time();
+    const double now = e.realTime ? unscaledTime - scriptStart_ : time;
     if (e.time > now + 1e-9) break;
     ++scriptNext_;
     Vec2 p = e.position;

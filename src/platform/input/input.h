@@ -273,6 +273,13 @@ class Input : public EngineSystem {
   // Replays the script's events into this service at their times (see scripted_input.h).
   void Replay(ScriptedInput script);
   bool replaying() const;  // events of a script still to come
+  // While held, the input phase feeds no script events; FeedScriptAt feeds those due at the
+  // given times instead (a replay's playback runs the world on the recording's clock while the
+  // script keeps the outside time).
+  bool holdScript = false;
+  void FeedScriptAt(double time, double unscaledTime);
+  // Takes every event fed since the last frame, before the frame sees them.
+  void TakeQueued(std::vector<InputEvent>& out);
 
   static Key KeyFromName(
       std::string_view name);  // "J", "7", "Space", "Keypad3"...; None if unknown
@@ -295,6 +302,7 @@ class Input : public EngineSystem {
   bool AnyFingerHeld() const;
   void RefreshPrimary();
   void FeedScript(World& world);
+  void FeedScriptUntil(double time, double unscaledTime);
 
   World& world_;
   std::vector<Event> queue_, deferred_;

@@ -93,6 +93,7 @@ const char* RenderSystem::backendName() const {
 }
 
 void RenderSystem::OnRender(World&) {
+  if (suspended_) return;
   RenderFrame(!options_.headless || options_.drawPixels);
 }
 

@@ -110,6 +110,9 @@ class RenderSystem : public EngineSystem {
   // takes, fitting the reference into the screen (min of the width and height ratios).
   float scaleFactor() const;
   bool headless() const { return options_.headless; }
+  // While suspended, frames draw and present nothing (a replay running frames ahead unseen).
+  void SetSuspended(bool s) { suspended_ = s; }
+  bool suspended() const { return suspended_; }
 
   // --- interface drawing (screen pixels, origin bottom-left) ---
   void FillRect(const Rect& r, const Color& c);
@@ -198,6 +201,7 @@ class RenderSystem : public EngineSystem {
   }
 
   World& world_;
+  bool suspended_ = false;
   RenderOptions options_;
   std::unique_ptr<FontLibrary> fonts_;
   std::unique_ptr<RenderBackend> backend_;       // made on first use
