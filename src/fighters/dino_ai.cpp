@@ -7,10 +7,26 @@
 #include "fighters/dino_hitter.h"
 #include "fighters/dino_stats.h"
 #include "platform/math.h"
+#include "platform/transform.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
 
 namespace cc {
+namespace {
+
+// Both sides measure as a fighter facing right always has, 3·|sx| beyond the true distance.
+// With the signed scale a fighter facing left saw its opponent 6·|sx| nearer, so the far side
+// struck from across the arena and whiffed its way in (its scenes set its reach to 0).
+float MeasuredDistance(const Transform& own, const Vec3& target) {
+  return Vec3::Distance(target, own.position()) + 3 * std::fabs(own.localScale.x);
+}
+
+// One reach: the fighter's own share by its size, plus a sixth of the target's size.
+float Reach(const Transform& own, float attackRange, const Transform& target) {
+  return std::fabs(own.localScale.x) * attackRange + std::fabs(target.localScale.x) / 6;
+}
+
+}  // namespace
 
 void DinoAI::OnStart() {
   if (!controller) controller = GetComponent<DinoControl>();
@@ -168,12 +184,8 @@ void DinoAI::RandomAttack() {
   const Transform& own = c->transform();
   const Transform& other = c->target->transform();
   const Vec3 seen = SeenTargetPosition(*c->target);
-  const float sx = std::fabs(own.localScale.x);
-  // Both sides measure as a fighter facing right always has, 3·|sx| beyond the true distance.
-  // With the signed scale a fighter facing left saw its opponent 6·|sx| nearer, so the far side
-  // struck from across the arena and whiffed its way in (its scenes set its reach to 0).
-  const float d = Vec3::Distance(seen, own.position()) + 3 * sx;
-  const float reach = sx * attackRange + std::fabs(other.localScale.x) / 6;
+  const float d = MeasuredDistance(own, seen);
+  const float reach = Reach(own, attackRange, other);
   const bool above = seen.y > own.position().y + 1;
   Random& random = world().random();
   if (d < closeBand * reach) {
@@ -224,10 +236,8 @@ void DinoAI::ReactToStrike() {
   targetStriking_ = striking;
   if (!started || shielding_ || c->CheckDuck()) return;
   const Transform& own = c->transform();
-  const float sx = std::fabs(own.localScale.x);
-  const float reach = sx * attackRange + std::fabs(t->transform().localScale.x) / 6;
-  const float d = Vec3::Distance(t->transform().position(), own.position()) + 3 * sx;
-  if (d >= farBand * reach) return;
+  const float d = MeasuredDistance(own, t->transform().position());
+  if (d >= farBand * Reach(own, attackRange, t->transform())) return;
   if (static_cast<float>(world().random().Range(0, 1000)) >= shieldChance * 1000) return;
   c->Duck();
   shielding_ = true;

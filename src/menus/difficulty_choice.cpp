@@ -28,16 +28,17 @@ int DifficultyChoice::Current() const {
 }
 
 void DifficultyChoice::Next() {
-  if (difficulties.empty()) return;
-  const int i = (Current() + 1) % static_cast<int>(difficulties.size());
-  world().prefs().SetString(prefkeys::kDuelDifficulty, difficulties[i]);
-  Show(i);
+  Step(1);
 }
 
 void DifficultyChoice::Previous() {
+  Step(-1);
+}
+
+void DifficultyChoice::Step(int by) {
   if (difficulties.empty()) return;
   const int n = static_cast<int>(difficulties.size());
-  const int i = (Current() + n - 1) % n;
+  const int i = ((Current() + by) % n + n) % n;
   world().prefs().SetString(prefkeys::kDuelDifficulty, difficulties[i]);
   Show(i);
 }

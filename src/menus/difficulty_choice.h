@@ -24,6 +24,7 @@ class DifficultyChoice : public Component {
 
  private:
   int Current() const;
+  void Step(int by);  // through the list, wrapping at both ends
   void Show(int index);
 };
 
