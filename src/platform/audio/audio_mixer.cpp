@@ -116,45 +116,91 @@ int AudioMixer::Owners(std::array<ObjectId, kMaxVoices>& out) const {
 void AudioMixer::Mix(float* out, int frames) {
   std::fill(out, out + frames, 0.0f);
   std::lock_guard lock(mutex_);
-  for (Voice& v : voices_) {
-    if (!v.clip) continue;
-    const std::vector<float>& s = v.clip->samples();
-    const int64_t size = static_cast<int64_t>(s.size());
-    if (size == 0) {
-      v.clip = nullptr;
-      continue;
-    }
-    const double step = static_cast<double>(v.pitch) * v.clip->sampleRate() / kOutputRate;
-    const float target = v.volume * v.scale;
-    for (int i = 0; i < frames; ++i) {
-      if (v.fadeLeft == 0) {
-        v.clip = nullptr;
-        break;
+  for (Voice& v : voices_)
+    if (v.clip) MixVoice(v, out, frames);
+}
+
+// Adds one voice into `out`. The voice's state is held in locals while it plays: `out` is a float
+// array too, so the compiler could not otherwise keep the gain and position out of memory.
+// Fades (a few ms) go one sample at a time. Once the gain has settled on its target it no longer
+// changes, and at unit speed the position stays on whole samples: the stretches after that take
+// shortcuts that give the same mix.
+void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
+  const std::vector<float>& s = v.clip->samples();
+  const int64_t size = static_cast<int64_t>(s.size());
+  if (size == 0) {
+    v.clip = nullptr;
+    return;
+  }
+  const float* data = s.data();
+  const int64_t last = size - 1;
+  const double end = static_cast<double>(size);
+  const double step = static_cast<double>(v.pitch) * v.clip->sampleRate() / kOutputRate;
+  const float target = v.volume * v.scale;
+  const bool loop = v.loop;
+  double position = v.position;
+  float gain = v.gain;
+  // Linear interpolation; a looping voice reads across its end into its start. The position is
+  // never negative here, so truncation is its floor.
+  auto sampleAt = [&](double at) {
+    const int64_t i0 = static_cast<int64_t>(at);
+    const double frac = at - static_cast<double>(i0);
+    const int64_t i1 = i0 < last ? i0 + 1 : (loop ? 0 : last);
+    return static_cast<float>(data[i0] + (data[i1] - data[i0]) * frac);
+  };
+  int i = 0;
+  while (i < frames) {
+    const bool fading = v.fadeLeft >= 0 || v.fadeInLeft > 0;
+    const bool settled = !fading && gain + (target - gain) * kSmoothing == gain;
+    bool crossed = false;
+    if (settled && step == 1.0 && position == std::floor(position)) {
+      const int64_t at = static_cast<int64_t>(position);
+      const int n = static_cast<int>(std::min<int64_t>(frames - i, size - at));
+      const float* from = data + at;
+      for (int k = 0; k < n; ++k) out[i + k] += from[k] * gain;
+      i += n;
+      position += n;
+      crossed = position >= end;
+    } else if (settled) {
+      for (; i < frames && !crossed; ++i) {
+        out[i] += sampleAt(position) * gain;
+        position += step;
+        crossed = position >= end || position < 0.0;
       }
-      // Linear interpolation; a looping voice reads across its end into its start.
-      int64_t i0 = static_cast<int64_t>(std::floor(v.position));
-      double frac = v.position - static_cast<double>(i0);
-      int64_t i1 = i0 + 1;
-      if (i1 >= size) i1 = v.loop ? 0 : size - 1;
-      float sample = static_cast<float>(s[i0] + (s[i1] - s[i0]) * frac);
-
-      v.gain += (target - v.gain) * kSmoothing;
-      float g = v.gain;
-      if (v.fadeLeft > 0) g *= static_cast<float>(v.fadeLeft--) / kFadeFrames;
-      if (v.fadeInLeft > 0) g *= 1.0f - static_cast<float>(v.fadeInLeft--) / kFadeFrames;
-      out[i] += sample * g;
-
-      v.position += step;
-      if (v.position >= static_cast<double>(size) || v.position < 0.0) {
-        if (!v.loop) {
+    } else {
+      const int stop = fading ? i + 1 : frames;
+      for (; i < stop && !crossed; ++i) {
+        if (v.fadeLeft == 0) {
           v.clip = nullptr;
+          return;
+        }
+        const float sample = sampleAt(position);
+        const float next = gain + (target - gain) * kSmoothing;
+        const bool nowSettled = next == gain;
+        gain = next;
+        float g = gain;
+        if (v.fadeLeft > 0) g *= static_cast<float>(v.fadeLeft--) / kFadeFrames;
+        if (v.fadeInLeft > 0) g *= 1.0f - static_cast<float>(v.fadeInLeft--) / kFadeFrames;
+        out[i] += sample * g;
+        position += step;
+        crossed = position >= end || position < 0.0;
+        if (nowSettled && !fading) {
+          ++i;
           break;
         }
-        v.position = std::fmod(v.position, static_cast<double>(size));
-        if (v.position < 0) v.position += static_cast<double>(size);
       }
     }
+    if (!crossed) continue;
+    if (!loop) {
+      v.clip = nullptr;
+      return;
+    }
+    position = std::fmod(position, end);
+    if (position < 0) position += end;
+    if (!(position < end)) position = 0;  // a sliver below zero rounds up to the end
   }
+  v.position = position;
+  v.gain = gain;
 }
 
 }  // namespace cc

@@ -57,6 +57,7 @@ class AudioMixer {
     uint64_t order = 0;
   };
   Voice& Claim();
+  static void MixVoice(Voice& v, float* out, int frames);
   void Start(Voice& v, ObjectId owner, const AudioClip* clip, const Params& p, float scale,
              bool oneShot);
 
