@@ -369,6 +369,10 @@ class OverlapQuery final : public b2QueryCallback {
   std::vector<Collider2D*>* all = nullptr;
   Collider2D* first = nullptr;
   bool ReportFixture(b2Fixture* f) override {
+    // The layer the fixture was built on sorts out most of a crowd without reaching into each
+    // collider's object; a layer changed since the last step counts from the next one, as the
+    // shape does.
+    if (!mask.Contains(f->GetFilterData().categoryBits)) return true;
     Collider2D* c = ColliderOf(f);
     if (!mask.Contains(c->gameObject().layer) || !c->isActiveAndEnabled()) return true;
     b2Transform identity;

@@ -37,7 +37,7 @@ class Physics2D final : public EngineSystem {
 
   // A collider whose object's layer is in the mask overlapping the circle, or nullptr. Which
   // one, when several do, is the broad phase's order (the first found, not the nearest).
-  // Triggers count. Shapes are where the last step left them.
+  // Triggers count. Shapes and layers are where the last step left them.
   Collider2D* OverlapCircle(Vec2 centre, float radius, LayerMask mask) const;
   std::vector<Collider2D*> OverlapCircleAll(Vec2 centre, float radius, LayerMask mask) const;
   // Fills `results` (cleared first) without allocating once it has grown; returns the count.
