@@ -63,6 +63,10 @@ class Collider2D : public Component {
   bool builtTrigger_ = false;
   float builtFriction_ = 0, builtBounciness_ = 0;
   int layer_ = 0;  // the layer the contact filter uses
+  // What the fixtures were last synced from (the local poses up the chain, the body's frame,
+  // the outline): the same inputs make the same shape, so an unmoved collider is passed over.
+  std::array<float, 64> syncedFrom_{};
+  int syncedFromCount_ = -1;  // -1: nothing to compare with
   bool reported_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/log.h"
@@ -706,6 +707,33 @@ bool Physics2D::ReshapeInPlace(Collider2D& c) {
   return true;
 }
 
+namespace {
+
+// The values a collider's synced shape follows from, written into `out`; the count, or -1 when
+// they do not fit (a deep chain, a split polygon). `until` ends the chain (the body's transform,
+// or nullptr for the root).
+int ShapeInputs(const Transform& from, const Transform* until, const float* frame,
+                const Outline& local, std::array<float, 64>& out) {
+  if (local.many) return -1;
+  int n = 0;
+  auto put = [&](float v) {
+    if (n < static_cast<int>(out.size())) out[n] = v;
+    ++n;
+  };
+  for (const Transform* t = &from; t && t != until; t = t->parent()) {
+    put(t->localPosition.x), put(t->localPosition.y), put(t->localRotation);
+    put(t->localScale.x), put(t->localScale.y);
+  }
+  if (frame)
+    for (int i = 0; i < 6; ++i) put(frame[i]);
+  put(local.circle ? 1.f : 0.f), put(static_cast<float>(local.count));
+  put(local.center.x), put(local.center.y), put(local.radius);
+  for (int i = 0; i < local.count; ++i) put(local.points[i].x), put(local.points[i].y);
+  return n <= static_cast<int>(out.size()) ? n : -1;
+}
+
+}  // namespace
+
 void Physics2D::SyncCollider(Collider2D& c) {
   Impl& m = *impl_;
   bool want = c.isActiveAndEnabled();
@@ -735,6 +763,19 @@ void Physics2D::SyncCollider(Collider2D& c) {
     ReportContentError(c, std::string(problem) + "; the collider is left out of the simulation");
     c.reported_ = true;
   }
+  const int layer = want ? c.gameObject().layer : 0;
+  const bool sameBody = !c.fixtures_.empty() && c.anchor_ == rb && !(rb && rb->refixture_) &&
+                        c.layer_ == layer && c.builtTrigger_ == c.isTrigger &&
+                        c.builtFriction_ == c.friction && c.builtBounciness_ == c.bounciness;
+  std::array<float, 64> inputs;
+  const int inputCount = want ? ShapeInputs(ct, rb ? &rb->transform() : nullptr,
+                                            rb ? rb->frame_ : nullptr, local, inputs)
+                              : -1;
+  if (want && sameBody && inputCount >= 0 && inputCount == c.syncedFromCount_ &&
+      std::memcmp(inputs.data(), c.syncedFrom_.data(), sizeof(float) * inputCount) == 0)
+    return;
+  c.syncedFromCount_ = -1;
+
   Outline shape;
   std::vector<Vec2>& many = m.scratch;
   if (want) {
@@ -768,19 +809,20 @@ void Physics2D::SyncCollider(Collider2D& c) {
   }
   if (!want) return DropFixtures(c);
 
-  const int layer = c.gameObject().layer;
-  const bool sameBody = !c.fixtures_.empty() && c.anchor_ == rb && !(rb && rb->refixture_) &&
-                        c.layer_ == layer && c.builtTrigger_ == c.isTrigger &&
-                        c.builtFriction_ == c.friction && c.builtBounciness_ == c.bounciness;
   const bool sameKind = (shape.many != nullptr) == (c.built_.many != nullptr);
   // The built shape was buildable; only a changed one needs asking again.
+  auto remember = [&] {
+    if (inputCount < 0) return;
+    std::copy_n(inputs.begin(), inputCount, c.syncedFrom_.begin());
+    c.syncedFromCount_ = inputCount;
+  };
   if (sameBody && sameKind &&
       (shape.many ? SamePoints(c.builtPoints_, many) : SameOutline(c.built_, shape)))
-    return;
+    return remember();
   if (!(shape.many ? BuildableMany(many) : Buildable(shape))) return DropFixtures(c);
   if (sameBody && sameKind && !shape.many) {
     c.built_ = shape;
-    if (ReshapeInPlace(c)) return;
+    if (ReshapeInPlace(c)) return remember();
   }
 
   DropFixtures(c);
@@ -832,6 +874,7 @@ void Physics2D::SyncCollider(Collider2D& c) {
   c.builtFriction_ = c.friction;
   c.builtBounciness_ = c.bounciness;
   c.layer_ = layer;
+  remember();
   if (rb) {
     // A sleeping body would not update the new fixture's contacts: a moved limb wakes it.
     rb->body_->SetAwake(true);
