@@ -38,16 +38,23 @@ check-generated: deps
 
 # libFuzzer targets (clang): each runs a fixed number of inputs from its seed corpus
 # (docs/quality.md has the longer runs).
-# The browser build, first part: Debian's sources of the game's libraries compiled with
-# emscripten once into build-web/deps/prefix, then checked by a small program run in node.
+# The browser build's libraries: Debian's sources compiled with emscripten once into the
+# per-user cache (scripts/web/deps_folder.sh), then checked by a small program run in node.
 # (web-deps-tools installs the compiler and friends; it needs root or sudo.)
 .PHONY: web-deps web-deps-tools
 web-deps-tools:
 	bash scripts/web/install-deps-web.sh
 
 web-deps: web-deps-tools
-	bash scripts/web/build_deps.sh
+	JOBS=$(JOBS) bash scripts/web/build_deps.sh
 	bash scripts/web/check_deps.sh
+
+# The game for the browser, in build-web/dist/ (scripts/web/README.md); the libraries come from
+# the per-user cache, built there first when missing.
+.PHONY: web
+web: web-deps-tools
+	JOBS=$(JOBS) bash scripts/web/build_deps.sh
+	JOBS=$(JOBS) bash scripts/web/build_game.sh
 
 .PHONY: fuzz-smoke
 fuzz-smoke: deps

@@ -5,14 +5,15 @@
 # one prefix that the web build of the game points CMake at. A package whose stamp exists is
 # skipped, so a second run only rebuilds what failed or was removed.
 #
-#   CRETACLASH_WEB_DEPS  cache folder (default: build-web/deps in the checkout)
+#   CRETACLASH_WEB_DEPS  cache folder (default: the per-user cache, see deps_folder.sh)
 #   JOBS                 parallel compile jobs (default 5)
 #   Arguments            package names to build (default: all, in dependency order)
 set -euo pipefail
 
-root=$(cd "$(dirname "$0")/../.." && pwd)
-deps=${CRETACLASH_WEB_DEPS:-$root/build-web/deps}
-src=$deps/src
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/deps_folder.sh"
+deps=$web_deps
+src=$web_deps_sources
 work=$deps/build
 prefix=$deps/prefix
 stamps=$deps/stamps
@@ -30,28 +31,30 @@ for tool in emcmake emcc emar apt-get dpkg-source tclsh; do
   }
 done
 
-all=(freetype libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer box2d sqlite3 nlohmann-json3)
+all=("${web_deps_packages[@]}")
 if [ $# -gt 0 ]; then wanted=("$@"); else wanted=("${all[@]}"); fi
 
 log() { echo "build_deps: $*"; }
 
 # Prints the unpacked source folder of a Debian source package (downloaded and unpacked on first
-# use); everything else it says goes to stderr.
+# use); everything else it says goes to stderr. The download folder is shared by every cache
+# folder, so the version is part of every name in it.
 # apt-get checks the files against the signed archive index; dpkg-source checks them against the
 # .dsc and applies Debian's patches.
 fetch() {
-  local pkg=$1 dsc dir
-  dsc=$(ls "$src"/"${pkg}"_*.dsc 2>/dev/null | head -n1 || true)
-  if [ -z "$dsc" ]; then
-    (cd "$src" && apt-get source --download-only -qq "$pkg" 2>&1 | { grep -v 'unsandboxed as root' || true; }) >&2
-    dsc=$(ls "$src"/"${pkg}"_*.dsc 2>/dev/null | head -n1 || true)
-    [ -n "$dsc" ] || { echo "build_deps: apt-get source $pkg gave no .dsc" >&2; return 1; }
+  local pkg=$1 version want dsc dir
+  version=$(web_deps_version "$pkg")
+  want=$pkg${version:+=$version}
+  dsc=$src/${pkg}_${version#*:}.dsc
+  [ -n "$version" ] || dsc=$(ls "$src"/"${pkg}"_*.dsc 2>/dev/null | sort -V | tail -n1 || true)
+  if [ ! -e "$dsc" ]; then
+    (cd "$src" && apt-get source --download-only -qq "$want" 2>&1 | { grep -v 'unsandboxed as root' || true; }) >&2
+    [ -n "$version" ] || dsc=$(ls "$src"/"${pkg}"_*.dsc 2>/dev/null | sort -V | tail -n1 || true)
+    [ -e "$dsc" ] || { echo "build_deps: apt-get source $want gave no .dsc" >&2; return 1; }
   fi
-  dir=$src/$(basename "$dsc" .dsc)
-  dir=${dir%-*}               # drop the Debian revision: pkg_1.2+dfsg-3 -> pkg_1.2+dfsg
-  dir=${dir/_/-}              # dpkg-source unpacks into pkg-1.2+dfsg
+  dir=${dsc%.dsc}
   if [ ! -d "$dir" ]; then
-    (cd "$src" && dpkg-source -x -q "$(basename "$dsc")" 2>&1 | { grep -v '^gpgv:\|^dpkg-source: info' || true; }) >&2
+    (cd "$src" && dpkg-source -x -q "$(basename "$dsc")" "$dir" 2>&1 | { grep -v '^gpgv:\|^dpkg-source: info' || true; }) >&2
   fi
   [ -d "$dir" ] || { echo "build_deps: unpacking $dsc did not give $dir" >&2; return 1; }
   echo "$dir"
@@ -70,6 +73,8 @@ cmake_build() {
     || { tail -n 30 "$bdir.configure.log" >&2; return 1; }
   cmake --build "$bdir" -j"$jobs" >"$bdir.build.log" 2>&1 || { tail -n 30 "$bdir.build.log" >&2; return 1; }
   cmake --install "$bdir" >"$bdir.install.log" 2>&1 || { tail -n 30 "$bdir.install.log" >&2; return 1; }
+  # Installed: only the logs are worth keeping in the cache.
+  rm -rf "$bdir"
 }
 
 build_freetype() {
@@ -150,6 +155,7 @@ build_sqlite3() {
   mkdir -p "$prefix/lib" "$prefix/include"
   cp "$bdir/libsqlite3.a" "$prefix/lib/"
   cp "$bdir/sqlite3.h" "$bdir/sqlite3ext.h" "$prefix/include/"
+  rm -rf "$bdir"
 }
 
 failed=()

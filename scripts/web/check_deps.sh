@@ -5,7 +5,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-deps=${CRETACLASH_WEB_DEPS:-$root/build-web/deps}
+. "$root/scripts/web/deps_folder.sh"
+deps=$web_deps
 prefix=$deps/prefix
 bdir=$deps/check
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace cc {
 namespace {
@@ -11,8 +12,18 @@ namespace {
 // no "inf" or "nan", no leading blanks or plus sign.
 bool ParseDouble(const std::string& s, double& out) {
   if (s.empty() || s.size() > 64) return false;
+#ifdef __EMSCRIPTEN__
+  // The browser build's C++ library has no floating-point from_chars. Its C library knows only
+  // the C locale, so strtod reads the same texts once the characters of hexadecimal, "inf" and
+  // "nan", blanks and a leading plus are turned away.
+  if (s[0] == '+' || s.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return end == s.c_str() + s.size() && std::isfinite(out);
+#else
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
   return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+#endif
 }
 
 bool ParseInt64(const std::string& s, int64_t& out) {

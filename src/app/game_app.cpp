@@ -6,11 +6,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include "app/balance_runner.h"
+#endif
 #include "app/output_guard.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -75,6 +80,50 @@ int VerifyReplay(const CommandLine& cl, const std::string& contentRoot) {
   return 0;
 }
 
+// What a windowed run leaves behind when it ends: the last fight's replay, the trace, the
+// store's values when asked for. The process exit code.
+int FinishRun(const CommandLine& cl, World& world, ReplayRecorder& recorder, int code) {
+  if (!recorder.Finish()) code = 1;
+  if (!world.trace().Close()) {
+    std::fprintf(stderr, "cretaclash: cannot write the trace file %s; it is incomplete\n",
+                 cl.traceFile.c_str());
+    code = 1;
+  }
+  if (cl.dumpPrefs && !DumpPrefs(world)) {
+    std::fprintf(stderr, "cretaclash: cannot write the store's values to standard output\n");
+    code = 1;
+  }
+  return code;
+}
+
+#ifdef __EMSCRIPTEN__
+// The page's loader says whether the browser gave the data folder lasting storage.
+EM_JS(int, WebStorageIsLasting, (), { return Module["ccStorage"] == "idb" ? 1 : 0; });
+
+// A browser page must hand every frame back to the browser, so the game runs one frame per
+// animation frame instead of looping; this outlives Run.
+struct BrowserRun {
+  CommandLine cl;
+  std::unique_ptr<World> world;
+  ReplayRecorder* recorder = nullptr;
+  bool shown = false;
+};
+
+void BrowserFrame(void* arg) {
+  auto* run = static_cast<BrowserRun*>(arg);
+  const bool more = PumpEngine(*run->world);
+  if (!run->shown) {
+    run->shown = true;
+    // The page and its tests wait for this line (see scripts/web/README.md).
+    std::printf("CCREADY %.0f\n", emscripten_get_now());
+  }
+  if (more) return;
+  emscripten_cancel_main_loop();
+  FinishRun(run->cl, *run->world, *run->recorder, 0);
+  delete run;
+}
+#endif
+
 }  // namespace
 
 std::string GameApp::CacheFolder() {
@@ -95,6 +144,14 @@ int GameApp::Run(const CommandLine& cl) {
       cl.prefs.empty() ? (cl.headless ? ":memory:" : PrefStore::DefaultPath()) : cl.prefs;
   wo.seed = cl.hasSeed ? cl.seed : 1;
   wo.headless = cl.headless;
+#ifdef __EMSCRIPTEN__
+  const bool lasting = WebStorageIsLasting();
+  if (!lasting && cl.prefs.empty()) {
+    Log::Error(
+        "this browser gives the game no lasting storage: progress lasts until the page closes");
+    wo.prefsPath = ":memory:";
+  }
+#endif
   // The store would move a file it cannot read aside as damaged; one the player named is left
   // alone unless it is plainly a store.
   if (!cl.prefs.empty()) {
@@ -114,6 +171,10 @@ int GameApp::Run(const CommandLine& cl) {
     }
   }
   if (cl.balance) {
+#ifdef __EMSCRIPTEN__
+    std::fprintf(stderr, "cretaclash: --balance is not in the browser build\n");
+    return 2;
+#else
     BalanceOptions bo;
     bo.seeds = cl.seeds;
     bo.difficulty = cl.difficulty;
@@ -123,8 +184,10 @@ int GameApp::Run(const CommandLine& cl) {
     bo.jobs = cl.jobs;
     bo.contentDir = cl.contentDir;
     return BalanceRunner::Run(bo);
+#endif
   }
-  World world(wo);
+  auto owned = std::make_unique<World>(wo);
+  World& world = *owned;
   if (!cl.traceFile.empty() && !world.trace().OpenFile(cl.traceFile)) {
     std::fprintf(stderr, "cretaclash: cannot write the trace file %s (%s)\n", cl.traceFile.c_str(),
                  std::strerror(errno));
@@ -143,7 +206,13 @@ int GameApp::Run(const CommandLine& cl) {
     // A window's start-up is what players wait for; headless runs make their pictures as
     // they always have.
     eo.cacheFolder = CacheFolder();
+#ifdef __EMSCRIPTEN__
+    // No threads in a page that is not cross-origin isolated; a cache in memory only costs.
+    eo.workers = 0;
+    if (!lasting) eo.cacheFolder.clear();
+#else
     eo.workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 0, 8);
+#endif
   }
   if (!InstallEngine(world, eo)) return 1;
   ReplayRecorder& recorder = ReplayRecorder::Install(
@@ -175,22 +244,18 @@ int GameApp::Run(const CommandLine& cl) {
     }
     if (!shot && !SaveEngineScreenshot(world, cl.screenshot)) code = 1;
   } else {
+#ifdef __EMSCRIPTEN__
+    auto* run = new BrowserRun{cl, std::move(owned), &recorder};
+    emscripten_set_main_loop_arg(BrowserFrame, run, 0, 0);
+    return 0;
+#else
     // --seconds ends a windowed run too (benchmarks under a virtual display).
     while (PumpEngine(world)) {
       if (cl.seconds > 0 && world.time() >= cl.seconds) break;
     }
+#endif
   }
-  if (!recorder.Finish()) code = 1;
-  if (!world.trace().Close()) {
-    std::fprintf(stderr, "cretaclash: cannot write the trace file %s; it is incomplete\n",
-                 cl.traceFile.c_str());
-    code = 1;
-  }
-  if (cl.dumpPrefs && !DumpPrefs(world)) {
-    std::fprintf(stderr, "cretaclash: cannot write the store's values to standard output\n");
-    code = 1;
-  }
-  return code;
+  return FinishRun(cl, world, recorder, code);
 }
 
 }  // namespace cc

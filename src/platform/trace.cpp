@@ -13,11 +13,20 @@ Trace::~Trace() {
 }
 
 bool Trace::OpenFile(const std::string& path) {
+#ifdef __EMSCRIPTEN__
+  // A page cannot hand a file back: the events go to the browser's console instead, each line
+  // marked so that a test reading the console can pick them out (scripts/web/README.md).
+  (void)path;
+  console_ = true;
+  enabled_ = true;
+  return true;
+#else
   file_ = std::fopen(path.c_str(), "w");
   // Line by line, so a run that is killed leaves every finished event on disk.
   if (file_) std::setvbuf(file_, nullptr, _IOLBF, 1 << 14);
   enabled_ = enabled_ || file_ != nullptr;
   return file_ != nullptr;
+#endif
 }
 
 void Trace::KeepInMemory() {
@@ -49,6 +58,7 @@ void Trace::Emit(std::string_view event, std::initializer_list<TraceField> field
     std::fputs(line.c_str(), file_);
     std::fputc('\n', file_);
   }
+  if (console_) std::printf("CCTRACE %s\n", line.c_str());
   if (memory_) lines_.push_back(std::move(line));
 }
 

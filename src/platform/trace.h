@@ -52,6 +52,7 @@ class Trace {
  private:
   bool enabled_ = false;
   bool memory_ = false;
+  bool console_ = false;  // the browser build: every line to standard output
   double t_ = 0;
   int64_t frame_ = 0;
   std::FILE* file_ = nullptr;

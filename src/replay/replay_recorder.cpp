@@ -6,6 +6,7 @@
 #include "fight/dino_game_manager.h"
 #include "fighters/dino_control.h"
 #include "fighters/dino_stats.h"
+#include "platform/background_task.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/pref_store.h"
@@ -47,7 +48,7 @@ ReplayRecorder::~ReplayRecorder() {
 uint64_t ReplayRecorder::contentHash() {
   if (!contentHash_.valid()) {
     // Reading the whole content folder is the slow part; it runs beside the first fight.
-    contentHash_ = std::async(std::launch::async, ContentHash::Of, options_.contentRoot).share();
+    contentHash_ = StartBackgroundTask(ContentHash::Of, options_.contentRoot).share();
   }
   return contentHash_.get();
 }

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <tuple>
 
 #include <nlohmann/json.hpp>

@@ -10,6 +10,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -130,8 +132,19 @@ std::string Joined(const std::set<std::string>& names) {
 
 std::string FormatFloat(float value) {
   char buf[32];
+#ifdef __EMSCRIPTEN__
+  // The browser build's C++ library has no floating-point to_chars: the fewest significant
+  // digits that read back as the same float.
+  for (int digits = 1; digits <= 9; ++digits) {
+    const int n = std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(value));
+    if (n > 0 && (std::strtof(buf, nullptr) == value || digits == 9 || value != value))
+      return std::string(buf, static_cast<size_t>(n));
+  }
+  return "nan";
+#else
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
   return ec == std::errc() ? std::string(buf, end) : std::string("nan");
+#endif
 }
 
 std::string ValueText(const std::variant<int, float, std::string>& value) {

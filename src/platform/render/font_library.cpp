@@ -13,8 +13,18 @@
 namespace cc {
 namespace {
 
-constexpr const char* kDefaultRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kDefaultBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// The face every text falls back to: the system's DejaVu Sans, or in the browser build the copy
+// packed with the content (the page has no system fonts to find).
+std::string DefaultFace(const std::string& contentRoot, bool bold) {
+#ifdef __EMSCRIPTEN__
+  return ContentLoader::Join(contentRoot,
+                             bold ? "fonts/DejaVuSans-Bold.ttf" : "fonts/DejaVuSans.ttf");
+#else
+  (void)contentRoot;
+  return bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+              : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+#endif
+}
 
 uint64_t Hash(std::string_view s, uint64_t h = 1469598103934665603ull) {
   for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
@@ -122,11 +132,12 @@ TTF_Font* FontLibrary::Get(const std::string& font, int pixelSize, bool bold, in
                  "); using DejaVu Sans instead");
   }
   if (!f) {
-    const bool haveBold = bold && FileExists(kDefaultBold);
-    f = Open(haveBold ? kDefaultBold : kDefaultRegular, pixelSize, bold, outline,
-             bold && !haveBold);
+    const std::string regular = DefaultFace(contentRoot_, false);
+    const std::string boldFace = DefaultFace(contentRoot_, true);
+    const bool haveBold = bold && FileExists(boldFace);
+    f = Open(haveBold ? boldFace : regular, pixelSize, bold, outline, bold && !haveBold);
     if (!f && reported_.insert("").second)
-      Log::Error(std::string("font ") + kDefaultRegular + ": cannot open (" + TTF_GetError() +
+      Log::Error("font " + regular + ": cannot open (" + TTF_GetError() +
                  "); text is not drawn (install fonts-dejavu-core)");
   }
   fonts_.emplace(key, f);

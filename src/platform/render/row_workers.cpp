@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace cc {
+#ifndef __EMSCRIPTEN__
 namespace {
 
 constexpr int kMinRowsPerBand = 16;
@@ -112,7 +113,18 @@ Pool& ThePool() {
 }
 
 }  // namespace
+#endif
 
+#ifdef __EMSCRIPTEN__
+// A page that is not cross-origin isolated has no threads: every frame is one band.
+void RowWorkers::Run(int rows, const std::function<void(int, int)>& fn) {
+  if (rows > 0) fn(0, rows);
+}
+
+int RowWorkers::threadCount() {
+  return 1;
+}
+#else
 void RowWorkers::Run(int rows, const std::function<void(int, int)>& fn) {
   if (rows <= 0) return;
   if (rows < 2 * kMinRowsPerBand || Pool::inBand || ThePool().size() == 1) {
@@ -125,5 +137,6 @@ void RowWorkers::Run(int rows, const std::function<void(int, int)>& fn) {
 int RowWorkers::threadCount() {
   return ThePool().size();
 }
+#endif
 
 }  // namespace cc

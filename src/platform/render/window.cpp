@@ -63,6 +63,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   }
   w->fullscreen_ = options.fullscreen;
   w->pace_ = options.pace;
+#ifdef __EMSCRIPTEN__
+  // The browser calls each frame at its own display rate; sleeping would only stall the page.
+  w->pace_ = false;
+#endif
   SDL_SetWindowMinimumSize(w->window_, 480, 270);
   const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | vsync);

@@ -1,0 +1,80 @@
+// Runs inside game.js before the game starts (emcc --pre-js): the command line from the page's
+// address, and the data folder on the browser's lasting storage.
+
+// index.html?args=--trace%20-%20--scene%20Menu runs the game as `cretaclash --trace - --scene
+// Menu`. A page that set Module.arguments itself keeps its own.
+if (!Module['arguments'] && typeof location !== 'undefined') {
+  const args = new URLSearchParams(location.search).get('args');
+  if (args) Module['arguments'] = args.split(/\s+/).filter((a) => a.length > 0);
+}
+
+// The store, the replays and the caches live under /data (XDG data and cache folders), an
+// IndexedDB-backed folder. It is read back before the game starts, and written back shortly
+// after every change (the store commits each write at once, so a change seen here is a
+// committed one) and when the page is hidden. Module.ccStorage tells the game whether it
+// lasts: "idb", or "none" where the browser gives no storage (private windows).
+Module['preRun'] = [].concat(Module['preRun'] || [], function ccMountData() {
+  const root = '/data';
+  ENV['XDG_DATA_HOME'] = root;
+  ENV['XDG_CACHE_HOME'] = root + '/cache';
+  FS.mkdir(root);
+  Module['ccStorage'] = 'none';
+  if (typeof indexedDB === 'undefined') return;
+  try {
+    FS.mount(IDBFS, {}, root);
+  } catch (e) {
+    return;
+  }
+  const mount = FS.lookupPath(root).node.mount;
+  // Reading the folder back writes its files too; that is no change to write back.
+  let dirty = false, busy = true, broken = false;
+  const sync = () => {
+    if (busy || broken || !dirty) return;
+    dirty = false;
+    busy = true;
+    IDBFS.syncfs(mount, false, (err) => {
+      busy = false;
+      if (err) {
+        broken = true;
+        console.warn('cretaclash: cannot write the saved progress to the browser storage: ' + err);
+        return;
+      }
+      sync();  // what changed meanwhile
+    });
+  };
+  const changed = (path) => {
+    if (typeof path !== 'string' || (path !== root && !path.startsWith(root + '/'))) return;
+    if (dirty || broken) return;
+    dirty = true;
+    // After the frame that wrote: its transaction is complete by then.
+    setTimeout(sync, 0);
+  };
+  const wrap = (name, pathOf) => {
+    const inner = FS[name];
+    FS[name] = function () {
+      const result = inner.apply(this, arguments);
+      changed(pathOf.apply(null, arguments));
+      return result;
+    };
+  };
+  const first = (p) => p;
+  wrap('write', (stream) => stream && stream.path);
+  wrap('ftruncate', (fd) => { const s = FS.getStream(fd); return s && s.path; });
+  for (const name of ['truncate', 'unlink', 'rmdir', 'mkdir', 'symlink']) wrap(name, first);
+  wrap('rename', (from, to) => (changed(from), to));
+  const onHide = () => {
+    if (document.visibilityState === 'hidden') sync();
+  };
+  document.addEventListener('visibilitychange', onHide);
+  window.addEventListener('pagehide', () => sync());
+
+  addRunDependency('cc-data');
+  // The game itself says so in its log when the storage is missing.
+  IDBFS.syncfs(mount, true, (err) => {
+    busy = false;
+    dirty = false;
+    if (err) broken = true;
+    else Module['ccStorage'] = 'idb';
+    removeRunDependency('cc-data');
+  });
+});
