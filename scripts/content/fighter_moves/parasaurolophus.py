@@ -67,7 +67,9 @@ TUNING = {
     },
     "body": {"mass": 1.4, "gravityScale": 1.0, "linearDamping": 1.5, "friction": 0.6,
              "frontTrim": 0.0},
-    "stats": {"maxHp": 1020, "hpRegen": 0, "attack": 50, "defense": 14, "speed": 7,
+    # Strong enough that its blows still tell through a raised shield: the armoured turtles
+    # stood behind theirs and outlasted it.
+    "stats": {"maxHp": 1020, "hpRegen": 0, "attack": 52, "defense": 14, "speed": 7,
               "animSpeed": 1.0, "shieldBonus": 14, "shieldEnduranceBonus": 1.5,
               "stunEndurance": 15, "painEndurance": 0.2, "skill": 80, "skillCooldown": 3,
               "force": 4.0},

@@ -87,14 +87,17 @@ TUNING = {
     },
     "body": {"mass": 1.6, "gravityScale": 1.0, "linearDamping": 1.5, "friction": 0.6,
              "frontTrim": 0.0},
-    "stats": {"maxHp": 1300, "hpRegen": 0, "attack": 59, "defense": 12, "speed": 6,
+    "stats": {"maxHp": 1300, "hpRegen": 0, "attack": 56, "defense": 12, "speed": 6,
               "animSpeed": 1.0, "shieldBonus": 12, "shieldEnduranceBonus": 1.5,
               "stunEndurance": 10, "painEndurance": 0.1, "skill": 100, "skillCooldown": 4,
               "force": 3.8},
     # The jet is spat from the jaws, so nothing is held in them between throws.
     "control": {"detectionRange": 40, "isDespawn": False, "projectileAlwaysHold": False},
     "holdHidden": True,
-    "ai": {"aggressiveness": 65, "attackRange": 1.4, "duckTendency": 50, "jumpTendency": 30},
+    # Its reach still outstrips every other fighter's, but from further out its strikes fell
+    # short of a pterosaur hovering above (the height reads as distance) and its skill never
+    # filled; the blows are a little lighter for the strikes that now land.
+    "ai": {"aggressiveness": 65, "attackRange": 1.3, "duckTendency": 50, "jumpTendency": 30},
     "hitters": {"head": (1.1, 1.1, 1.0), "tail": (1.0, 1.5, 1.1), "hand1": (0.9, 0.9, 1.2),
                 "hand2": (0.9, 0.9, 1.2), "foot1": (0.9, 1.2, 1.0), "foot2": (0.9, 1.2, 1.0)},
     "trail": "#d8f4ffb0",
