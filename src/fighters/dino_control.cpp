@@ -8,6 +8,7 @@
 #include "fighters/dino_hitter.h"
 #include "fighters/dino_stats.h"
 #include "fighters/fighter_animation_contract.h"
+#include "fighters/fighter_command_observer.h"
 #include "fighters/hit_feedback.h"
 #include "fighters/projectile.h"
 #include "platform/anim/animator.h"
@@ -162,15 +163,19 @@ void DinoControl::SetAnimTrigger(std::string_view name) {
 }
 
 void DinoControl::Walk(bool front) {
+  if (observer_)
+    observer_->OnFighterCommand(front ? FighterCommand::WalkFront : FighterCommand::WalkBack);
   if (isDead || isLocked) return;
   direction = front ? 1.f : -1.f;
 }
 
 void DinoControl::Stop() {
+  if (observer_) observer_->OnFighterCommand(FighterCommand::Stop);
   direction = 0;
 }
 
 void DinoControl::Jump() {
+  if (observer_) observer_->OnFighterCommand(FighterCommand::Jump);
   if (!isFloater) {
     if (!isOnGround || justJumped || isDown || isDead || isLocked) return;
     SetAnimTrigger(Contract::kJump);
@@ -200,6 +205,7 @@ void DinoControl::Thrust(float up) {
 }
 
 void DinoControl::Duck() {
+  if (observer_) observer_->OnFighterCommand(FighterCommand::Duck);
   if (isDead || isLocked) return;
   Show(shieldOn, true);
   Show(shieldOff, false);
@@ -210,6 +216,7 @@ void DinoControl::Duck() {
 }
 
 void DinoControl::UnDuck() {
+  if (observer_) observer_->OnFighterCommand(FighterCommand::UnDuck);
   if (isDead || isLocked) return;
   Show(shieldOn, false);
   Show(shieldOff, true);
@@ -273,6 +280,7 @@ void DinoControl::SelfDestruct() {
 }
 
 void DinoControl::Skill() {
+  if (observer_) observer_->OnFighterCommand(FighterCommand::Skill);
   DinoStats* s = stats.get();
   if (!s || !(s->curSkill >= s->skill) || !s->isSkillCool || isDead) return;
   s->UseSkill();
@@ -281,15 +289,19 @@ void DinoControl::Skill() {
 }
 
 void DinoControl::HitUp() {
+  if (observer_) observer_->OnFighterCommand(FighterCommand::HitUp);
   if (!isDead && !isLocked) SetAnimTrigger(Contract::kHitUp);
 }
 void DinoControl::HitDown() {
+  if (observer_) observer_->OnFighterCommand(FighterCommand::HitDown);
   if (!isDead && !isLocked) SetAnimTrigger(Contract::kHitDown);
 }
 void DinoControl::HitLeft() {
+  if (observer_) observer_->OnFighterCommand(FighterCommand::HitLeft);
   if (!isDead && !isLocked) SetAnimTrigger(Contract::kHitLeft);
 }
 void DinoControl::HitRight() {
+  if (observer_) observer_->OnFighterCommand(FighterCommand::HitRight);
   if (!isDead && !isLocked) SetAnimTrigger(Contract::kHitRight);
 }
 

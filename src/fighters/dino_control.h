@@ -14,6 +14,7 @@ namespace cc {
 
 class Animator;
 class DinoHitter;
+class FighterCommandObserver;
 class DinoStats;
 class Rigidbody2D;
 class Transform;
@@ -98,6 +99,10 @@ class DinoControl : public Component {
   void StartGravity();
   void TouchGround();  // also the ground detector's report
 
+  // Told of every command from now on (nullptr: none). Not owned: the observer takes itself
+  // off before it goes.
+  void SetCommandObserver(FighterCommandObserver* observer) { observer_ = observer; }
+
   // The last thrown copy, while it exists.
   GameObject* thrownProjectile() const { return projectile.get(); }
 
@@ -130,6 +135,7 @@ class DinoControl : public Component {
   Ref<GameObject> projectile;
   float stunImmuneTime = 2;
   bool isImmuneToStuns = false;
+  FighterCommandObserver* observer_ = nullptr;
 
   // Ids of the per-frame parameters in the animator's controller, looked up once per
   // controller so the frame tick does no name searches.

@@ -53,7 +53,8 @@ void DinoHitter::OnTriggerEnter(Collider2D& other) {
   const DinoStats* s = stats ? stats.get() : attacker;
   const float attack = s ? s->attack : 0.f;
   const float force = s ? s->force : 0.f;
-  victim->TakeDamage(painIndex * (damageMultiplier * attack), painIndex * forceMultiplier);
+  victim->TakeDamage(painIndex * (damageMultiplier * attack), painIndex * forceMultiplier,
+                     PartName());
 
   if (Rigidbody2D* b = struck.GetComponentInParent<Rigidbody2D>()) {
     const float side =

@@ -57,8 +57,10 @@ void DinoStats::Regen() {
   if (curHp > maxHp) curHp = maxHp;
 }
 
-void DinoStats::TakeDamage(float damage, float painIndex) {
+void DinoStats::TakeDamage(float damage, float painIndex, const char* part) {
   lastHit_ = {};
+  lastHit_.part = part ? part : "";
+  ++hitsTaken_;
   if (!(curHp > 0)) return;
   const DinoControl* control = GetComponent<DinoControl>();
   const bool shielded = isShielding && control && control->shieldOn;
@@ -72,7 +74,7 @@ void DinoStats::TakeDamage(float damage, float painIndex) {
   }
   pain += gain;
   curHp -= loss;
-  lastHit_ = {loss, gain, shielded, true};
+  lastHit_ = {loss, gain, shielded, true, lastHit_.part};
 
   if (DinoSound* sound = soundManager.get()) {
     const auto& list = shielded ? sound->shieldHitSounds : sound->hitSounds;

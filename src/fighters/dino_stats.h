@@ -60,14 +60,18 @@ class DinoStats : public Component {
     float damage = 0;  // health lost
     float pain = 0;    // pain added
     bool shielded = false;
-    bool applied = false;  // false: the fighter was already at 0 health or less
+    bool applied = false;   // false: the fighter was already at 0 health or less
+    const char* part = "";  // what struck: "head", "tail", "hand1" … "foot2", "projectile"
   };
   const HitOutcome& lastHit() const { return lastHit_; }
+  // Blows taken since the first tick, applied or not (a new lastHit() shows as a new count).
+  int hitsTaken() const { return hitsTaken_; }
 
   void OnCreate() override;
   void OnStart() override;
 
-  void TakeDamage(float damage, float painIndex);
+  // `part`: what struck (a string literal; kept as the last hit's).
+  void TakeDamage(float damage, float painIndex, const char* part = "");
   void AddCombo();
   void UseSkill();
   void CurePain();  // animation hook
@@ -83,6 +87,7 @@ class DinoStats : public Component {
   float counterSkill = 0;    // cool-down counted so far, in steps of 0.1 s
   Bounds creationBox_;       // the drawn extent at creation
   HitOutcome lastHit_;
+  int hitsTaken_ = 0;
 };
 
 }  // namespace cc

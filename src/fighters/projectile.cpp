@@ -59,7 +59,7 @@ void Projectile::OnTriggerEnter(Collider2D& other) {
     previousTarget = &victim;
   }
 
-  victimStats->TakeDamage(attack, painIndex);
+  victimStats->TakeDamage(attack, painIndex, "projectile");
   const DinoStats::HitOutcome& outcome = victimStats->lastHit();
   world().trace().Emit("hit", {{"attacker", thrower ? thrower->name : std::string()},
                                {"victim", victim.name},

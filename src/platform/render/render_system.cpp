@@ -516,6 +516,44 @@ void RenderSystem::PushClip(const Rect& r) {
   Hash(r);
 }
 
+void RenderSystem::DrawPolyline(const Vec2* points, int count, bool closed, float width,
+                                const Color& c) {
+  constexpr int kMaxPoints = 64;
+  if (!inFrame_ || !points || count < 2 || !(width > 0)) return;
+  count = std::min(count, kMaxPoints);
+  if (recording()) {
+    DrawRecord r;
+    r.kind = DrawRecord::Kind::Lines;
+    r.screenRect = BoxOf(points, count);
+    r.color = c;
+    drawn_.push_back(std::move(r));
+  }
+  if (!listing_) return;
+  const int segments = closed ? count : count - 1;
+  Command& cmd = Add(Command::Kind::Triangles);
+  cmd.first = static_cast<int>(triPositions_.size());
+  cmd.count = 4 * segments;
+  cmd.indexFirst = static_cast<int>(triIndices_.size());
+  cmd.indexCount = 6 * segments;
+  const float half = width * 0.5f;
+  for (int i = 0; i < segments; ++i) {
+    const Vec2 a = points[i], b = points[(i + 1) % count];
+    Vec2 along = b - a;
+    const float length = along.Length();
+    along = length > 1e-6f ? along * (1 / length) : Vec2{1, 0};
+    const Vec2 side{-along.y * half, along.x * half};
+    const Vec2 ea = a - along * half, eb = b + along * half;
+    const int base = static_cast<int>(triPositions_.size()) - cmd.first;
+    for (const Vec2& v : {ea + side, ea - side, eb + side, eb - side}) {
+      triPositions_.push_back(v);
+      triColors_.push_back(c);
+    }
+    for (int k : {0, 1, 2, 1, 3, 2}) triIndices_.push_back(base + k);
+  }
+  HashBytes(triPositions_.data() + cmd.first, sizeof(Vec2) * cmd.count);
+  Hash(c);
+}
+
 void RenderSystem::PopClip() {
   if (clipDepth_ == 0) return;
   --clipDepth_;

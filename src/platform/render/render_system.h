@@ -82,12 +82,12 @@ struct SpriteDrawOptions {
 
 // One drawn item of a frame, kept for tests.
 struct DrawRecord {
-  enum class Kind { Background, Sprite, Trail, Effect, Rect, Image, Text };
+  enum class Kind { Background, Sprite, Trail, Effect, Rect, Image, Text, Lines };
   Kind kind = Kind::Sprite;
   std::string path;    // sprite (Sprite, Image), font (Text), effect type name (Effect)
   std::string text;    // Text
   Bounds worldBounds;  // Sprite, Trail
-  Rect screenRect;     // pixels, bottom-left origin (every kind)
+  Rect screenRect;     // pixels, bottom-left origin (every kind; Lines: the box around them)
   int sortingOrder = 0;
   Color color;               // tint, fill, text or background colour
   uint32_t objectIndex = 0;  // ObjectId index of the component drawn (world kinds)
@@ -118,6 +118,9 @@ class RenderSystem : public EngineSystem {
   void FillRect(const Rect& r, const Color& c);
   void DrawSprite(const Sprite* sprite, const Rect& r, const SpriteDrawOptions& o = {});
   void DrawText(std::string_view utf8, const Rect& r, const TextStyle& style);
+  // Lines `width` pixels wide through `count` points (closed: back to the first), each segment
+  // drawn past its ends by half the width so corners meet square. Up to 64 points.
+  void DrawPolyline(const Vec2* points, int count, bool closed, float width, const Color& c);
   // Size in pixels of the text's lines (wrapping at maxWidth when style.wrap and maxWidth > 0).
   Vec2 MeasureText(std::string_view utf8, const TextStyle& style, float maxWidth = 0);
   // Restricts drawing to r (intersected with any outer clip) until the matching PopClip.
