@@ -57,7 +57,7 @@ void ReplayList::Show() {
     const ReplayLibrary::Entry* e = EntryAt(row);
     g->SetActive(e != nullptr);
     if (!e) continue;
-    if (GameObject* l = g->Find("Label"))
+    if (GameObject* l = g->Find("Play/Label"))
       if (Text* t = l->GetComponent<Text>()) t->text = RowText(*e);
     if (GameObject* l = g->Find("Star/Label"))
       if (Text* t = l->GetComponent<Text>()) t->text = e->starred ? "KEPT" : "KEEP";

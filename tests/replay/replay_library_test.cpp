@@ -5,7 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/game_object.h"
+#include "platform/ui/text.h"
+#include "platform/world.h"
 #include "replay/replay_library.h"
+#include "support/test_world.h"
 
 namespace cc {
 namespace {
@@ -108,6 +112,32 @@ TEST_F(ReplayLibraryTest, AWriteReplacesTheWholeFileAndAFailureSaysWhy) {
   std::string text;
   in >> text;
   EXPECT_EQ(text, "new");
+}
+
+}  // namespace
+}  // namespace cc
+
+namespace cc {
+namespace {
+
+// The "Replays" page shows each saved fight's line on its row's button.
+TEST_F(ReplayLibraryTest, ThePageWritesEachFightsLineOnItsRow) {
+  fs::create_directories(folder_);
+  ReplayLibrary lib(folder_ + "/replays");
+  Replay r = At(1798160000);
+  r.fighter1 = "Sand Horns";
+  r.fighter2 = "Green Rex";
+  std::string error;
+  ASSERT_FALSE(lib.Save(r, error).empty()) << error;
+  test::TestWorldOptions o;
+  o.prefsPath = folder_ + "/prefs.sqlite3";
+  auto world = test::MakeWorld(o);
+  ASSERT_TRUE(world->LoadSceneNow("Replays"));
+  for (int i = 0; i < 5; ++i) world->Frame(1.f / 60.f);
+  GameObject* label = world->Find("ReplayUI/List/Row0/Play/Label");
+  ASSERT_TRUE(label);
+  const std::string text = label->GetComponent<Text>()->text;
+  EXPECT_NE(text.find("Sand Horns vs Green Rex"), std::string::npos) << '"' << text << '"';
 }
 
 }  // namespace
