@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Checks the include order between the top-level folders of src/.
 
-platform < common < fighters < fight < replay, progression, menus, shell < app: a folder
-includes only itself and folders before it. replay, progression, menus and shell stand side by
-side; one of them may build on another, but never both ways round. A lower folder that must reach a higher one defines
+platform < common < fighters < fight < replay, progression, menus, shell, lab < app: a folder
+includes only itself and folders before it. replay, progression, menus, shell and lab stand side
+by side; one of them may build on another, but never both ways round. A lower folder that must reach a higher one defines
 a small interface that the higher one implements.
 
 It also fails on a static container in src/ (a cache that would outlive every world): loaded
@@ -16,7 +16,8 @@ import re
 import sys
 
 RANK = {"platform": 0, "common": 1, "fighters": 2, "fight": 3,
-        "replay": 4, "progression": 4, "menus": 4, "shell": 4, "app": 5}
+        "replay": 4, "progression": 4, "menus": 4, "shell": 4, "lab": 4,
+        "app": 5}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z0-9_]+)/')
 # A static variable holding a container (a function's `static std::map<...> cache;` and the
 # like); a static member function returning one has a parameter list and is not matched.

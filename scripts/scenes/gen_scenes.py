@@ -208,7 +208,7 @@ def first_run_setup():
 def first_run():
     """First-run values: the far side of every duel mode starts on another species than the
     near side, so a duel opened straight away (tests, attract mode) is not a mirror match."""
-    keys = [m["titles"][1] + "ID" for m in roster.MODES.values()]
+    keys = [m["titles"][1] + "ID" for m in roster.MODES.values() if m.get("firstRun", True)]
     # Level 0 opens the campaign; the list is the same in every scene that may run first.
     return comp("InitialUnlocker", defaultLevels=[0], additionalUnlockKey=keys,
                 additionalUnlockValue=[roster.default_opponent()] * len(keys), reset=False)
@@ -769,10 +769,12 @@ def main():
     import menu_scenes
     import controls_scene
     import replay_scenes
+    import lab_scenes
     arena_scenery.write_all(write, write)
     fight_feedback.write_all(write)
     campaign_scenes.write_all(write)  # first: the title menu lists the scenes that exist
     replay_scenes.write_all(write)
+    lab_scenes.write_all(write)
     menu_scenes.write_all(write)
     controls_scene.write_all(write)
     write(os.path.join(SCENES, "Duel.json"), duel_scene("Duel", "vs"))

@@ -71,6 +71,10 @@ REPLAYS=$(mktemp -d)
   --input "$DATA/replays_page_watch.json" --screenshot "$OUT/replay_playback.png" --at 11 \
   >/dev/null 2>>"$LOG"
 rm -rf "$REPLAYS"
+# The training lab with its hitbox view on: a landed kick in the readout and the tail's strike
+# armed (red) in the air, the body boxes green.
+"$BIN" --headless --scene Lab --prefs :memory: --set-int LabDummyID=2 --set-int DuelArenaID=1 \
+  --input "$DATA/lab_overlay.json" --screenshot "$OUT/lab.png" --at 3.5 >/dev/null 2>>"$LOG"
 # Every picture is taken after its scene's opening fade: the game warns about a frame that is
 # one flat colour, which means a moment under the fade was chosen.
 if grep 'one colour' "$LOG" >&2; then

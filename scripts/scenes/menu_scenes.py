@@ -114,14 +114,13 @@ def splash_scene():
 # ------------------------------------------------------------------------------ title menu
 def menu_entries():
     """The title menu's entries, top to bottom: (object name, caption, target scene, tint).
-    An entry whose scene does not exist yet is left out, so the campaign and the training lab
-    appear here once their scenes are generated."""
+    An entry whose scene does not exist yet is left out, so the campaign appears here once its
+    scenes are generated."""
     entries = [
         ("CampaignButton", "CAMPAIGN", "LevelPage", "#ffe08a"),
         ("VersusButton", "VERSUS COMPUTER", roster.MODES["vs"]["select"], "#ffe08a"),
         ("TwoPlayersButton", "TWO PLAYERS", roster.MODES["2p"]["select"], "#ffffff"),
         ("WatchButton", "WATCH", roster.MODES["watch"]["select"], "#ffffff"),
-        ("TrainingButton", "TRAINING", "Lab", "#ffffff"),
         ("SettingsButton", "SETTINGS", "Settings", "#ffffff"),
     ]
     return [e for e in entries if e[2] in own_scenes() or
@@ -142,6 +141,11 @@ def menu_scene():
         buttons.append(wide_button("ReplaysButton", "REPLAYS",
                                    rect((1, 0), (-230, 130), (380, 100)), [go("Replays")],
                                    "#ffffff", 40))
+    # So does the training lab, in the other corner.
+    if os.path.exists(os.path.join(G.SCENES, "Lab.json")):
+        buttons.append(wide_button("TrainingButton", "TRAINING",
+                                   rect((0, 0), (230, 130), (380, 100)),
+                                   [go(roster.MODES["lab"]["select"])], "#ffffff", 40))
     buttons.append(wide_button("QuitButton", "QUIT",
                                rect((0.5, 0.5), (0, top - len(entries) * step), (640, step - 12)),
                                [call("SceneFlow", "BackManager", "Show")], "#ffb3a8"))

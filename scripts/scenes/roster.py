@@ -52,6 +52,10 @@ MODES = {
     "watch": {"select": "DuelSelectWatch", "arena": "ArenaSelectWatch", "fight": "DuelWatch",
               "titles": ("DuelWatchLeft", "DuelWatchRight"), "captions": ("LEFT", "RIGHT"),
               "heading": "WATCH"},
+    # The training lab: its own pages of the duel menus, leading to the lab.
+    "lab": {"select": "LabSelect", "arena": "LabArena", "fight": "Lab",
+            "titles": ("LabPlayer", "LabDummy"), "captions": ("YOU", "DUMMY"),
+            "heading": "TRAINING", "firstRun": False},
 }
 
 

@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "lab/lab_types.h"
 #include "menus/menus_types.h"
 #include "platform/type_registry.h"
 #include "replay/replay_types.h"
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
   cc::RegisterMenusTypes(cc::TypeRegistry::Global());
   cc::RegisterShellTypes(cc::TypeRegistry::Global());
   cc::RegisterReplayTypes(cc::TypeRegistry::Global());
+  cc::RegisterLabTypes(cc::TypeRegistry::Global());
   return cc::GameApp::Run(*cl);
 }

@@ -1,0 +1,234 @@
+// The training lab reached from the title menu by touch, mouse, keys and pad. Through the game
+// binary: the lab's fight lands blows, pauses, steps one frame at a time and shows its hitboxes,
+// and the player's records and replays are as before. In-process: the keys and the pad find the
+// corner's TRAINING button, go through the lab's fighter and arena pages, and work the lab.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+#include <variant>
+
+#include "e2e/game_run.h"
+#include "lab/hitbox_overlay.h"
+#include "lab/lab_dummy.h"
+#include "lab/lab_session.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/input/input.h"
+#include "platform/ui/ui_system.h"
+#include "platform/world.h"
+#include "support/test_world.h"
+
+namespace cc::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The player's records, counters and unlocks in a --dump-prefs output.
+nlohmann::json Progress(const std::string& dump) {
+  static const std::regex progress("topCombo|superheroKills|.+Kills|level[0-9]+");
+  nlohmann::json out = nlohmann::json::object();
+  const auto all = nlohmann::json::parse(dump, nullptr, false);
+  if (!all.is_object()) return out;
+  for (const auto& [k, v] : all.items())
+    if (std::regex_match(k, progress)) out[k] = v;
+  return out;
+}
+
+// A press at (x, y): a finger's tap, or the mouse's button.
+std::string Press(bool mouse, double t, int x, int y, const char* clock = "t") {
+  const std::string at = "{\"" + std::string(clock) + "\": " + std::to_string(t) + ", ";
+  const std::string xy = "\"x\": " + std::to_string(x) + ", \"y\": " + std::to_string(y);
+  if (!mouse) return at + "\"tap\": {\"id\": 0, " + xy + "}}";
+  return at + "\"pointer\": {\"phase\": \"down\", " + xy + "}}, " + at +
+         "\"pointer\": {\"phase\": \"up\", " + xy + "}}";
+}
+
+// Menu → TRAINING (the corner) → ARENA → FIGHT!, into the lab; walk up and strike; PAUSE,
+// three times STEP and HITBOXES on the paused fight (real time: the game stands); PAUSE again
+// (it plays) and the back key to the menu.
+std::string LabScript(bool mouse) {
+  std::string s = "{\"events\": [" + Press(mouse, 1.0, 230, 130) + ", " +
+                  Press(mouse, 2.5, 1720, 994) + ", " + Press(mouse, 4.0, 1720, 994) + ", " +
+                  R"({"t": 5.6, "key": "D", "down": true}, {"t": 6.4, "key": "D", "down": false},
+                     {"t": 6.6, "key": "J"}, {"t": 7.0, "key": "K"}, {"t": 7.4, "key": "L"}, )" +
+                  Press(mouse, 8.0, 295, 685);
+  for (double rt : {8.4, 8.7, 9.0}) s += ", " + Press(mouse, rt, 485, 685, "rt");
+  s += ", " + Press(mouse, 9.3, 1245, 685, "rt") + ", " + Press(mouse, 9.6, 295, 685, "rt");
+  return s + R"(, {"t": 9.8, "key": "Escape"}]})";
+}
+
+TEST(LabE2e, FromTheMenuByTouchOrMouseTheLabStepsOneFrameAndKeepsNoRecordsOrReplays) {
+  for (const bool mouse : {false, true}) {
+    SCOPED_TRACE(mouse ? "mouse" : "touch");
+    const std::string home = Scratch(mouse ? "lab_mouse" : "lab_touch");
+    fs::remove_all(home);
+    fs::create_directories(home);
+    const std::string prefs = home + "/prefs.sqlite3";
+    // A record the lab's combos would break, were they the player's.
+    const GameRun before = RunGame(
+        "--headless --scene Menu --seconds 0.5 --dump-prefs --set-int topCombo=1 "
+        "--set-int superheroKills=3 --prefs " +
+            prefs,
+        "lab_before");
+    ASSERT_EQ(before.code, 0);
+    const std::string script = ScriptFile(mouse ? "lab_mouse" : "lab_touch", LabScript(mouse));
+    const GameRun run = RunGame(
+        "--headless --scene Menu --seconds 12 --seed 3 --dump-prefs "
+        "--prefs " +
+            prefs + " --input " + script,
+        "lab_run");
+    ASSERT_EQ(run.code, 0);
+    std::vector<std::string> scenes;
+    for (const auto& e : run.Named("scene")) scenes.push_back(e["name"]);
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Menu", "LabSelect", "LabArena", "Lab", "Menu"}));
+    ASSERT_EQ(run.Named("lab started").size(), 1u);
+    ASSERT_EQ(run.Named("lab left").size(), 1u);
+
+    EXPECT_FALSE(run.Named("hit").empty()) << "the walk and the strikes landed no blow";
+    const auto steps = run.Named("lab step");
+    ASSERT_EQ(steps.size(), 3u);
+    for (const auto& s : steps) {
+      EXPECT_EQ(s["steps"], 1) << "a frame advance is exactly one physics step";
+      EXPECT_NEAR(s["seconds"].get<double>(), 0.02, 1e-6);
+    }
+    bool overlay = false;
+    for (const auto& c : run.Named("lab control"))
+      overlay |= c["control"] == "hitboxes" && c["shown"] == true;
+    EXPECT_TRUE(overlay) << "HITBOXES did not switch the view on";
+
+    // Nothing of the lab's fight in the store or the replays folder.
+    EXPECT_EQ(Progress(run.out), Progress(before.out));
+    EXPECT_EQ(Progress(run.out).value("topCombo", -1), 1);
+    for (const auto& p : run.Named("pref"))
+      EXPECT_NE(p["key"], "topCombo") << "the lab wrote a record";
+    EXPECT_TRUE(run.Named("replay saved").empty());
+    EXPECT_TRUE(!fs::exists(home + "/replays") || fs::is_empty(home + "/replays"));
+    fs::remove_all(home);
+  }
+}
+
+using Press_ = std::variant<Key, GamepadButton>;
+
+class LabByKeysAndPad : public ::testing::Test {
+ protected:
+  std::unique_ptr<World> world = test::MakeWorld();
+  Input* input = nullptr;
+  UiSystem* ui = nullptr;
+
+  void Start() {
+    EngineOptions eo;
+    eo.headless = true;
+    ASSERT_TRUE(InstallEngine(*world, eo));
+    input = world->findSystem<Input>();
+    ui = world->findSystem<UiSystem>();
+    input->FeedGamepadConnected(0, true);
+    ASSERT_TRUE(world->LoadSceneNow("Menu"));
+  }
+  // As the engine's loop runs frames (the lab drives its own).
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) RunEngineFrame(*world, 1.f / 60.f);
+  }
+  bool Until(const std::function<bool()>& done, double seconds) {
+    for (int i = 0; i < seconds * 60; ++i) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
+  }
+  void Do(const Press_& p) {
+    if (const Key* k = std::get_if<Key>(&p)) {
+      input->FeedKey(*k, true);
+      Frames(1);
+      input->FeedKey(*k, false);
+    } else {
+      const int b = static_cast<int>(std::get<GamepadButton>(p));
+      input->FeedGamepadButton(0, b, true);
+      Frames(1);
+      input->FeedGamepadButton(0, b, false);
+    }
+    Frames(6);
+  }
+  void Trigger(GamepadAxis axis) {
+    input->FeedGamepadAxis(0, static_cast<int>(axis), 1);
+    Frames(2);
+    input->FeedGamepadAxis(0, static_cast<int>(axis), 0);
+    Frames(6);
+  }
+  std::string Focused() const {
+    const GameObject* g = ui->selected();
+    return g && ui->focusShown() ? g->name : "(none)";
+  }
+  size_t Count(const std::string& event) { return test::Events(*world, event).size(); }
+};
+
+TEST_F(LabByKeysAndPad, TheKeysAndThePadReachTheLabAndWorkIt) {
+  struct Way {
+    const char* name;
+    Press_ step, across, press, back;  // down the list, then along the bottom row
+  };
+  for (const Way& w : {Way{"keys", Key::Tab, Key::Tab, Key::Enter, Key::Escape},
+                       Way{"pad", GamepadButton::DpadDown, GamepadButton::DpadLeft,
+                           GamepadButton::A, GamepadButton::Start}}) {
+    SCOPED_TRACE(w.name);
+    world = test::MakeWorld();
+    Start();
+    Frames(70);
+    for (int i = 0; i < 16 && Focused() != "TrainingButton"; ++i) Do(i < 8 ? w.step : w.across);
+    ASSERT_EQ(Focused(), "TrainingButton");
+    Do(w.press);
+    ASSERT_TRUE(Until([&] { return world->sceneName() == "LabSelect"; }, 3));
+    Frames(40);
+    Do(w.press);  // the page's focus starts on its way on
+    ASSERT_TRUE(Until([&] { return world->sceneName() == "LabArena"; }, 3));
+    Frames(40);
+    Do(w.press);
+    ASSERT_TRUE(Until([&] { return world->sceneName() == "Lab"; }, 3));
+    Frames(60);
+    LabSession* session = world->findSystem<LabSession>();
+    auto* overlay = world->FindObjectOfType<HitboxOverlay>();
+    auto* dummy = world->FindObjectOfType<LabDummy>();
+    ASSERT_TRUE(session && session->active() && overlay && dummy);
+
+    const bool keys = std::holds_alternative<Key>(w.press);
+    if (keys)
+      Do(Key::P);
+    else
+      Trigger(GamepadAxis::RightTrigger);
+    EXPECT_TRUE(session->paused());
+    const double t = world->time();
+    if (keys)
+      Do(Key::N);
+    else
+      Trigger(GamepadAxis::LeftTrigger);
+    EXPECT_NEAR(world->time() - t, 0.02, 1e-6) << "one frame on";
+    EXPECT_EQ(Count("lab step"), 1u);
+    if (keys)
+      Do(Key::H);
+    else
+      Do(GamepadButton::LeftStick);
+    EXPECT_TRUE(overlay->shown);
+    if (keys) {
+      Do(Key::M);
+      EXPECT_EQ(dummy->mode(), LabDummy::Mode::Shield);
+    } else {
+      Do(GamepadButton::RightStick);
+      EXPECT_EQ(session->speed(), 0.25f) << "the next speed after 1x";
+      // The options panel holds the rest; the pad's back closes it again.
+      Do(GamepadButton::Back);
+      EXPECT_EQ(Count("panel"), 1u);
+      Do(GamepadButton::B);
+      EXPECT_EQ(Count("panel"), 2u);
+      EXPECT_EQ(world->sceneName(), "Lab");
+    }
+    Do(w.back);
+    ASSERT_TRUE(Until([&] { return world->sceneName() == "Menu"; }, 3));
+    EXPECT_FALSE(session->active());
+    EXPECT_EQ(world->timeScale(), 1.f);
+  }
+}
+
+}  // namespace
+}  // namespace cc::e2e
