@@ -24,7 +24,7 @@ def row(i):
         G.button("Play", rect((0, 0.5), (0, 0), (1420, ROW_STEP - 14), pivot=(0, 0.5)),
                  "art/ui/button.svg", [call(PAGE, "ReplayList", "Play", i)], sliced=True,
                  focus_first=i == 0,
-                 children=[label("Label", "", 32, stretch(), CREAM, INK)]),
+                 children=[label("Label", "", 28, stretch(), CREAM, INK)]),
         G.button("Star", rect((1, 0.5), (0, 0), (200, ROW_STEP - 14), pivot=(1, 0.5)),
                  "art/ui/button.svg", [call(PAGE, "ReplayList", "ToggleStar", i)], "#ffe08a",
                  sliced=True, children=[label("Label", "KEEP", 34, stretch(), CREAM, INK)]),
