@@ -23,9 +23,9 @@ LabSession& LabSession::Install(World& world) {
 
 LabSession::LabSession(World& world) : world_(world) {}
 
-LabSession::~LabSession() {
-  if (active_) SetEngineFrameDriver(world_, {});
-}
+// The world's services go with it (the frame driver's host among them, perhaps already): a
+// session ending with its world touches nothing.
+LabSession::~LabSession() = default;
 
 void LabSession::Begin() {
   if (active_) return;

@@ -38,9 +38,9 @@ ReplayTheater::ReplayTheater(World& world) : world_(world) {
   live_.reserve(32);
 }
 
-ReplayTheater::~ReplayTheater() {
-  if (active_) SetEngineFrameDriver(world_, {});
-}
+// Only the world's end destroys the theater, and the frame driver's host goes with the world
+// (perhaps before the theater): nothing of the world is touched here.
+ReplayTheater::~ReplayTheater() = default;
 
 void ReplayTheater::Begin(Replay replay, std::string returnScene) {
   if (active_) return;

@@ -133,7 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ParityCase{"Menu", "Menu", "", 1.5, false},
                       ParityCase{"Fight", "Duel", "duel_walk_and_strike.json", 4.8, false},
                       ParityCase{"WinPanel", "Duel", "duel_walk_and_strike.json", 22.5, false},
-                      ParityCase{"Water", "Duel", "duel_walk_and_strike.json", 4.8, true}),
+                      ParityCase{"Water", "Duel", "duel_walk_and_strike.json", 4.8, true},
+                      // The lab's hitbox outlines: lines drawn as triangles by both backends.
+                      ParityCase{"LabHitboxes", "Lab", "lab_overlay.json", 3.5, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/world.h"
 #include "replay/replay_player.h"
 #include "replay/replay_recorder.h"
+#include "replay/replay_theater.h"
 
 namespace cc {
 namespace {
@@ -99,6 +100,22 @@ TEST_F(ReplayPlayback, AScriptedDuelReplaysWithEveryHashMatching) {
   // The fight started from the recorded store, in the player's own store in memory.
   EXPECT_EQ(player.world().prefs().GetInt("replayTestMarker"), 3);
   EXPECT_EQ(player.world().prefs().GetFloat("effectVolume"), 0.25f);
+}
+
+// The game closed while a replay plays in its window: the world goes with every service, the
+// playback's among them, and nothing already gone is touched (the sanitizer build tells).
+TEST_F(ReplayPlayback, TheGameClosingDuringAPlaybackEndsCleanly) {
+  WorldOptions wo;
+  wo.contentRoot = CC_CONTENT_DIR;
+  auto world = std::make_unique<World>(wo);
+  EngineOptions eo;
+  ASSERT_TRUE(InstallEngine(*world, eo));
+  ASSERT_TRUE(world->LoadSceneNow("Replays"));
+  ReplayTheater& theater = ReplayTheater::Install(*world);
+  theater.Begin(*recorded_, "Replays");
+  for (int i = 0; i < 30; ++i) RunEngineFrame(*world, 1.f / 60.f);
+  EXPECT_TRUE(theater.playing());
+  world.reset();
 }
 
 TEST_F(ReplayPlayback, AChangedKeyDivergesAtTheSecondItActsIn) {
