@@ -21,7 +21,7 @@ CREAM, INK, GOLD = G.CREAM, G.INK, G.GOLD
 MODE = roster.MODES["lab"]
 LOGIC = "LabLogic"
 PANEL = "HUD/Options"
-TOOL_W, TOOL_H, TOOL_GAP = 176, 84, 14
+TOOL_W, TOOL_H, TOOL_GAP = 190, 84, 14
 TOOL_Y = -395  # the quick row, under the health bars and their combo counters
 
 # The dummy's modes in LabDummy's order, and the computer's difficulties (AI presets).
@@ -51,7 +51,7 @@ def quick_row():
     x0 = -(n - 1) * (TOOL_W + TOOL_GAP) / 2.0
     return obj("Tools", [G.stretch()], [
         M.wide_button(name, caption, rect((0.5, 1), (x0 + i * (TOOL_W + TOOL_GAP), TOOL_Y),
-                                          (TOOL_W, TOOL_H)), [binding], size=30)
+                                          (TOOL_W, TOOL_H)), [binding], size=28)
         for i, (name, caption, binding) in enumerate(tools)])
 
 
@@ -84,8 +84,8 @@ def options_panel():
         wide("RefillButton", "REFILL", 230, -70, lab("Refill")),
         wide("FightersButton", "FIGHTERS", -230, -185, lab("GoTo", MODE["select"]), "#8fd3ff"),
         wide("ArenaButton", "ARENA", 230, -185, lab("GoTo", MODE["arena"]), "#8fd3ff"),
-        label("Hint", "Record: your controls steer the dummy for up to 10 s, then it plays"
-              " them back.", 26, rect((0.5, 0.5), (0, -270), (1100, 40)), CREAM, INK),
+        label("Hint", "Record: you steer the dummy for up to 10 s; then it does it again and"
+              " again.", 26, rect((0.5, 0.5), (0, -270), (1100, 40)), CREAM, INK),
         wide("DoneButton", "DONE", -230, -370, lab("ToggleOptions"), "#9af08a"),
         wide("MenuButton", "MENU", 230, -370, lab("Leave"), "#ffb3a8"),
     ], active=False)
@@ -154,14 +154,14 @@ def logic():
         comp("LabDummy", modeLabels=DUMMY_MODES, difficulties=[d for d, _ in DIFFICULTIES],
              difficultyLabels=[l for _, l in DIFFICULTIES], difficultyKey="DuelDifficulty",
              playerControls=ref("HUD/Controls/StickArea", "JoystickController"),
-             modeText=ref("HUD/DummyMode", "Text"),
+             modeTexts=[ref("HUD/DummyMode", "Text"), ref(PANEL + "/Mode/Value", "Text")],
              difficultyText=ref(PANEL + "/Difficulty/Value", "Text"),
              recordText=ref(PANEL + "/RecordButton/Label", "Text"),
              recordCaption="RECORD DUMMY", stopCaption="STOP RECORDING", jumpBurst=0.35,
              jumpPeriod=1.2),
         comp("HitboxOverlay", shown=False, hitColor="#ff2e38", hurtColor="#4dff73e6",
              lineWidth=4.0, caption=ref("HUD/Tools/HitboxTool/Label", "Text"),
-             onCaption="HITBOXES", offCaption="HITBOXES"),
+             onCaption="HIDE BOXES", offCaption="HITBOXES"),
     ])
 
 

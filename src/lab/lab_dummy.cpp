@@ -194,8 +194,9 @@ void LabDummy::Refresh() {
   if (!labelsDirty_) return;
   labelsDirty_ = false;
   const int m = static_cast<int>(mode_);
-  if (Text* t = modeText.get())
-    if (m < static_cast<int>(modeLabels.size())) t->text = modeLabels[static_cast<size_t>(m)];
+  if (m < static_cast<int>(modeLabels.size()))
+    for (const Ref<Text>& r : modeTexts)
+      if (Text* t = r.get()) t->text = modeLabels[static_cast<size_t>(m)];
   if (Text* t = difficultyText.get())
     if (difficulty_ < static_cast<int>(difficultyLabels.size()))
       t->text = difficultyLabels[static_cast<size_t>(difficulty_)];
@@ -214,7 +215,7 @@ void PrivateRegistration<LabDummy>::Register(TypeBuilder<LabDummy>& r) {
       .Field("difficultyLabels", &LabDummy::difficultyLabels)
       .Field("difficultyKey", &LabDummy::difficultyKey)
       .Field("playerControls", &LabDummy::playerControls)
-      .Field("modeText", &LabDummy::modeText)
+      .Field("modeTexts", &LabDummy::modeTexts)
       .Field("difficultyText", &LabDummy::difficultyText)
       .Field("recordText", &LabDummy::recordText)
       .Field("recordCaption", &LabDummy::recordCaption)

@@ -36,7 +36,7 @@ class LabDummy : public Component, public FighterCommandObserver {
   std::vector<std::string> difficultyLabels{"EASY", "NORMAL", "HARD", "BOSS"};
   std::string difficultyKey = "DuelDifficulty";  // stored difficulty the lab starts with
   Ref<JoystickController> playerControls;        // the player's touch controls (keys follow them)
-  Ref<Text> modeText;
+  std::vector<Ref<Text>> modeTexts;  // where the mode's caption shows (the HUD, the panel)
   Ref<Text> difficultyText;
   Ref<Text> recordText;  // the record button's caption
   std::string recordCaption = "RECORD DUMMY";

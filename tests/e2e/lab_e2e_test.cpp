@@ -17,6 +17,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/input/input.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "platform/world.h"
 #include "support/test_world.h"
@@ -54,9 +55,9 @@ std::string LabScript(bool mouse) {
                   Press(mouse, 2.5, 1720, 994) + ", " + Press(mouse, 4.0, 1720, 994) + ", " +
                   R"({"t": 5.6, "key": "D", "down": true}, {"t": 6.4, "key": "D", "down": false},
                      {"t": 6.6, "key": "J"}, {"t": 7.0, "key": "K"}, {"t": 7.4, "key": "L"}, )" +
-                  Press(mouse, 8.0, 295, 685);
-  for (double rt : {8.4, 8.7, 9.0}) s += ", " + Press(mouse, rt, 485, 685, "rt");
-  s += ", " + Press(mouse, 9.3, 1245, 685, "rt") + ", " + Press(mouse, 9.6, 295, 685, "rt");
+                  Press(mouse, 8.0, 246, 685);
+  for (double rt : {8.4, 8.7, 9.0}) s += ", " + Press(mouse, rt, 450, 685, "rt");
+  s += ", " + Press(mouse, 9.3, 1266, 685, "rt") + ", " + Press(mouse, 9.6, 246, 685, "rt");
   return s + R"(, {"t": 9.8, "key": "Escape"}]})";
 }
 
@@ -108,6 +109,37 @@ TEST(LabE2e, FromTheMenuByTouchOrMouseTheLabStepsOneFrameAndKeepsNoRecordsOrRepl
     EXPECT_TRUE(!fs::exists(home + "/replays") || fs::is_empty(home + "/replays"));
     fs::remove_all(home);
   }
+}
+
+// Record-then-replay through the binary on keys: the player walks up, C gives the keys to the
+// dummy, two strikes are recorded, C again, and the dummy plays them loop after loop, hitting the
+// player (who keeps walking in against the blows' push) each time round.
+TEST(LabE2e, TheDummyPlaysWhatThePlayerRecordedForItLoopAfterLoop) {
+  const std::string script = ScriptFile("lab_record", R"({"events": [
+      {"t": 1.0, "key": "D", "down": true}, {"t": 1.7, "key": "D", "down": false},
+      {"t": 2.0, "key": "C"}, {"t": 2.3, "key": "J"}, {"t": 2.9, "key": "K"},
+      {"t": 3.5, "key": "C"}, {"t": 3.6, "key": "D", "down": true}]})");
+  const GameRun run = RunGame(
+      "--headless --scene Lab --seconds 10 --prefs :memory: "
+      "--set-int LabDummyID=2 --input " +
+          script,
+      "lab_record");
+  ASSERT_EQ(run.code, 0);
+  const auto fighters = run.Named("lab fighters");
+  ASSERT_EQ(fighters.size(), 1u);
+  const std::string dummy = fighters[0]["dummy"];
+  const auto recorded = run.Named("lab recorded");
+  ASSERT_EQ(recorded.size(), 1u);
+  EXPECT_NEAR(recorded[0]["seconds"].get<double>(), 1.5, 0.05);
+  const double end = recorded[0]["t"];
+  int during = 0, after = 0;
+  for (const auto& h : run.Named("hit")) {
+    if (h["attacker"] != dummy) continue;
+    (h["t"].get<double>() < end ? during : after) += 1;
+  }
+  EXPECT_GE(during, 1) << "the recorded strikes did not reach the player";
+  // Six and a half seconds of a 1.5 s loop: four loops and more, each with the same strikes.
+  EXPECT_GE(after, 4 * during) << during << " blows recorded, " << after << " played";
 }
 
 using Press_ = std::variant<Key, GamepadButton>;
@@ -213,6 +245,11 @@ TEST_F(LabByKeysAndPad, TheKeysAndThePadReachTheLabAndWorkIt) {
     if (keys) {
       Do(Key::M);
       EXPECT_EQ(dummy->mode(), LabDummy::Mode::Shield);
+      Do(Key::O);  // the panel shows the mode the dummy is in
+      const GameObject* value = world->Find("HUD/Options/Mode/Value");
+      ASSERT_TRUE(value);
+      EXPECT_EQ(value->GetComponent<Text>()->text, "SHIELD");
+      Do(Key::O);
     } else {
       Do(GamepadButton::RightStick);
       EXPECT_EQ(session->speed(), 0.25f) << "the next speed after 1x";
