@@ -257,6 +257,13 @@ std::vector<GameObject*> World::roots() const {
   return out;
 }
 
+std::vector<GameObject*> World::templateRoots() const {
+  std::vector<GameObject*> out;
+  for (const auto& o : templates_)
+    if (!o->transform().parent()) out.push_back(o.get());
+  return out;
+}
+
 GameObject* World::Find(std::string_view path) const {
   size_t slash = path.find('/');
   std::string_view first = path.substr(0, slash);

@@ -115,6 +115,8 @@ class World {
   bool SceneExists(const std::string& name) const;
   // A loaded template's root (cached; never active), or nullptr after a logged content error.
   GameObject* LoadTemplate(const std::string& name);
+  // The roots of every template loaded so far (what scenes spawn copies of).
+  std::vector<GameObject*> templateRoots() const;
 
   // --- services ---
   PrefStore& prefs() { return *prefs_; }

@@ -153,6 +153,31 @@ class Pool {
     cv_.notify_one();
   }
 
+  // A sprite's content hash, by its load serial (unique for the run): art asked about every
+  // frame until it is ready must not hash its whole file each time.
+  uint64_t ContentHash(const Sprite& sprite) {
+    if (sprite.serial() == 0) return HashBytes(sprite.bytes().data(), sprite.bytes().size());
+    std::lock_guard lock(hashMu_);
+    auto [it, added] = hashes_.try_emplace(sprite.serial(), 0);
+    if (added) it->second = HashBytes(sprite.bytes().data(), sprite.bytes().size());
+    return it->second;
+  }
+
+  // Whether a Take of k would not wait; queues k when nothing makes it yet.
+  bool Ready(const Key& k, const std::vector<unsigned char>& bytes) {
+    std::lock_guard lock(mu_);
+    if (threads_.empty()) return true;
+    auto it = jobs_.find(k);
+    if (it != jobs_.end()) return it->second->done;
+    auto job = std::make_shared<Job>();
+    job->key = k;
+    job->bytes = bytes;
+    jobs_.emplace(k, job);
+    queue_.push_back(job);
+    cv_.notify_one();
+    return false;
+  }
+
   // The prefetched job for k, waited for, or nullptr when there is none.
   std::shared_ptr<Job> Take(const Key& k) {
     std::unique_lock lock(mu_);
@@ -194,10 +219,12 @@ class Pool {
   std::deque<std::shared_ptr<Job>> queue_;
   std::unordered_map<Key, std::shared_ptr<Job>, KeyHash> jobs_;
   std::string folder_;
+  std::mutex hashMu_;
+  std::unordered_map<uint64_t, uint64_t> hashes_;
 };
 
 Key KeyOf(const Sprite& sprite, float scale) {
-  Key k{HashBytes(sprite.bytes().data(), sprite.bytes().size()), 0, 0};
+  Key k{Pool::Get().ContentHash(sprite), 0, 0};
   ArtRasteriser::SizeFor(sprite, scale, k.w, k.h);
   return k;
 }
@@ -224,6 +251,11 @@ void ArtRasteriser::SetWorkers(int count) {
 void ArtRasteriser::Prefetch(const Sprite& sprite, float scale) {
   if (sprite.format() != Sprite::Format::Svg) return;
   Pool::Get().Prefetch(KeyOf(sprite, scale), sprite.bytes());
+}
+
+bool ArtRasteriser::Ready(const Sprite& sprite, float scale) {
+  if (sprite.format() != Sprite::Format::Svg) return true;
+  return Pool::Get().Ready(KeyOf(sprite, scale), sprite.bytes());
 }
 
 bool ArtRasteriser::Rasterise(const Sprite& sprite, float scale, Image& out, std::string& why) {

@@ -34,6 +34,10 @@ class ArtRasteriser {
 
   // Starts making the image on a worker, unless there are none or it is under way already.
   static void Prefetch(const Sprite& sprite, float scale);
+  // Whether Rasterise would return at once for this image: a worker finished it, or nothing
+  // runs ahead (no workers, or not an SVG). Otherwise it is started on a worker and false is
+  // returned, so art wanted later is made without the caller ever waiting.
+  static bool Ready(const Sprite& sprite, float scale);
   // The image: taken from a prefetch (waiting while it is under way), read from the cache
   // folder, or rasterised here. False, with why set, when the file cannot be drawn.
   static bool Rasterise(const Sprite& sprite, float scale, Image& out, std::string& why);

@@ -23,6 +23,8 @@ namespace {
 // already has a texture for reuses that texture (filtered); further off, it gets a texture of
 // its own size.
 constexpr float kBucketFactor = 1.19f, kShrinkFactor = 0.5f;
+// Art shown smaller than this many pixels a side takes any texture it has.
+constexpr float kTinySide = 24;
 // A sprite's first texture is made at the size it is shown (sharp, drawn texel for pixel);
 // any further one at the next power of two of its scale, so art shown at changing sizes (a
 // growing shock wave, a zooming camera) settles on a few textures that cover every size, and
@@ -187,6 +189,13 @@ GpuBackend::SpriteTexture* GpuBackend::Pick(const Sprite& sprite, SpriteTextures
       best = &t;
     }
   }
+  if (!best && svg && scale * side < kTinySide) {
+    // A sprite this small on screen (an effect's first or last frames) is drawn from the
+    // smallest texture it has, however far off: a texture per step of its growth is waste.
+    for (SpriteTexture& t : all.sizes)
+      if (!best || t.scale < best->scale) best = &t;
+    if (best) return best;
+  }
   if (!best && svg && !all.sizes.empty())
     scale = std::min(std::exp2(std::ceil(std::log2(scale))),
                      static_cast<float>(maxTextureSide_) / side);
@@ -204,7 +213,7 @@ void GpuBackend::PrepareArt(const Sprite& sprite, float scale) {
   ArtRasteriser::Prefetch(sprite, scale);
 }
 
-const GpuBackend::SpriteTexture* GpuBackend::TextureFor(const Sprite& sprite, float scale) {
+GpuBackend::SpriteTextures& GpuBackend::TexturesOf(const Sprite& sprite) {
   SpriteTextures& all = sprites_[&sprite];
   if (all.serial != sprite.serial()) {
     Flush();
@@ -212,11 +221,21 @@ const GpuBackend::SpriteTexture* GpuBackend::TextureFor(const Sprite& sprite, fl
     all = {};
     all.serial = sprite.serial();
   }
+  return all;
+}
+
+const GpuBackend::SpriteTexture* GpuBackend::TextureFor(const Sprite& sprite, float scale) {
+  SpriteTextures& all = TexturesOf(sprite);
   if (all.failed) return nullptr;
   if (SpriteTexture* best = Pick(sprite, all, scale)) {
     best->lastUsed = frameCount_;
     return best;
   }
+  return Make(sprite, all, scale);
+}
+
+GpuBackend::SpriteTexture* GpuBackend::Make(const Sprite& sprite, SpriteTextures& all,
+                                            float scale) {
   ArtRasteriser::Image raster;
   std::string why;
   SDL_Texture* tex = nullptr;
@@ -232,9 +251,11 @@ const GpuBackend::SpriteTexture* GpuBackend::TextureFor(const Sprite& sprite, fl
   const int w = raster.w, h = raster.h;
   if (all.sizes.size() >= kSizesPerSprite) {
     Flush();  // the batch may hold the texture let go
-    auto oldest = std::min_element(
-        all.sizes.begin(), all.sizes.end(),
-        [](const SpriteTexture& a, const SpriteTexture& b) { return a.lastUsed < b.lastUsed; });
+    // The least recently drawn goes, a kept one only when every one is kept.
+    auto oldest = std::min_element(all.sizes.begin(), all.sizes.end(),
+                                   [](const SpriteTexture& a, const SpriteTexture& b) {
+                                     return a.kept != b.kept ? !a.kept : a.lastUsed < b.lastUsed;
+                                   });
     Release(oldest->texture, oldest->w, oldest->h);
     all.sizes.erase(oldest);
   }
@@ -247,6 +268,46 @@ const GpuBackend::SpriteTexture* GpuBackend::TextureFor(const Sprite& sprite, fl
   t.lastUsed = frameCount_;
   all.sizes.push_back(t);
   return &all.sizes.back();
+}
+
+bool GpuBackend::Keep(const Sprite& sprite, float scale) {
+  SpriteTextures& all = TexturesOf(sprite);
+  if (all.failed) return true;
+  if (SpriteTexture* t = Pick(sprite, all, scale)) {
+    t->kept = true;
+    return true;
+  }
+  if (!ArtRasteriser::Ready(sprite, scale)) return false;
+  if (SpriteTexture* t = Make(sprite, all, scale)) t->kept = true;
+  return true;
+}
+
+void GpuBackend::KeepText(std::string_view utf8, const TextStyle& style) {
+  const int outlinePx = FontLibrary::OutlinePixels(style);
+  GlyphAtlas::Line line;
+  for (Face* f : {FaceFor(style, 0), outlinePx > 0 ? FaceFor(style, outlinePx) : nullptr}) {
+    if (!f) continue;
+    f->kept = true;
+    if (!f->atlas) {
+      f->atlas = std::make_unique<GlyphAtlas>(f->font, maxTextureSide_);
+      f->atlas->AddCommon();
+    }
+    // Digits besides the text's own glyphs: a counter or a score shown later changes them.
+    f->atlas->Layout("0123456789", line);
+    size_t from = 0;
+    while (from <= utf8.size()) {
+      const size_t to = std::min(utf8.find('\n', from), utf8.size());
+      if (to > from) f->atlas->Layout(utf8.substr(from, to - from), line);
+      from = to + 1;
+    }
+    SyncFace(*f);
+  }
+}
+
+void GpuBackend::ReleaseKept() {
+  for (auto& [sprite, all] : sprites_)
+    for (SpriteTexture& t : all.sizes) t.kept = false;
+  for (auto& [font, f] : faces_) f.kept = false;
 }
 
 SDL_Texture* GpuBackend::Upload(const uint32_t* px, int w, int h) {
@@ -633,7 +694,7 @@ void GpuBackend::DropIdle() {
   }
   // After the text: a face's strings are all idle by the time it is.
   for (auto it = faces_.begin(); it != faces_.end();) {
-    if (it->second.lastUsed + kFaceIdleFrames >= frameCount_) {
+    if (it->second.kept || it->second.lastUsed + kFaceIdleFrames >= frameCount_) {
       ++it;
       continue;
     }
@@ -642,7 +703,7 @@ void GpuBackend::DropIdle() {
   }
   for (auto it = sprites_.begin(); it != sprites_.end();) {
     std::erase_if(it->second.sizes, [&](SpriteTexture& t) {
-      if (t.lastUsed + kSpriteIdleFrames >= frameCount_) return false;
+      if (t.kept || t.lastUsed + kSpriteIdleFrames >= frameCount_) return false;
       Release(t.texture, t.w, t.h);
       return true;
     });

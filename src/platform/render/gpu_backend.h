@@ -57,6 +57,9 @@ class GpuBackend : public RenderBackend {
   void End() override;
   void Present() override;
   void SkipFrame() override;
+  bool Keep(const Sprite& sprite, float scale) override;
+  void KeepText(std::string_view utf8, const TextStyle& style) override;
+  void ReleaseKept() override;
 
   PixelBuffer pixels() override;
   Stats stats() const override;
@@ -71,6 +74,7 @@ class GpuBackend : public RenderBackend {
     int w = 0, h = 0;
     float scale = 0;  // texture pixels per sprite pixel
     int64_t lastUsed = 0;
+    bool kept = false;  // held for the scene (Keep), however long it goes unused
   };
   struct SpriteTextures {
     std::vector<SpriteTexture> sizes;
@@ -87,6 +91,7 @@ class GpuBackend : public RenderBackend {
     SDL_Texture* texture = nullptr;
     int textureSide = 0;
     int64_t lastUsed = -1, framesUsed = 0;
+    bool kept = false;
   };
   struct TextTexture {
     // A single line is drawn glyph by glyph from its faces' atlases (so new text uploads
@@ -108,6 +113,10 @@ class GpuBackend : public RenderBackend {
   GpuBackend(Window& window, FontLibrary& fonts, bool present);
   bool EnsureTargets(int w, int h);
   const SpriteTexture* TextureFor(const Sprite& sprite, float scale);
+  // The sprite's textures, emptied when the sprite was loaded again since.
+  SpriteTextures& TexturesOf(const Sprite& sprite);
+  // Rasterises and uploads the sprite at `scale`; nullptr (logged once) when it cannot be.
+  SpriteTexture* Make(const Sprite& sprite, SpriteTextures& all, float scale);
   // The texture of `all` that serves `scale`, or nullptr with `scale` set to the one a new
   // texture is made at.
   SpriteTexture* Pick(const Sprite& sprite, SpriteTextures& all, float& scale) const;

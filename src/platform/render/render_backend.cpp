@@ -12,23 +12,39 @@
 
 namespace cc {
 
-void RenderBackend::Prepare(const Sprite& sprite, const Vec2 corners[4], int width, int height) {
+float RenderBackend::ShownScale(const Sprite& sprite, const Vec2 corners[4], int width,
+                                int height) {
   DrawGeometry::Quad q;
-  if (!DrawGeometry::MapQuad(corners, width, height, q)) return;
-  PrepareArt(sprite, std::max(q.w / sprite.size().x, q.h / sprite.size().y));
+  if (!DrawGeometry::MapQuad(corners, width, height, q)) return 0;
+  return std::max(q.w / sprite.size().x, q.h / sprite.size().y);
+}
+
+float RenderBackend::ShownScale(const Sprite& sprite, const Rect& r, const SpriteDrawOptions& o,
+                                int width, int height) {
+  if (r.width <= 0 || r.height <= 0) return 0;
+  if (DrawGeometry::Sliced(o)) return o.borderScale;
+  Vec2 c[4];
+  DrawGeometry::Corners(DrawGeometry::Fitted(sprite.size(), r, o), o, c);
+  return ShownScale(sprite, c, width, height);
+}
+
+void RenderBackend::Prepare(const Sprite& sprite, const Vec2 corners[4], int width, int height) {
+  if (const float scale = ShownScale(sprite, corners, width, height); scale > 0)
+    PrepareArt(sprite, scale);
 }
 
 void RenderBackend::Prepare(const Sprite& sprite, const Rect& r, const SpriteDrawOptions& o,
                             int width, int height) {
-  if (o.tint.a <= 0 || r.width <= 0 || r.height <= 0) return;
-  if (DrawGeometry::Sliced(o)) {
-    PrepareArt(sprite, o.borderScale);
-    return;
-  }
-  Vec2 c[4];
-  DrawGeometry::Corners(DrawGeometry::Fitted(sprite.size(), r, o), o, c);
-  Prepare(sprite, c, width, height);
+  if (o.tint.a <= 0) return;
+  if (const float scale = ShownScale(sprite, r, o, width, height); scale > 0)
+    PrepareArt(sprite, scale);
 }
+
+bool RenderBackend::Keep(const Sprite&, float) {
+  return true;
+}
+
+void RenderBackend::KeepText(std::string_view, const TextStyle&) {}
 
 bool RenderBackend::SavePng(const std::string& path) {
   PixelBuffer px = pixels();

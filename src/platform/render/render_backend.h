@@ -59,6 +59,21 @@ class RenderBackend {
   void Prepare(const Sprite& sprite, const Vec2 corners[4], int width, int height);
   void Prepare(const Sprite& sprite, const Rect& r, const SpriteDrawOptions& o, int width,
                int height);
+  // Art a scene may show later (a hidden panel, a shield, an effect at its largest): the
+  // backend holds an image of the sprite at `scale` image pixels per sprite pixel until
+  // ReleaseKept, made from an image a worker finished, never waiting for one: false while it
+  // is still being made (ask again later). A backend that makes its images as it draws them
+  // holds nothing ahead.
+  virtual bool Keep(const Sprite& sprite, float scale);
+  // The font faces of a style (its outline's too) with the glyphs of `utf8` ready to draw.
+  virtual void KeepText(std::string_view utf8, const TextStyle& style);
+  // What Keep and KeepText held may go once idle again (a new scene).
+  virtual void ReleaseKept() {}
+  // Image pixels per sprite pixel of a draw at these corners, or into this rect; 0 when the
+  // draw would show nothing.
+  static float ShownScale(const Sprite& sprite, const Vec2 corners[4], int width, int height);
+  static float ShownScale(const Sprite& sprite, const Rect& r, const SpriteDrawOptions& o,
+                          int width, int height);
   // Runs a full-screen pass over what has been drawn so far.
   virtual void ApplyEffect(CameraEffect& effect, double time) = 0;
   // Finishes the frame's drawing (the device has every batch once this returns).

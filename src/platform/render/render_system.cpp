@@ -10,6 +10,7 @@
 #include "platform/render/camera_effect.h"
 #include "platform/render/font_library.h"
 #include "platform/render/gpu_backend.h"
+#include "platform/render/kept_art.h"
 #include "platform/render/software_canvas.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/trail_renderer.h"
@@ -20,6 +21,10 @@
 
 namespace cc {
 namespace {
+
+// Main-thread milliseconds a frame may spend making ready art the scene shows later, and a
+// frame its opening fade hides entirely (nothing of it is drawn).
+constexpr double kKeepBudgetMs = 3, kVeiledKeepBudgetMs = 12;
 
 Rect BoxOf(const Vec2* p, int n) {
   Vec2 lo = p[0], hi = p[0];
@@ -54,6 +59,7 @@ RenderSystem::RenderSystem(World& world, RenderOptions options)
   options_.width = std::max(1, options_.width);
   options_.height = std::max(1, options_.height);
   fonts_ = std::make_unique<FontLibrary>(world.content().root());
+  kept_ = std::make_unique<KeptArt>();
 }
 
 RenderSystem::~RenderSystem() = default;
@@ -90,6 +96,26 @@ bool RenderSystem::EnsureBackend() {
 const char* RenderSystem::backendName() const {
   if (backend_) return backend_->name();
   return options_.window && options_.renderer == RendererKind::Gpu ? "gpu" : "software";
+}
+
+void RenderSystem::OnSceneLoaded(World&) {
+  kept_->Clear();
+  if (backend_) backend_->ReleaseKept();
+  surveyDue_ = true;
+}
+
+void RenderSystem::KeepSprite(const Sprite* sprite, const Rect& r, const SpriteDrawOptions& o) {
+  if (!surveying_ || !sprite) return;
+  if (const float scale = RenderBackend::ShownScale(*sprite, r, o, width(), height()); scale > 0)
+    kept_->AddSprite(*sprite, scale);
+}
+
+void RenderSystem::KeepText(std::string_view utf8, const TextStyle& style) {
+  if (surveying_) kept_->AddText(utf8, style);
+}
+
+size_t RenderSystem::keptPending() const {
+  return kept_->pending();
 }
 
 void RenderSystem::OnRender(World&) {
@@ -130,6 +156,8 @@ void RenderSystem::RenderFrame(bool rasterise) {
   auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   inFrame_ = true;
   listing_ = rasterise && EnsureBackend();
+  // Only a window's backend holds art ahead; headless frames stay as they were.
+  surveying_ = surveyDue_ && listing_ && options_.window;
   const Clock::time_point t0 = Clock::now();
   BuildFrame();
   const Clock::time_point t1 = Clock::now();
@@ -159,6 +187,12 @@ void RenderSystem::RenderFrame(bool rasterise) {
       options_.window->SkipFrame();
     }
     lastRasterisedFrame_ = world_.frameCount();
+    if (surveying_) {
+      kept_->Survey(world_, w, h);
+      surveyDue_ = surveying_ = false;
+    }
+    if (kept_->pending() > 0 && options_.window)
+      kept_->Warm(*backend_, frameTimes_.veiled ? kVeiledKeepBudgetMs : kKeepBudgetMs);
   }
   ++framesRendered_;
   listing_ = false;
@@ -199,6 +233,16 @@ void RenderSystem::Submit(RenderBackend& b) {
   for (const Command& c : commands_) {
     if (c.kind == Command::Kind::Quad) b.Prepare(*c.sprite, c.corners, width(), height());
     if (c.kind == Command::Kind::Sprite) b.Prepare(*c.sprite, c.rect, c.options, width(), height());
+  }
+  // A window's art under the veil is also sent to the device while the fade still hides it.
+  for (int i = 0; i < veil && options_.window && &b == backend_.get(); ++i) {
+    const Command& c = commands_[i];
+    float scale = 0;
+    if (c.kind == Command::Kind::Quad)
+      scale = RenderBackend::ShownScale(*c.sprite, c.corners, width(), height());
+    if (c.kind == Command::Kind::Sprite)
+      scale = RenderBackend::ShownScale(*c.sprite, c.rect, c.options, width(), height());
+    if (scale > 0) kept_->AddSprite(*c.sprite, scale);
   }
   for (size_t i = veil + 1; veil >= 0 && i < commands_.size(); ++i)
     if (commands_[i].kind != Command::Kind::PushClip && commands_[i].kind != Command::Kind::PopClip)

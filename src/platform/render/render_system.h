@@ -32,6 +32,7 @@ class CameraEffect;
 class FontLibrary;
 class SpriteRenderer;
 class TrailRenderer;
+class KeptArt;
 
 enum class RendererKind { Gpu, Software };
 
@@ -127,6 +128,16 @@ class RenderSystem : public EngineSystem {
   void PushClip(const Rect& r);
   void PopClip();
 
+  // --- art shown later ---
+  // True while the first frame drawn in a window after a scene loaded is built: interface
+  // layers then name the art and text they may show later (hidden panels), which is made
+  // ready over the next frames, so showing it sends nothing new to the graphics device.
+  bool surveying() const { return surveying_; }
+  void KeepSprite(const Sprite* sprite, const Rect& r, const SpriteDrawOptions& o = {});
+  void KeepText(std::string_view utf8, const TextStyle& style);
+  // Art and text so named, or found hidden in the scene, not yet ready.
+  size_t keptPending() const;
+
   // Interface hooks run after the world and the camera effects, lowest order first, then in
   // the order they were added. Returns an id for RemoveHook.
   int AddHook(int order, std::function<void(RenderSystem&)> draw);
@@ -165,6 +176,7 @@ class RenderSystem : public EngineSystem {
   FontLibrary& fonts() { return *fonts_; }
 
   void OnRender(World& world) override;
+  void OnSceneLoaded(World& world) override;
 
  private:
   struct Hook {
@@ -232,6 +244,8 @@ class RenderSystem : public EngineSystem {
   bool inFrame_ = false;
   int64_t framesRendered_ = 0;
   int64_t lastRasterisedFrame_ = -1;
+  std::unique_ptr<KeptArt> kept_;
+  bool surveyDue_ = false, surveying_ = false;
   std::vector<const SpriteRenderer*> spriteScratch_;
   std::vector<const TrailRenderer*> trailScratch_;
 };

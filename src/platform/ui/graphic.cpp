@@ -26,6 +26,14 @@ bool Graphic::Raycast(Vec2 screenPoint) const {
   return rt && rt->ContainsScreenPoint(screenPoint);
 }
 
+Vec2 Graphic::KeptSize() const {
+  const RectTransform* rt = rectTransform();
+  if (!rt) return {};
+  const Rect local = rt->rect();
+  const Vec3 scale = transform().lossyScale();
+  return {local.width * std::fabs(scale.x), local.height * std::fabs(scale.y)};
+}
+
 Rect Graphic::DrawRect(float& rotation, bool& flipX) const {
   rotation = 0;
   flipX = false;

@@ -28,6 +28,11 @@ class Graphic : public Component {
   friend class UiSystem;
   // Draws into the frame; `canvas` is the root canvas (for the scale).
   virtual void Draw(RenderSystem& render, const Canvas& canvas) const = 0;
+  // Names the art and text the widget draws at its size now, hidden or not, so the renderer
+  // has them ready before the widget first shows (RenderSystem::KeepSprite, KeepText).
+  virtual void Keep(RenderSystem&, const Canvas&) const {}
+  // The size the widget's rect has on screen now, in pixels, whether or not it is shown.
+  Vec2 KeptSize() const;
   // The rect to draw into, in screen pixels, before rotation: its size scaled by the Transform
   // chain and placed by the pivot; rotation (degrees) and mirroring come out separately.
   Rect DrawRect(float& rotation, bool& flipX) const;

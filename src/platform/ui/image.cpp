@@ -34,6 +34,19 @@ bool InRadialFill(float dx, float dy, float originDeg, bool clockwise, float swe
 
 }  // namespace
 
+void Image::Keep(RenderSystem& render, const Canvas& canvas) const {
+  const Sprite* s = sprite.get(world());
+  const Vec2 size = KeptSize();
+  if (!s || size.x <= 0 || size.y <= 0) return;
+  SpriteDrawOptions o;
+  o.preserveAspect = preserveAspect;
+  if (sliced && sliceBorder > 0) {
+    o.borderLeft = o.borderBottom = o.borderRight = o.borderTop = sliceBorder;
+    o.borderScale = canvas.scaleFactor();
+  }
+  render.KeepSprite(s, {0, 0, size.x, size.y}, o);
+}
+
 void Image::Draw(RenderSystem& render, const Canvas& canvas) const {
   float rotation = 0;
   bool flipX = false;

@@ -24,6 +24,7 @@ class Image : public Graphic {
 
  protected:
   void Draw(RenderSystem& render, const Canvas& canvas) const override;
+  void Keep(RenderSystem& render, const Canvas& canvas) const override;
 };
 
 }  // namespace cc

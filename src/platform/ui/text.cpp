@@ -87,8 +87,18 @@ void Text::Draw(RenderSystem& render, const Canvas& canvas) const {
   const Rect r = DrawRect(rotation, flipX);
   if (r.width <= 0 || r.height <= 0) return;
   const float scale = std::fabs(transform().lossyScale().y);
-  TextStyle st = StyleOf(*this, fontSize * scale);
+  const TextStyle st = DrawStyle(fontSize * scale, canvas);
   if (st.color.a <= 0 || st.size < 1) return;
+  render.DrawText(text, r, st);
+}
+
+void Text::Keep(RenderSystem& render, const Canvas& canvas) const {
+  const TextStyle st = DrawStyle(fontSize * std::fabs(transform().lossyScale().y), canvas);
+  if (st.size >= 1) render.KeepText(text, st);
+}
+
+TextStyle Text::DrawStyle(float pixelSize, const Canvas& canvas) const {
+  TextStyle st = StyleOf(*this, pixelSize);
   const float effectScale = canvas.scaleFactor();
   if (const Outline* o = GetComponent<Outline>(); o && o->enabled) {
     st.outline = true;
@@ -103,7 +113,7 @@ void Text::Draw(RenderSystem& render, const Canvas& canvas) const {
     st.shadowColor.a *= st.color.a;
     st.shadowOffset = s->effectDistance * effectScale;
   }
-  render.DrawText(text, r, st);
+  return st;
 }
 
 }  // namespace cc

@@ -7,6 +7,8 @@
 
 namespace cc {
 
+struct TextStyle;
+
 enum class TextAnchor : int {
   UpperLeft,
   UpperCenter,
@@ -37,6 +39,11 @@ class Text : public Graphic {
 
  protected:
   void Draw(RenderSystem& render, const Canvas& canvas) const override;
+  void Keep(RenderSystem& render, const Canvas& canvas) const override;
+
+ private:
+  // The style Draw uses at this pixel size, outline and shadow included.
+  TextStyle DrawStyle(float pixelSize, const Canvas& canvas) const;
 };
 
 }  // namespace cc

@@ -397,8 +397,26 @@ void UiSystem::OnSceneUnloading(World& /*world*/) {
 
 // --- drawing ---
 
+void UiSystem::KeepAll(RenderSystem& render) {
+  std::vector<const Transform*> stack;
+  for (const Ref<Canvas>& r : canvases_) {
+    const Canvas* c = r.get();
+    if (!c || !c->isRootCanvas()) continue;
+    stack.push_back(&c->transform());
+    while (!stack.empty()) {
+      const Transform& t = *stack.back();
+      stack.pop_back();
+      for (const auto& comp : t.gameObject().components())
+        if (const auto* gr = ComponentAs<Graphic>(comp.get())) gr->Keep(render, *c);
+      for (const Transform* child : t.children()) stack.push_back(child);
+    }
+  }
+}
+
 void UiSystem::Draw(RenderSystem& render) {
   ApplyLayout();
+  // After the layout: the shown widgets' sizes are the ones they are drawn at.
+  if (render.surveying()) KeepAll(render);
   CollectItems();
   graphicsDrawn_ = 0;
   // The ring goes right after the focused widget's last drawing.

@@ -142,6 +142,8 @@ class UiSystem : public EngineSystem {
   void Release(Pointer& ptr, Vec2 p, bool canceled);
   void UpdateHover(Input& input);
   void DrawFocusRing(RenderSystem& render, const GameObject& target, const Item& over);
+  // Names every widget's art and text, shown or hidden, to a surveying render service.
+  void KeepAll(RenderSystem& render);
 
   World& world_;
   std::vector<Ref<Canvas>> canvases_;
