@@ -170,6 +170,7 @@ void RenderSystem::RenderFrame(bool rasterise) {
     const bool same = options_.window && frameHash_ == shownHash_ && w == shownWidth_ &&
                       h == shownHeight_ && lastRasterisedFrame_ >= 0;
     if (!same) {
+      if (options_.window) options_.window->TakeExposed();  // what is drawn now is shown anyway
       if (backend_->Begin(w, h)) {
         Submit(*backend_);
         backend_->End();
@@ -182,6 +183,10 @@ void RenderSystem::RenderFrame(bool rasterise) {
         shownWidth_ = w;
         shownHeight_ = h;
       }
+    } else if (options_.window->TakeExposed()) {
+      // The picture on screen may be gone: the backend still holds it, and shows it again.
+      backend_->SkipFrame();
+      backend_->Present();
     } else {
       backend_->SkipFrame();
       options_.window->SkipFrame();

@@ -120,6 +120,9 @@ bool Window::PumpEvents() {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_RESIZED)
           RefreshSize();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED)
+          exposed_ = true;
         break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
@@ -268,6 +271,12 @@ void Window::ShowRendered() {
   SDL_RenderPresent(renderer_);
   if (!vsync_) Pace();
   lastPresent_ = SDL_GetPerformanceCounter();
+}
+
+bool Window::TakeExposed() {
+  const bool e = exposed_;
+  exposed_ = false;
+  return e;
 }
 
 void Window::SkipFrame() {

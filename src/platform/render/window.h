@@ -64,6 +64,10 @@ class Window {
   void ShowRendered();
   // Nothing new to show this frame: waits until the next frame is due instead.
   void SkipFrame();
+  // Whether the window system showed the window again (uncovered, restored, shown) since the
+  // last call: a window that kept its last frame rather than drawing a new one must present
+  // it again, as what is on screen may be gone.
+  bool TakeExposed();
   // The window's SDL renderer and whether it runs on a graphics device.
   SDL_Renderer* renderer() const { return renderer_; }
   SDL_Window* sdlWindow() const { return window_; }
@@ -91,6 +95,7 @@ class Window {
   int textureW_ = 0, textureH_ = 0;
   int windowW_ = 0, windowH_ = 0, pixelW_ = 0, pixelH_ = 0;
   bool fullscreen_ = false, quit_ = false, vsync_ = true, accelerated_ = false, pace_ = true;
+  bool exposed_ = false;
   int64_t deviceResets_ = 0;
   int restoreX_ = 0, restoreY_ = 0, restoreW_ = 0, restoreH_ = 0;  // before fullscreen
   uint64_t lastCounter_ = 0;

@@ -110,6 +110,41 @@ TEST(WindowTest, WindowedRenderSystemDrawsAtTheWindowsPixelSize) {
   EXPECT_TRUE(ColorNear(PixelBuffer::Unpack(px.at(3, 3)), {0, 1, 0, 1}));
 }
 
+// A window that keeps showing its last frame (nothing changed) shows it again when the window
+// system uncovers it, as the picture on screen may be gone, without drawing it again.
+TEST(WindowTest, AnUnchangedFrameIsShownAgainWhenTheWindowIsUncovered) {
+  VideoDriver driver("dummy");
+  auto window = Window::Open({});
+  ASSERT_NE(window, nullptr);
+  TestWorldOptions o;
+  o.contentRoot = kRenderData;
+  auto world = MakeWorld(o);
+  RenderOptions ro;
+  ro.headless = false;
+  ro.window = window.get();
+  RenderSystem& render = RenderSystem::Install(*world, ro);
+  world->CreateObject("Cam")->AddComponent<Camera>();
+  world->Frame(1.f / 60.f);
+  window->PumpEvents();  // the window's own first events
+  world->Frame(1.f / 60.f);
+  const int64_t shown = render.stats().uploads;  // the canvas sends each shown frame up
+  world->Frame(1.f / 60.f);
+  EXPECT_FALSE(render.lastFrameTimes().drawn);
+  EXPECT_EQ(render.stats().uploads, shown) << "an unchanged frame is not shown again";
+
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_EXPOSED;
+  e.window.windowID = SDL_GetWindowID(window->sdlWindow());
+  SDL_PushEvent(&e);
+  window->PumpEvents();
+  world->Frame(1.f / 60.f);
+  EXPECT_FALSE(render.lastFrameTimes().drawn);
+  EXPECT_EQ(render.stats().uploads, shown + 1) << "shown again once uncovered";
+  world->Frame(1.f / 60.f);
+  EXPECT_EQ(render.stats().uploads, shown + 1);
+}
+
 // A high-DPI window has more pixels than points: a pointer at a point lands on the pixel drawn
 // there (y up from the bottom).
 TEST(WindowTest, PointerPointsMapToPixelsAtTwiceTheScale) {
