@@ -17,6 +17,7 @@
 #include "app/balance_runner.h"
 #endif
 #include "app/output_guard.h"
+#include "lab/lab_session.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/pref_store.h"
@@ -83,6 +84,9 @@ int VerifyReplay(const CommandLine& cl, const std::string& contentRoot) {
 // What a windowed run leaves behind when it ends: the last fight's replay, the trace, the
 // store's values when asked for. The process exit code.
 int FinishRun(const CommandLine& cl, World& world, ReplayRecorder& recorder, int code) {
+  // A run ending in the training lab: the player's own store is put back, so the dump below
+  // shows it rather than the lab's copy.
+  if (LabSession* lab = world.findSystem<LabSession>()) lab->End();
   if (!recorder.Finish()) code = 1;
   if (!world.trace().Close()) {
     std::fprintf(stderr, "cretaclash: cannot write the trace file %s; it is incomplete\n",

@@ -83,11 +83,10 @@ void LabManager::OnUpdate() {
   if (!attached_) Attach();
   ReadKeys();
   if (!attached_) return;
-  Watch(sides_[0], sides_[1]);
-  Watch(sides_[1], sides_[0]);
+  for (Side& s : sides_) Watch(s);
 }
 
-void LabManager::Watch(Side& side, Side& other) {
+void LabManager::Watch(Side& side) {
   DinoControl* f = side.fighter.get();
   DinoStats* s = f ? f->stats.get() : nullptr;
   if (!s) return;
@@ -95,7 +94,7 @@ void LabManager::Watch(Side& side, Side& other) {
   if (s->hitsTaken() != side.hitsSeen) {
     side.hitsSeen = s->hitsTaken();
     side.lastHit = now;
-    if (s->lastHit().applied) ShowHit(side, other);
+    if (s->lastHit().applied) ShowHit(side);
   }
   if (autoRefill) {
     // Runs before the fighters' own frame ticks, so a blow that would knock out never does.
@@ -128,14 +127,13 @@ void LabManager::Revive(Side& side) {
   world().trace().Emit("lab revive", {{"fighter", f->gameObject().name}});
 }
 
-void LabManager::ShowHit(const Side& victim, const Side& attacker) {
+void LabManager::ShowHit(const Side& victim) {
   const DinoStats* s = victim.fighter ? victim.fighter->stats.get() : nullptr;
   if (!s) return;
   anyHit_ = true;
   lastPart_ = s->lastHit().part;
   lastDamage_ = s->lastHit().damage;
   lastPain_ = s->lastHit().pain;
-  (void)attacker;
   labelsDirty_ = true;
   shownCombo_ = -1;
 }

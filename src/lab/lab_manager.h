@@ -98,9 +98,9 @@ class LabManager : public Component {
   };
   void Attach();
   void ReadKeys();
-  void Watch(Side& side, Side& other);
+  void Watch(Side& side);
   void Revive(Side& side);
-  void ShowHit(const Side& victim, const Side& attacker);
+  void ShowHit(const Side& victim);
   void RefreshLabels();
 
   LabSession* session_ = nullptr;

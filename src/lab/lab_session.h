@@ -24,6 +24,9 @@ class LabSession : public EngineSystem {
   ~LabSession() override;
 
   void Begin();
+  // The player's store and the normal clock back now (the scene's going does it; so does the
+  // end of a run inside the lab). Nothing happens without a session.
+  void End();
   bool active() const { return active_; }
 
   void SetPaused(bool paused);
@@ -42,7 +45,6 @@ class LabSession : public EngineSystem {
 
  private:
   void Apply();
-  void End();
 
   World& world_;
   bool active_ = false, paused_ = false, stepPending_ = false;

@@ -142,6 +142,22 @@ TEST(LabE2e, TheDummyPlaysWhatThePlayerRecordedForItLoopAfterLoop) {
   EXPECT_GE(after, 4 * during) << during << " blows recorded, " << after << " played";
 }
 
+// A run that ends inside the lab, its store dumped: the player's own values, not the lab's copy
+// that the fight's combos went into.
+TEST(LabE2e, ARunEndingInTheLabDumpsThePlayersOwnStore) {
+  const std::string script = ScriptFile("lab_dump", R"({"events": [
+      {"t": 1.0, "key": "D", "down": true}, {"t": 1.7, "key": "D", "down": false},
+      {"t": 2.0, "key": "J"}, {"t": 2.4, "key": "K"}, {"t": 2.8, "key": "J"}]})");
+  const GameRun run = RunGame(
+      "--headless --scene Lab --seconds 4 --prefs :memory: --dump-prefs "
+      "--set-int topCombo=1 --set-int LabDummyID=2 --input " +
+          script,
+      "lab_dump");
+  ASSERT_EQ(run.code, 0);
+  EXPECT_GE(run.Named("hit").size(), 2u) << "no combo was struck";
+  EXPECT_EQ(Progress(run.out).value("topCombo", -1), 1);
+}
+
 using Press_ = std::variant<Key, GamepadButton>;
 
 class LabByKeysAndPad : public ::testing::Test {
