@@ -78,3 +78,42 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function ccMountData() {
     removeRunDependency('cc-data');
   });
 });
+
+// The phone's back gesture (and the browser's back button) is the game's back key: the page
+// keeps one history entry of its own in front, and going back from it hands the game an Escape
+// instead of leaving. When the game quits (back on the title menu, or its Quit button) the page
+// goes back past both entries; with nowhere to go back to, it starts the game again.
+if (typeof window !== 'undefined' && typeof history !== 'undefined' && history.pushState) {
+  let trapped = false;
+  const trap = () => {
+    history.pushState({ cretaclash: true }, '');
+    trapped = true;
+  };
+  // Held for a few frames, as a finger would press it.
+  const sendBack = () => {
+    const key = (type) => window.dispatchEvent(new KeyboardEvent(type, { key: 'Escape', code: 'Escape', bubbles: true }));
+    key('keydown');
+    setTimeout(() => key('keyup'), 100);
+  };
+  window.addEventListener('popstate', () => {
+    if (!trapped) return;
+    trap();
+    sendBack();
+  });
+  // Browsers skip, on the way back, an entry a page added before anyone touched it; so it is
+  // added on the first touch, click or key.
+  const firstTouch = () => {
+    for (const type of ['touchstart', 'mousedown', 'keydown']) window.removeEventListener(type, firstTouch, true);
+    if (!trapped) trap();
+  };
+  for (const type of ['touchstart', 'mousedown', 'keydown']) window.addEventListener(type, firstTouch, true);
+  Module['ccQuit'] = () => {
+    if (!trapped) return;
+    trapped = false;
+    const here = location.href;
+    history.go(-2);
+    setTimeout(() => {
+      if (location.href === here) location.reload();
+    }, 500);
+  };
+}

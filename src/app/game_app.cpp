@@ -125,6 +125,10 @@ void BrowserFrame(void* arg) {
   emscripten_cancel_main_loop();
   FinishRun(run->cl, *run->world, *run->recorder, 0);
   delete run;
+  // The page leaves the game (scripts/web/pre.js).
+  EM_ASM({
+    if (Module["ccQuit"]) Module["ccQuit"]();
+  });
 }
 #endif
 
