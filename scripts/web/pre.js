@@ -117,3 +117,15 @@ if (typeof window !== 'undefined' && typeof history !== 'undefined' && history.p
     }, 500);
   };
 }
+
+// Browsers start a page's sound only from a touch's end, a click or a key (a touch's start is
+// not enough, and the first tap on a phone may be one that scrolls nothing and clicks nothing),
+// and may suspend it again later (a call, the page hidden): every such gesture resumes it.
+if (typeof window !== 'undefined') {
+  const resumeSound = () => {
+    const sdl = Module['SDL2'];
+    const ctx = sdl && sdl.audioContext;
+    if (ctx && ctx.state === 'suspended') ctx.resume();
+  };
+  for (const type of ['touchend', 'mouseup', 'keydown', 'keyup']) window.addEventListener(type, resumeSound, true);
+}
