@@ -1,6 +1,6 @@
 # The browser build of the game executable, included by src/app/CMakeLists.txt under emscripten:
 # game.js + game.wasm, and game.data, the virtual file system emscripten's loader fetches (the
-# content at /content, the interface fonts beside it).
+# content at /content, the interface fonts beside it at /fonts).
 set(CRETACLASH_WEB_FONTS "/usr/share/fonts/truetype/dejavu" CACHE PATH
     "Folder of DejaVuSans.ttf and DejaVuSans-Bold.ttf, packed for the browser build")
 target_compile_definitions(cc_app PRIVATE CC_CONTENT_DIR="/content")
@@ -19,8 +19,8 @@ target_link_options(cretaclash PRIVATE
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${cc_web_dir}/library_funcs.txt
   "SHELL:--pre-js ${cc_web_dir}/pre.js"
   "SHELL:--preload-file ${CRETACLASH_CONTENT_DIR}@/content"
-  "SHELL:--preload-file ${CRETACLASH_WEB_FONTS}/DejaVuSans.ttf@/content/fonts/DejaVuSans.ttf"
-  "SHELL:--preload-file ${CRETACLASH_WEB_FONTS}/DejaVuSans-Bold.ttf@/content/fonts/DejaVuSans-Bold.ttf")
+  "SHELL:--preload-file ${CRETACLASH_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
+  "SHELL:--preload-file ${CRETACLASH_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
 # A changed content file or loader script makes a new game.data / game.js.
 file(GLOB_RECURSE cc_web_content CONFIGURE_DEPENDS ${CRETACLASH_CONTENT_DIR}/*)
 set_property(TARGET cretaclash APPEND PROPERTY LINK_DEPENDS ${cc_web_dir}/pre.js ${cc_web_dir}/library_funcs.txt ${cc_web_content})

@@ -14,13 +14,12 @@ namespace cc {
 namespace {
 
 // The face every text falls back to: the system's DejaVu Sans, or in the browser build the copy
-// packed with the content (the page has no system fonts to find).
-std::string DefaultFace(const std::string& contentRoot, bool bold) {
+// packed beside the content (the page has no system fonts to find; not inside the content, so
+// that the content and its hash are the same as on the desktop).
+const char* DefaultFace(bool bold) {
 #ifdef __EMSCRIPTEN__
-  return ContentLoader::Join(contentRoot,
-                             bold ? "fonts/DejaVuSans-Bold.ttf" : "fonts/DejaVuSans.ttf");
+  return bold ? "/fonts/DejaVuSans-Bold.ttf" : "/fonts/DejaVuSans.ttf";
 #else
-  (void)contentRoot;
   return bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
               : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 #endif
@@ -132,12 +131,10 @@ TTF_Font* FontLibrary::Get(const std::string& font, int pixelSize, bool bold, in
                  "); using DejaVu Sans instead");
   }
   if (!f) {
-    const std::string regular = DefaultFace(contentRoot_, false);
-    const std::string boldFace = DefaultFace(contentRoot_, true);
-    const bool haveBold = bold && FileExists(boldFace);
-    f = Open(haveBold ? boldFace : regular, pixelSize, bold, outline, bold && !haveBold);
+    const bool haveBold = bold && FileExists(DefaultFace(true));
+    f = Open(DefaultFace(haveBold), pixelSize, bold, outline, bold && !haveBold);
     if (!f && reported_.insert("").second)
-      Log::Error("font " + regular + ": cannot open (" + TTF_GetError() +
+      Log::Error(std::string("font ") + DefaultFace(false) + ": cannot open (" + TTF_GetError() +
                  "); text is not drawn (install fonts-dejavu-core)");
   }
   fonts_.emplace(key, f);
