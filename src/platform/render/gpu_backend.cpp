@@ -37,6 +37,9 @@ constexpr int64_t kTextIdleFrames = 120;
 constexpr int64_t kSpriteIdleFrames = 600, kFaceIdleFrames = 600;
 // Frames in which a font face is drawn before its text comes from a glyph atlas.
 constexpr int64_t kFaceSettleFrames = 20;
+// Until then its text is drawn from the atlas of a face of the same font within this factor
+// of its size, scaled, where there is one (a scene keeps its texts' faces at their sizes).
+constexpr float kStandInFactor = 2;
 
 SDL_Color Premultiplied(const Color& c) {
   const float a = mathf::Clamp01(c.a);
@@ -412,8 +415,29 @@ GpuBackend::Face* GpuBackend::FaceFor(const TextStyle& style, int outline) {
   TTF_Font* font = fonts_.Get(style.font, FontLibrary::PixelSize(style.size), style.bold, outline);
   if (!font) return nullptr;
   Face& f = faces_[font];
-  f.font = font;
+  if (!f.font) {
+    f.font = font;
+    f.file = style.font;
+    f.px = FontLibrary::PixelSize(style.size);
+    f.bold = style.bold;
+    f.outline = outline;
+  }
   return &f;
+}
+
+GpuBackend::Face* GpuBackend::StandIn(const Face& f) {
+  Face* best = nullptr;
+  float bestOff = std::log(kStandInFactor);
+  for (auto& [font, g] : faces_) {
+    if (!g.atlas || g.px <= 0 || g.outline != f.outline || g.bold != f.bold || g.file != f.file)
+      continue;
+    const float off = std::fabs(std::log(static_cast<float>(f.px) / g.px));
+    if (off <= bestOff) {
+      bestOff = off;
+      best = &g;
+    }
+  }
+  return best;
 }
 
 void GpuBackend::Touch(Face* f) {
@@ -488,11 +512,30 @@ GpuBackend::TextTexture* GpuBackend::TextFor(std::string_view utf8, const TextSt
     e.fromAtlas = Settled(e.face) && (outlinePx == 0 || Settled(e.outlineFace)) &&
                   e.face->atlas->Layout(utf8, e.line) && (wrap == 0 || e.line.width <= wrap) &&
                   (outlinePx == 0 || e.outlineFace->atlas->Layout(utf8, e.outlineLine));
+    if (!e.fromAtlas && e.face && !e.face->atlas) {
+      Face* f = StandIn(*e.face);
+      Face* o = outlinePx > 0 && e.outlineFace ? StandIn(*e.outlineFace) : nullptr;
+      e.line = {};
+      e.outlineLine = {};
+      if (f && (outlinePx == 0 || o) && f->atlas->Layout(utf8, e.line) &&
+          (outlinePx == 0 || o->atlas->Layout(utf8, e.outlineLine))) {
+        const float k = static_cast<float>(px) / f->px;
+        if (wrap == 0 || e.line.width * k <= wrap) {
+          e.ownFace = e.face;
+          e.ownOutlineFace = e.outlineFace;
+          e.face = f;
+          e.outlineFace = o;
+          e.scale = k;
+          e.fromAtlas = true;
+        }
+      }
+    }
     if (e.fromAtlas) {
-      e.w = e.line.width;
-      e.h = e.line.height;
-      e.ow = e.outlineLine.width;
-      e.oh = e.outlineLine.height;
+      auto scaled = [&](int v) { return static_cast<int>(std::lround(v * e.scale)); };
+      e.w = scaled(e.line.width);
+      e.h = scaled(e.line.height);
+      e.ow = scaled(e.outlineLine.width);
+      e.oh = scaled(e.outlineLine.height);
     } else {
       e.line = {};
       e.outlineLine = {};
@@ -512,15 +555,18 @@ GpuBackend::TextTexture* GpuBackend::TextFor(std::string_view utf8, const TextSt
   e.lastUsed = frameCount_;
   Touch(e.face);
   Touch(e.outlineFace);
+  Touch(e.ownFace);
+  Touch(e.ownOutlineFace);
   return &e;
 }
 
-void GpuBackend::PutLine(Face& f, const GlyphAtlas::Line& line, int x, int y, const Color& c) {
+void GpuBackend::PutLine(Face& f, const GlyphAtlas::Line& line, int x, int y, const Color& c,
+                         float k) {
   if (c.a <= 0 || line.pieces.empty() || !SyncFace(f)) return;
   const float inv = 1.f / f.textureSide;
   for (const GlyphAtlas::Piece& p : line.pieces) {
-    const float x0 = static_cast<float>(x + p.dx), y0 = static_cast<float>(y + p.dy);
-    const float x1 = x0 + p.w, y1 = y0 + p.h;
+    const float x0 = x + p.dx * k, y0 = y + p.dy * k;
+    const float x1 = x0 + p.w * k, y1 = y0 + p.h * k;
     const Vec2 q[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
     Quad(f.texture, q, p.sx * inv, p.sy * inv, (p.sx + p.w) * inv, (p.sy + p.h) * inv, c);
   }
@@ -539,7 +585,7 @@ void GpuBackend::DrawText(std::string_view utf8, const Rect& r, const TextStyle&
     if (l.color.a <= 0) continue;
     if (e->fromAtlas) {
       PutLine(l.outline ? *e->outlineFace : *e->face, l.outline ? e->outlineLine : e->line, l.x,
-              l.y, l.color);
+              l.y, l.color, e->scale);
       continue;
     }
     SDL_Texture* t = l.outline ? e->outline : e->glyphs;

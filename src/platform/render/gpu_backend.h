@@ -92,6 +92,9 @@ class GpuBackend : public RenderBackend {
     int textureSide = 0;
     int64_t lastUsed = -1, framesUsed = 0;
     bool kept = false;
+    std::string file;  // what the face is: its font, pixel size, weight and outline
+    int px = 0, outline = 0;
+    bool bold = false;
   };
   struct TextTexture {
     // A single line is drawn glyph by glyph from its faces' atlases (so new text uploads
@@ -100,6 +103,11 @@ class GpuBackend : public RenderBackend {
     Face* face = nullptr;
     Face* outlineFace = nullptr;
     bool fromAtlas = false;
+    // Text whose own faces have no atlas yet (one size of a growing or shrinking animation)
+    // is drawn from a face of the same font at another size that has one, scaled by `scale`.
+    float scale = 1;
+    Face* ownFace = nullptr;
+    Face* ownOutlineFace = nullptr;
     GlyphAtlas::Line line, outlineLine;
     SDL_Texture* glyphs = nullptr;
     SDL_Texture* outline = nullptr;
@@ -123,6 +131,9 @@ class GpuBackend : public RenderBackend {
   void PrepareArt(const Sprite& sprite, float scale) override;
   TextTexture* TextFor(std::string_view utf8, const TextStyle& style, float width);
   Face* FaceFor(const TextStyle& style, int outline);
+  // The face with an atlas nearest in size to `f` (of its font, weight and outline), within
+  // a factor of two; nullptr when there is none.
+  Face* StandIn(const Face& f);
   void Touch(Face* face);
   // Whether the face's text comes from its atlas yet (making the atlas when it is time).
   bool Settled(Face* face);
@@ -130,7 +141,7 @@ class GpuBackend : public RenderBackend {
   bool SyncFace(Face& face);
   void ReleaseText(TextTexture& e);
   // Queues a line's glyphs with its top-left at (x, y).
-  void PutLine(Face& face, const GlyphAtlas::Line& line, int x, int y, const Color& c);
+  void PutLine(Face& face, const GlyphAtlas::Line& line, int x, int y, const Color& c, float scale);
   SDL_Texture* MaskTexture(std::string_view utf8, const TextStyle& style, int outline, int wrap,
                            int& w, int& h);
   SDL_Texture* Upload(const uint32_t* premultiplied, int w, int h);

@@ -107,5 +107,30 @@ TEST_F(GpuBackendTest, TextAnimatingThroughSizesKeepsNoAtlasPerSize) {
   EXPECT_LT(render->stats().cacheBytes, 4 << 20);
 }
 
+// A countdown popping in passes through a new pixel size every frame: with the face the scene
+// keeps for it at one size, each size is drawn from that face's atlas, and nothing goes up.
+TEST_F(GpuBackendTest, TextAnimatingThroughSizesNearAKeptFaceUploadsNothing) {
+  TextStyle pop;
+  pop.bold = true;
+  pop.outline = true;
+  pop.outlineWidth = 4;
+  bool animate = false;
+  render->AddHook(0, [&](RenderSystem& rs) {
+    TextStyle rest = pop;
+    rest.size = 55;
+    if (rs.surveying()) rs.KeepText("3", rest);
+    if (!animate) return;
+    pop.size = 40.f + static_cast<float>(frame % 30);
+    rs.DrawText(std::to_string(3 - frame / 30 % 3), {0, 0, 400, 300}, pop);
+  });
+  render->OnSceneLoaded(*world);
+  for (int i = 0; i < 100 && (i < 2 || render->keptPending() > 0); ++i) Frames(1);
+  ASSERT_EQ(render->keptPending(), 0u);
+  const int64_t before = Uploads();
+  animate = true;
+  Frames(90);
+  EXPECT_EQ(Uploads() - before, 0) << "a size of the animation sent a texture up";
+}
+
 }  // namespace
 }  // namespace cc::test
