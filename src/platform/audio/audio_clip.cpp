@@ -13,6 +13,7 @@
 
 #include "platform/audio/audio_synth.h"
 #include "platform/audio/audio_system.h"
+#include "platform/audio/clip_workers.h"
 #include "platform/cache_file.h"
 #include "platform/content_loader.h"
 #include "platform/log.h"
@@ -114,8 +115,22 @@ AudioSynth::Result Synthesise(const std::string& text, const std::string& cacheF
 AudioClip::AudioClip(std::string path, std::vector<float> samples, int sampleRate)
     : path_(std::move(path)), samples_(std::move(samples)), sampleRate_(sampleRate) {}
 
+std::unique_ptr<AudioClip> AudioClip::Pending(std::string path, int sampleRate) {
+  auto clip = std::make_unique<AudioClip>(std::move(path), std::vector<float>{}, sampleRate);
+  clip->pending_ = true;
+  return clip;
+}
+
 double AudioClip::length() const {
   return sampleRate_ > 0 ? static_cast<double>(samples_.size()) / sampleRate_ : 0.0;
+}
+
+void AudioClip::ReportSynthesisError(World& world, const std::string& path,
+                                     const std::string& error) {
+  // The synthesiser's errors read "<JSON path>: <what>".
+  const size_t colon = error.find(": ");
+  world.content().ReportError(path, error.substr(0, colon),
+                              colon == std::string::npos ? error : error.substr(colon + 2));
 }
 
 std::unique_ptr<AudioClip> AudioClip::Read(World& world, const std::string& path) {
@@ -135,13 +150,19 @@ std::unique_ptr<AudioClip> AudioClip::Read(World& world, const std::string& path
     std::ifstream in(full, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    const AudioSystem* audio = world.findSystem<AudioSystem>();
-    AudioSynth::Result r = Synthesise(text.str(), audio ? audio->musicCacheFolder() : "");
+    AudioSystem* audio = world.findSystem<AudioSystem>();
+    const std::string cacheFolder = audio ? audio->musicCacheFolder() : "";
+    if (audio && audio->synthesisesInBackground()) {
+      auto clip = Pending(path, AudioSynth::kSampleRate);
+      audio->MakeInBackground(*clip, [text = text.str(), cacheFolder] {
+        AudioSynth::Result r = Synthesise(text, cacheFolder);
+        return ClipWorkers::Made{std::move(r.samples), std::move(r.error)};
+      });
+      return clip;
+    }
+    AudioSynth::Result r = Synthesise(text.str(), cacheFolder);
     if (!r.ok()) {
-      // The synthesiser's errors read "<JSON path>: <what>".
-      size_t colon = r.error.find(": ");
-      Report(path, r.error.substr(0, colon),
-             colon == std::string::npos ? r.error : r.error.substr(colon + 2));
+      ReportSynthesisError(world, path, r.error);
       return nullptr;
     }
     return std::make_unique<AudioClip>(path, std::move(r.samples), AudioSynth::kSampleRate);

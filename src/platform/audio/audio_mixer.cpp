@@ -66,6 +66,18 @@ void AudioMixer::PlayOneShot(ObjectId owner, const AudioClip* clip, const Params
   Start(Claim(), owner, clip, p, volumeScale, true);
 }
 
+void AudioMixer::Fill(AudioClip& clip, std::vector<float> samples) {
+  std::lock_guard lock(mutex_);
+  clip.samples_ = std::move(samples);
+  clip.pending_ = false;
+  for (Voice& v : voices_) {
+    if (v.clip != &clip || clip.samples_.empty()) continue;
+    v.position = v.pitch < 0 ? static_cast<double>(clip.frames() - 1) : 0.0;
+    const float first = clip.samples_[static_cast<size_t>(v.position)];
+    v.fadeInLeft = std::abs(first) > 0.05f ? kFadeFrames : 0;
+  }
+}
+
 void AudioMixer::StopAll(ObjectId owner) {
   std::lock_guard lock(mutex_);
   for (Voice& v : voices_)
@@ -129,7 +141,7 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
   const std::vector<float>& s = v.clip->samples();
   const int64_t size = static_cast<int64_t>(s.size());
   if (size == 0) {
-    v.clip = nullptr;
+    if (!v.clip->pending_) v.clip = nullptr;
     return;
   }
   const float* data = s.data();

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 #include "platform/object.h"
 
@@ -39,6 +40,10 @@ class AudioMixer {
   int VoiceCount() const;
   // Owners with at least one voice, written into `out` (at most kMaxVoices); returns the count.
   int Owners(std::array<ObjectId, kMaxVoices>& out) const;
+
+  // Gives a pending clip its samples (made on a worker) between two mixes; voices that waited
+  // for it start from its beginning. Empty samples: it failed, and they end.
+  void Fill(AudioClip& clip, std::vector<float> samples);
 
   // Adds nothing: overwrites `out` with `frames` mono samples of the mix at kOutputRate, and
   // moves every voice on. Voices that reach their end are freed.

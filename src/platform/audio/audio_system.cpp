@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <thread>
 
 #include "platform/asset_store.h"
 #include "platform/audio/audio_clip.h"
@@ -35,10 +36,35 @@ AudioSystem::AudioSystem(World& world, bool headless) : world_(world) {
     headless_ = h.get();
     backend_ = std::move(h);
   }
+  // A few threads: the art is being rasterised beside them at the same time.
+  if (!headless)
+    workers_ = std::make_unique<ClipWorkers>(
+        std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 4, 1, 3));
 }
 
 AudioSystem::~AudioSystem() {
   backend_.reset();  // stop the device thread before the voices go
+  workers_.reset();  // work still running ends here; its clips are never touched again
+}
+
+void AudioSystem::MakeInBackground(AudioClip& clip, std::function<ClipWorkers::Made()> work) {
+  workers_->Queue(&clip, std::move(work));
+}
+
+void AudioSystem::FillFinished() {
+  if (!workers_ || !workers_->TakeFinished(finished_)) return;
+  for (ClipWorkers::Finished& f : finished_) {
+    if (!f.made.error.empty())
+      AudioClip::ReportSynthesisError(world_, f.clip->path(), f.made.error);
+    mixer_.Fill(*f.clip, std::move(f.made.samples));
+  }
+  finished_.clear();
+}
+
+void AudioSystem::FinishBackgroundWork() {
+  if (!workers_) return;
+  workers_->WaitAll();
+  FillFinished();
 }
 
 AudioSystem& AudioSystem::Install(World& world) {
@@ -114,6 +140,7 @@ void AudioSystem::OnRender(World& world) {
       mixer_.StopAll(owners[i]);
     }
   }
+  FillFinished();
   backend_->Advance(mixer_, world.unscaledDeltaTime());
 }
 

@@ -2,12 +2,14 @@
 // The audio service of a world: owns the voices and the backend (the SDL sound device, or
 // headless silence). Without a device every play is recorded, so tests can check what would
 // have been heard. A device that cannot be opened gives one log line and a silent game.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_mixer.h"
+#include "platform/audio/clip_workers.h"
 #include "platform/engine_system.h"
 
 namespace cc {
@@ -43,6 +45,15 @@ class AudioSystem : public EngineSystem {
   void SetMusicCacheFolder(std::string folder) { musicCacheFolder_ = std::move(folder); }
   const std::string& musicCacheFolder() const { return musicCacheFolder_; }
 
+  // A window's game makes its described clips on worker threads (headless runs make them at
+  // once, in order, as they always have). The loader hands `work` over with the pending clip;
+  // a later frame fills it, or reports the file's error and leaves it silent.
+  bool synthesisesInBackground() const { return workers_ != nullptr; }
+  void MakeInBackground(AudioClip& clip, std::function<ClipWorkers::Made()> work);
+  // Blocks until every clip made in the background is filled (tests, and a caller that must
+  // hear everything).
+  void FinishBackgroundWork();
+
   // Used by AudioSource. A null clip plays nothing.
   void Play(const AudioSource& source, const AudioClip* clip, float volumeScale, bool oneShot);
   void StopAll(const AudioSource& source);
@@ -74,6 +85,9 @@ class AudioSystem : public EngineSystem {
   std::vector<AudioPlayRecord> plays_;
   bool preloaded_ = false;
   std::string musicCacheFolder_;
+  std::unique_ptr<ClipWorkers> workers_;
+  std::vector<ClipWorkers::Finished> finished_;  // reused every frame
+  void FillFinished();
 };
 
 }  // namespace cc

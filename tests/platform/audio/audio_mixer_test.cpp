@@ -54,6 +54,39 @@ TEST_F(AudioMixerTest, NegativePitchPlaysBackwardsFromTheEnd) {
   EXPECT_FALSE(mixer.IsMainPlaying(owner));
 }
 
+// A clip still being made on a worker: its voice waits at the start, counts as playing, and
+// sounds from the clip's first sample once filled; a failed one ends.
+TEST_F(AudioMixerTest, VoicesOfAPendingClipWaitForItsSamples) {
+  struct Case {
+    const char* name;
+    float pitch;
+    bool fails;
+  } cases[] = {{"forwards", 1, false}, {"backwards", -1, false}, {"failed", 1, true}};
+  const AudioClip ramp = Ramp(1000);
+  for (const Case& c : cases) {
+    auto clip = AudioClip::Pending("pending", AudioMixer::kOutputRate);
+    ASSERT_TRUE(clip->pending());
+    mixer.PlayMain(owner, clip.get(), {1, c.pitch, false});
+    EXPECT_EQ(Mix(300), std::vector<float>(300, 0.0f)) << c.name;
+    EXPECT_TRUE(mixer.IsMainPlaying(owner)) << c.name << ": waiting is playing";
+    mixer.Fill(*clip, c.fails ? std::vector<float>{} : ramp.samples());
+    EXPECT_FALSE(clip->pending());
+    auto out = Mix(11);
+    EXPECT_EQ(mixer.IsMainPlaying(owner), !c.fails) << c.name;
+    // Read from its first frame forwards, or from its last backwards (fading in, mid-wave).
+    if (c.fails) {
+      EXPECT_EQ(out[10], 0.0f);
+    } else if (c.pitch > 0) {
+      EXPECT_NEAR(out[10] * 1000, 10, 1e-2) << c.name;
+    } else {
+      EXPECT_LT(out[0], 0.1f) << c.name;
+      EXPECT_GT(out[10], 0.0f) << c.name;
+    }
+    mixer.StopAll(owner);
+    Mix(512);
+  }
+}
+
 TEST_F(AudioMixerTest, LoopWrapsWithoutEnding) {
   AudioClip clip = Ramp(100);
   mixer.PlayMain(owner, &clip, {1, 1, true});

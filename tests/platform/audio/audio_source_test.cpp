@@ -268,6 +268,8 @@ TEST(AudioDeviceTest, OpensMixesInRealTimeAndDecodesOgg) {
 
     auto& s = *world.CreateObject("Beeper")->AddComponent<AudioSource>();
     s.clip = Asset<AudioClip>("sounds/blip.json");
+    s.clip.get(world);
+    audio.FinishBackgroundWork();  // a window's game makes it on a worker; no frame runs here
     s.Play();
     EXPECT_TRUE(audio.plays().empty()) << "only silent runs record plays";
     // The device thread, not the game's frames, moves the voice on; allow a slow machine.
