@@ -1,6 +1,7 @@
 #include "platform/audio/audio_system.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -9,6 +10,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/headless_audio_backend.h"
 #include "platform/audio/sdl_audio_backend.h"
+#include "platform/background_task.h"
 #include "platform/content_loader.h"
 #include "platform/log.h"
 #include "platform/world.h"
@@ -26,25 +28,54 @@ AudioMixer::Params ParamsOf(const AudioSource& s) {
 }  // namespace
 
 AudioSystem::AudioSystem(World& world, bool headless) : world_(world) {
-  if (!headless) {
-    std::string why;
-    backend_ = SdlAudioBackend::Open(mixer_, why);
-    if (!backend_) Log::Info("audio: no sound device (" + why + "); the game plays silently");
-  }
-  if (!backend_) {
+  if (headless) {
     auto h = std::make_unique<HeadlessAudioBackend>();
     headless_ = h.get();
     backend_ = std::move(h);
+  } else {
+    opening_ = StartBackgroundTask([this] {
+      OpenedDevice d;
+      d.backend = SdlAudioBackend::Open(mixer_, d.why);
+      return d;
+    });
   }
-  // A few threads: the art is being rasterised beside them at the same time.
+#ifndef __EMSCRIPTEN__
+  // A few threads: the art is being rasterised beside them at the same time. (The browser
+  // build has no threads: it makes its clips at once.)
   if (!headless)
     workers_ = std::make_unique<ClipWorkers>(
         std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 4, 1, 3));
+#endif
 }
 
 AudioSystem::~AudioSystem() {
-  backend_.reset();  // stop the device thread before the voices go
+  if (opening_.valid()) opening_.get();  // a device opened now closes at once
+  backend_.reset();                      // stop the device thread before the voices go
   workers_.reset();  // work still running ends here; its clips are never touched again
+}
+
+void AudioSystem::TakeDevice(bool wait) const {
+  if (!opening_.valid()) return;
+  if (!wait && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return;
+  OpenedDevice d = opening_.get();
+  if (d.backend) {
+    backend_ = std::move(d.backend);
+    return;
+  }
+  Log::Info("audio: no sound device (" + d.why + "); the game plays silently");
+  auto h = std::make_unique<HeadlessAudioBackend>();
+  headless_ = h.get();
+  backend_ = std::move(h);
+}
+
+bool AudioSystem::hasDevice() const {
+  TakeDevice(true);
+  return backend_->hasDevice();
+}
+
+const AudioBackend& AudioSystem::backend() const {
+  TakeDevice(true);
+  return *backend_;
 }
 
 void AudioSystem::MakeInBackground(AudioClip& clip, std::function<ClipWorkers::Made()> work) {
@@ -80,7 +111,8 @@ void AudioSystem::Play(const AudioSource& source, const AudioClip* clip, float v
   } else {
     mixer_.PlayMain(source.id(), clip, ParamsOf(source));
   }
-  if (!hasDevice() && plays_.size() < kMaxRecordedPlays) {
+  // Recorded while no device is known to be open: headless, silent, or still opening.
+  if (!(backend_ && backend_->hasDevice()) && plays_.size() < kMaxRecordedPlays) {
     plays_.push_back({world_.time(), source.gameObject().name, clip->path(),
                       source.volume * (oneShot ? volumeScale : 1.0f), source.pitch, oneShot});
   }
@@ -141,7 +173,8 @@ void AudioSystem::OnRender(World& world) {
     }
   }
   FillFinished();
-  backend_->Advance(mixer_, world.unscaledDeltaTime());
+  TakeDevice(false);
+  if (backend_) backend_->Advance(mixer_, world.unscaledDeltaTime());
 }
 
 }  // namespace cc

@@ -3,6 +3,7 @@
 // headless silence). Without a device every play is recorded, so tests can check what would
 // have been heard. A device that cannot be opened gives one log line and a silent game.
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,8 +37,11 @@ class AudioSystem : public EngineSystem {
   // Adds the service to `world` (headless when the world is), or returns the one installed.
   static AudioSystem& Install(World& world);
 
-  bool hasDevice() const { return backend_->hasDevice(); }
-  const AudioBackend& backend() const { return *backend_; }
+  // A window's game opens its sound device on a worker thread (finding there is none can take
+  // a good part of a second); voices wait until it is open. Asking either of these waits for
+  // the opening to end.
+  bool hasDevice() const;
+  const AudioBackend& backend() const;
 
   // Where synthesised music is kept between runs (one file per description, for this build of
   // the game: a changed synthesiser makes its own); "" (the default): nowhere. Read by the clip
@@ -78,10 +82,21 @@ class AudioSystem : public EngineSystem {
   void OnRender(World& world) override;
 
  private:
+  struct OpenedDevice {
+    std::unique_ptr<AudioBackend> backend;  // nullptr: none
+    std::string why;
+  };
+  // Takes the opened device, or the silent backend with one log line; `wait`: even if the
+  // opening has not ended yet.
+  void TakeDevice(bool wait) const;
+
   World& world_;
   AudioMixer mixer_;
-  std::unique_ptr<AudioBackend> backend_;
-  HeadlessAudioBackend* headless_ = nullptr;
+  // Filled once the opening ends (at once when headless); until then no backend moves the
+  // voices on.
+  mutable std::unique_ptr<AudioBackend> backend_;
+  mutable HeadlessAudioBackend* headless_ = nullptr;
+  mutable std::future<OpenedDevice> opening_;
   std::vector<AudioPlayRecord> plays_;
   bool preloaded_ = false;
   std::string musicCacheFolder_;
