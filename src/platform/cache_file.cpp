@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -52,9 +54,13 @@ bool CacheFile::Read(const std::string& path, uint64_t key, void* out, size_t by
   else if (Hash(out, bytes) != hd.checksum)
     why = "its bytes do not match their checksum";
   std::fclose(f);
-  if (why.empty()) return true;
-  Log::Warning("cache " + path + ": " + why + "; it is made again");
   std::error_code ec;
+  if (why.empty()) {
+    // Its time is its last use: trimming the folder keeps what is read.
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ec);
+    return true;
+  }
+  Log::Warning("cache " + path + ": " + why + "; it is made again");
   std::filesystem::remove(path, ec);
   return false;
 }
@@ -75,6 +81,41 @@ void CacheFile::Write(const std::string& path, uint64_t key, const void* data, s
   ok = std::fclose(f) == 0 && ok;
   if (ok) std::filesystem::rename(tmp, path, ec);
   if (!ok || ec) std::filesystem::remove(tmp, ec);
+}
+
+uint64_t CacheFile::Trim(const std::string& folder, uint64_t maxBytes) {
+  namespace fs = std::filesystem;
+  struct Entry {
+    fs::file_time_type time;
+    uint64_t bytes;
+    fs::path path;
+  };
+  std::vector<Entry> files;
+  uint64_t total = 0;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code fileEc;
+    if (!it->is_regular_file(fileEc)) continue;
+    const uint64_t bytes = it->file_size(fileEc);
+    const fs::file_time_type time = it->last_write_time(fileEc);
+    if (fileEc) continue;
+    files.push_back({time, bytes, it->path()});
+    total += bytes;
+  }
+  if (total <= maxBytes) return 0;
+  std::sort(files.begin(), files.end(),
+            [](const Entry& a, const Entry& b) { return a.time < b.time; });
+  uint64_t removed = 0;
+  int count = 0;
+  for (const Entry& e : files) {
+    if (total - removed <= maxBytes) break;
+    if (fs::remove(e.path, ec)) removed += e.bytes, ++count;
+  }
+  auto mb = [](uint64_t b) { return std::to_string((b + (1u << 19)) >> 20); };
+  Log::Info("cache " + folder + ": " + std::to_string(count) + " files (" + mb(removed) +
+            " MB) removed, the least recently used first, to keep it within " + mb(maxBytes) +
+            " MB");
+  return removed;
 }
 
 }  // namespace cc

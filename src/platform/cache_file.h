@@ -1,8 +1,8 @@
 #pragma once
 // Engine-internal: one file of work kept between runs in the player's cache folder (rasterised
-// art, synthesised music). A file names what it holds by a key (a hash of the content it was
-// made from) and carries a checksum of its bytes; a file that is missing, damaged, cut short
-// or holds something else reads as absent, so the work is simply done again.
+// art, synthesised music), which is kept to a size. A file names what it holds by a key (a hash of
+// the content it was made from) and carries a checksum of its bytes; a file that is missing,
+// damaged, cut short or holds something else reads as absent, so the work is simply done again.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,6 +18,10 @@ class CacheFile {
   // it into place, so a reader never sees half of it. Failing costs only the next run's
   // head start, so it is silent.
   static void Write(const std::string& path, uint64_t key, const void* data, size_t bytes);
+  // Keeps the files under `folder` (any depth) within `maxBytes` together: the least
+  // recently used go first (a read counts as a use), with one log line when any went.
+  // Returns the bytes removed.
+  static uint64_t Trim(const std::string& folder, uint64_t maxBytes);
   // A hash of bytes (the content a cache file is made from).
   static uint64_t Hash(const void* data, size_t bytes, uint64_t seed = 0);
 };

@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
+#include <future>
 #include <memory>
 
 #include "platform/anim/animation_system.h"
 #include "platform/audio/audio_system.h"
+#include "platform/background_task.h"
+#include "platform/cache_file.h"
 #include "platform/input/app_lifecycle.h"
 #include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
@@ -30,6 +33,7 @@ class EngineHost : public EngineSystem {
   FrameStats frameStats;
   std::function<void(World&, float)> driver;
   bool quit = false;
+  std::future<uint64_t> cacheTrim;  // waited for when the world goes
 };
 
 class HostAppServices : public AppServices {
@@ -68,6 +72,9 @@ bool InstallEngine(World& world, const EngineOptions& options) {
   ro.renderer = options.softwareRenderer ? RendererKind::Software : RendererKind::Gpu;
   if (!options.frameStatsFile.empty() && !host.frameStats.Open(options.frameStatsFile))
     return false;
+  if (!options.cacheFolder.empty())
+    host.cacheTrim =
+        StartBackgroundTask(CacheFile::Trim, options.cacheFolder, options.cacheLimitBytes);
   ArtRasteriser::SetCacheFolder(options.cacheFolder.empty() ? "" : options.cacheFolder + "/art");
   ArtRasteriser::SetWorkers(options.workers);
   if (!options.headless) {
@@ -85,8 +92,6 @@ bool InstallEngine(World& world, const EngineOptions& options) {
   RenderSystem& render = RenderSystem::Install(world, ro);
   UiSystem& ui = UiSystem::Install(world);
   if (host.window) ui.SetDisplayDpi(host.window->displayDpi());
-  AudioSystem::Install(world).SetMusicCacheFolder(
-      options.cacheFolder.empty() ? "" : options.cacheFolder + "/music");
   input.SetScreenSize(render.screenSize());
 
   if (host.window) {
@@ -97,6 +102,10 @@ bool InstallEngine(World& world, const EngineOptions& options) {
     SdlInputBackend* backend = host.sdlInput.get();
     win->AddEventListener([backend](const SDL_Event& e) { backend->Handle(e); });
   }
+  // After the controllers' start: the sound device opens on a thread of its own, and SDL's
+  // subsystems are best started one at a time.
+  AudioSystem::Install(world).SetMusicCacheFolder(
+      options.cacheFolder.empty() ? "" : options.cacheFolder + "/music");
   if (!options.inputScript.empty()) {
     ScriptedInput script = ScriptedInput::Load(options.inputScript);
     if (!script.loaded()) return false;

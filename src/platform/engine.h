@@ -1,6 +1,7 @@
 #pragma once
 // Installs every engine service into a world (physics, animation, input, interface, rendering,
 // audio), headless or in a window, and runs the windowed frame loop.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -20,6 +21,9 @@ struct EngineOptions {
   // Where work worth keeping between runs goes (rasterised art, synthesised music); "" :
   // nowhere.
   std::string cacheFolder;
+  // The folder is kept within this many bytes (the least recently used files go first),
+  // trimmed beside the start of the run.
+  uint64_t cacheLimitBytes = uint64_t{512} << 20;
   // Threads that make a scene's art ready while its opening fade hides it; 0: none (all of it
   // is made on the main thread when first shown).
   int workers = 0;
