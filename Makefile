@@ -55,6 +55,13 @@ web-deps: web-deps-tools
 web: web-deps-tools
 	JOBS=$(JOBS) bash scripts/web/build_deps.sh
 	JOBS=$(JOBS) bash scripts/web/build_game.sh
+	python3 scripts/web/finish_dist.py build-web/dist
+
+# The browser build played in headless Chromium with real multi-touch (scripts/web/test/);
+# it prints the download size and the time to the menu's first frame.
+.PHONY: web-test
+web-test: web
+	bash scripts/web/test/run.sh
 
 .PHONY: fuzz-smoke
 fuzz-smoke: deps
