@@ -469,7 +469,9 @@ async function scenarios(run, page, game, base, stopServer) {
   run.step('opening the page');
   let from = game.mark();
   const navStart = performance.now();
-  await page.goto(args('--scene Menu --seed 1 --trace -'));
+  // The page passes on only options that cannot change saved progress: the stored difficulty
+  // asked for here must not reach the game (the duel below checks the computer's level).
+  await page.goto(args('--scene Menu --seed 1 --trace - --set-string DuelDifficulty=hard'));
   const menu = await game.scene(from, 'Menu', 60000);
   await game.until(() => game.ready.length >= 1, 'the first frame (CCREADY)', 60000);
   const firstFrame = game.ready[0];
@@ -485,7 +487,9 @@ async function scenarios(run, page, game, base, stopServer) {
   })()`);
   run.check('the canvas fills the page and the loading screen is gone',
       layout.css[0] === run.opts.width && layout.css[1] === run.opts.height && layout.loadingHidden,
-      `canvas ${layout.css.join('x')} (backing ${layout.backing.join('x')}), args "${layout.args}"`);
+      `canvas ${layout.css.join('x')} (backing ${layout.backing.join('x')})`);
+  run.check('the page passes on only the harmless arguments', layout.args === '--scene Menu --seed 1 --trace -',
+      `the game runs with "${layout.args}"`);
   const fps = await frameRate(page);
   run.figures.menuFps = fps;
   run.step(`the menu draws ${fps.toFixed(1)} frames a second`);
