@@ -115,9 +115,10 @@ function stop(child) {
 
 // Runs in the page before the game: a clock that goes as the game's own (each frame adds the
 // time since the last, at most a tenth of a second, as the engine does), and its reading at
-// every trace line the game prints, so a wait of so many game seconds after an event is exact
-// however slowly the browser draws. A paused fight would stop the game's clock but not this
-// one; the checks only wait while the game runs at normal speed.
+// every trace line the game prints, so a wait of so many game seconds after an event holds
+// however slowly the browser draws. Across a scene's loading the two may drift apart, so the
+// checks wait for each scene itself before its taps; and a paused fight stops the game's clock
+// but not this one, so they only wait on it while the game runs at normal speed.
 const PAGE_CLOCK = `(() => {
   let clock = 0, last;
   const stamps = [];
@@ -517,7 +518,7 @@ async function scenarios(run, page, game, base, stopServer) {
   await tapOn(from, 'ArenaSelect', 900, 120);  // one step easier
   await sleep(300);
   await fingers.tap(1720, 994);  // "Fight!"
-  const duel = await game.scene(from, 'Duel', 30000);
+  await game.scene(from, 'Duel', 30000);
   const computer = await game.waitFor(from, (e) => e.event === 'computer', 'the computer opponent', 10000);
   const picks = shown(from);
   const scenes = game.since(from, (e) => e.event === 'scene').map((e) => e.name);
