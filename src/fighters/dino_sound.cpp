@@ -12,6 +12,11 @@
 namespace cc {
 
 void DinoSound::OnStart() {
+  // Every clip found now, as the fighter enters: the fight's frames then only play them.
+  for (const auto* list : {&attackSounds, &vattackSounds, &hitSounds, &shieldHitSounds})
+    for (const Asset<AudioClip>& clip : *list) clip.get(world());
+  for (const Asset<AudioClip>* clip : {&jumpSound, &landSound, &skillSound, &knockOutSound})
+    clip->get(world());
   // Read once: a later change of the setting reaches only fighters created after it.
   PrefStore& prefs = world().prefs();
   if (!prefs.HasKey(prefkeys::kSfxVolume)) return;

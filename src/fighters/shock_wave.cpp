@@ -19,6 +19,7 @@ void ShockWave::StartEffect() {
   // The spawning hit runs before the copy's first tick, and the first step is due in this very
   // frame: the ring must start from nothing here, not at the template's scale.
   started_ = true;
+  fade = 1;
   transform().localScale = {0, 0, 0};
   if (!(enlargeSpeed > 0)) {
     // A ring that cannot grow would step forever and never be removed.
@@ -38,17 +39,39 @@ void ShockWave::Effect() {
     if (SpriteRenderer* r = spriteren.get()) r->color = {1, 1, 1, fade};
   } else {
     CancelInvoke("Effect");
-    world().Destroy(&gameObject());
+    if (model_.valid())
+      gameObject().SetActive(false);  // waits under its parent for the next hit
+    else
+      world().Destroy(&gameObject());
   }
 }
 
 void ShockWave::Spawn(const GameObject& model, const Transform& at, Transform* parent,
                       float maxSize) {
-  GameObject* ring = model.world().Instantiate(model, at.position(), at.rotation(), parent);
-  if (ShockWave* wave = ring->GetComponent<ShockWave>()) {
-    wave->maxSize = maxSize;
-    wave->StartEffect();
+  ShockWave* wave = nullptr;
+  if (parent)
+    for (Transform* child : parent->children()) {
+      GameObject& g = child->gameObject();
+      if (g.activeSelf()) continue;
+      ShockWave* idle = g.GetComponent<ShockWave>();
+      if (idle && idle->model_ == model.id()) {
+        wave = idle;
+        break;
+      }
+    }
+  if (wave) {
+    Transform& t = wave->transform();
+    t.SetPosition(at.position());
+    t.SetRotation(at.rotation());
+    wave->gameObject().SetActive(true);
+  } else {
+    GameObject* ring = model.world().Instantiate(model, at.position(), at.rotation(), parent);
+    wave = ring->GetComponent<ShockWave>();
+    if (!wave) return;
+    wave->model_ = model.id();
   }
+  wave->maxSize = maxSize;
+  wave->StartEffect();
 }
 
 template <>

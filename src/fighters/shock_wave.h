@@ -21,6 +21,8 @@ class ShockWave : public Component {
 
   // A copy of model (a ring template with a ShockWave) at the pose of at, under parent, grown
   // up to maxSize. Shared by every kind of hit so the rings of strikes and projectiles match.
+  // A ring of the same model that has finished under the same parent is shown again instead
+  // of a new copy: a fight's hits then create no objects once the first rings exist.
   static void Spawn(const GameObject& model, const Transform& at, Transform* parent, float maxSize);
 
  private:
@@ -29,6 +31,7 @@ class ShockWave : public Component {
   float fadeStep = 0;
   float fade = 1;
   bool started_ = false;
+  ObjectId model_;  // the template this ring was spawned from; none: removed when done
 };
 
 }  // namespace cc

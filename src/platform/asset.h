@@ -2,6 +2,7 @@
 // A reference to an asset file under the content folder (a sprite, a clip, a controller). The
 // field holds the path; the world that asks for it loads the asset into its AssetStore on first
 // use, through the loader the owning library registered for the asset kind.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -41,12 +42,15 @@ class Asset : public AssetRefBase {
         storeSerial_ != detail::AssetStoreSerial(world)) {
       cached_ = static_cast<const T*>(
           detail::FindAsset(world, detail::AssetKindOf<T>(), path, storeSerial_));
+      // Room for any path at once: an animation swapping pictures then allocates nothing.
+      if (loadedPath_.capacity() < kKeptPathRoom) loadedPath_.reserve(kKeptPathRoom);
       loadedPath_ = path;
     }
     return cached_;
   }
 
  private:
+  static constexpr size_t kKeptPathRoom = 160;
   mutable const T* cached_ = nullptr;
   mutable std::string loadedPath_;
   mutable uint64_t storeSerial_ = 0;  // 0: nothing asked yet

@@ -127,33 +127,40 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
 void World::Activate(GameObject& root) {
   if (root.template_) return;
   // Mark the subtree as part of the world and recompute active-in-hierarchy from the top.
-  std::vector<GameObject*> stack{&root};
-  while (!stack.empty()) {
-    GameObject* g = stack.back();
-    stack.pop_back();
-    g->inWorld_ = true;
-    for (Transform* c : g->transform().children()) stack.push_back(&c->gameObject());
-  }
+  // Recursively, not with a stack of its own: switching a shown part on and off in a fight
+  // must not allocate.
+  struct Mark {
+    static void InWorld(GameObject& g) {
+      g.inWorld_ = true;
+      for (Transform* c : g.transform().children()) InWorld(c->gameObject());
+    }
+  };
+  Mark::InWorld(root);
   Transform* p = root.transform().parent();
   bool parentActive = p ? p->gameObject().activeInHierarchy() : true;
   root.RecomputeActive(parentActive);
   if (!root.activeInHierarchy_) return;
 
-  std::vector<Component*> toCreate;
+  // The components to create sit at the end of a list kept between calls (so showing a part
+  // for the first time allocates nothing); creation hooks that activate more add theirs after
+  // them and take them off again.
+  const size_t first = toCreate_.size();
   root.ForEachInSubtree(false, [&](GameObject& g) {
     for (size_t i = 1; i < g.components_.size(); ++i) {
       Component* c = g.components_[i].get();
       if (c->created_) continue;
       c->created_ = true;
-      toCreate.push_back(c);
+      toCreate_.push_back(c);
     }
   });
-  for (Component* c : toCreate) {
-    components_.push_back(c);
-    pendingStart_.push_back(c);
+  const size_t end = toCreate_.size();
+  for (size_t i = first; i < end; ++i) {
+    components_.push_back(toCreate_[i]);
+    pendingStart_.push_back(toCreate_[i]);
   }
-  for (Component* c : toCreate)
-    if (!c->destroying_) c->OnCreate();
+  for (size_t i = first; i < end; ++i)
+    if (!toCreate_[i]->destroying_) toCreate_[i]->OnCreate();
+  toCreate_.resize(first);
 }
 
 GameObject* World::CopyTree(const GameObject& original, GameObject* parent, bool asTemplate,

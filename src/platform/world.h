@@ -14,6 +14,7 @@
 
 #include "platform/engine_system.h"
 #include "platform/game_object.h"
+#include "platform/name_pool.h"
 #include "platform/project_settings.h"
 #include "platform/random.h"
 #include "platform/trace.h"
@@ -132,6 +133,8 @@ class World {
   ContentLoader& content() { return *loader_; }
   // The sprites, clips, sounds and other assets this world loaded; freed with the world.
   AssetStore& assets() { return *assets_; }
+  // Names kept while the world lives, so what a frame records (plays, draws) can point at them.
+  NamePool& names() { return names_; }
   // Ids of this world's objects and components; handles resolve through it.
   HandleTable& handles() { return handles_; }
   AppServices& app() { return *app_; }
@@ -185,6 +188,7 @@ class World {
   void MarkDestroying(GameObject& g);
 
   HandleTable handles_;  // first in, last out: every object below releases its id into it
+  NamePool names_;       // outlives the services whose records point into it
   WorldOptions options_;
   ProjectSettings project_;
   std::unique_ptr<PrefStore> prefs_;
@@ -199,6 +203,7 @@ class World {
   std::unordered_map<std::string, GameObject*> templateRoots_;
   std::vector<Component*> components_;  // created, hook order
   std::vector<Component*> pendingStart_;
+  std::vector<Component*> toCreate_;  // Activate's, reused
   std::vector<GameObject*> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;
   std::vector<Timer> timers_;  // a min-heap on (due, seq)

@@ -294,7 +294,7 @@ TEST(MenuFlow, AFightLostSoundsItsCuesAtTheEffectVolume) {
 
   std::map<std::string, int> count;
   for (const AudioPlayRecord& p : audio->plays()) {
-    ++count[p.clip];
+    ++count[std::string(p.clip)];
     if (p.clip.rfind("sounds/", 0) == 0 && p.clip != "sounds/button_click.json") {
       EXPECT_FLOAT_EQ(p.volume, 0.4f) << p.clip << " on " << p.object;
     }

@@ -45,7 +45,7 @@ TEST_F(DinoSoundTest, StrikesDrawEveryClipAndCryAboutHalfTheTime) {
   const int n = 400;
   for (int i = 0; i < n; ++i) s.PlayAttackSound();
   for (const AudioPlayRecord& p : audio->plays()) {
-    if (p.object == "Attack") strikes.insert(p.clip);
+    if (p.object == "Attack") strikes.emplace(p.clip);
     if (p.object == "Voice") {
       ++cries;
       EXPECT_FLOAT_EQ(p.pitch, 1.5f);

@@ -77,5 +77,32 @@ TEST_F(ShockWaveTest, RingOnItsTimerIsGoneAfterItsSteps) {
   EXPECT_FALSE(handle);
 }
 
+// Rings spawned by hits are put away under their parent when done and shown again by the next
+// hit, where it lands and from nothing; a hit while every ring still grows adds one.
+TEST_F(ShockWaveTest, SpawnedRingsWaitUnderTheirParentForTheNextHit) {
+  Transform& rings = w->CreateObject("Rings")->transform();
+  const GameObject& model = *w->LoadTemplate("ring");
+  Transform& at = w->CreateObject("Hit")->transform();
+  at.localPosition = {1, 2, 0};
+  ShockWave::Spawn(model, at, &rings, 1);
+  ASSERT_EQ(rings.children().size(), 1u);
+  GameObject& ring = rings.children()[0]->gameObject();
+  Run(0.2);
+  EXPECT_FALSE(ring.activeSelf());  // done: put away, not removed
+
+  at.localPosition = {4, 5, 0};
+  ShockWave::Spawn(model, at, &rings, 1);
+  ASSERT_EQ(rings.children().size(), 1u);
+  EXPECT_TRUE(ring.activeSelf());
+  EXPECT_EQ(ring.transform().position().x, 4);
+  EXPECT_EQ(ring.transform().position().y, 5);
+  EXPECT_EQ(ring.transform().localScale.x, 0);
+  Run(0.05);
+  EXPECT_GT(ring.GetComponent<ShockWave>()->spriteren->color.a, 0.3f);  // its fade restarted
+
+  ShockWave::Spawn(model, at, &rings, 1);
+  EXPECT_EQ(rings.children().size(), 2u);
+}
+
 }  // namespace
 }  // namespace cc::test

@@ -34,7 +34,7 @@ class ShellFixture : public TestContext {
   // The clip path of every play the headless audio recorded, in order, joined by spaces.
   std::string Plays() const {
     std::string out;
-    for (const auto& p : audio.plays()) out += (out.empty() ? "" : " ") + p.clip;
+    for (const auto& p : audio.plays()) (out += out.empty() ? "" : " ") += p.clip;
     return out;
   }
 };

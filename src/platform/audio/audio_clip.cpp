@@ -135,6 +135,7 @@ void AudioClip::ReportSynthesisError(World& world, const std::string& path,
 
 std::unique_ptr<AudioClip> AudioClip::Read(World& world, const std::string& path) {
   ContentLoader& content = world.content();
+  world.names().Intern(path);  // headless runs record each play by it, mid-fight too
   auto Report = [&content](const std::string& file, const std::string& jsonPath,
                            const std::string& message) {
     content.ReportError(file, jsonPath, message);

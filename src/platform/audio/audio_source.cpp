@@ -21,6 +21,7 @@ AudioSystem* AudioSource::system() const {
 }
 
 void AudioSource::OnCreate() {
+  world().names().Intern(gameObject().name);  // headless runs record each play by it
   if (playOnAwake && enabled) Play();
 }
 

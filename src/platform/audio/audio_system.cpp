@@ -20,6 +20,7 @@ namespace {
 
 // A long headless run keeps its memory bounded; tests look at far fewer.
 constexpr size_t kMaxRecordedPlays = 100000;
+constexpr size_t kReservedPlays = 4096;
 
 AudioMixer::Params ParamsOf(const AudioSource& s) {
   return {s.volume, s.pitch, s.loop};
@@ -113,7 +114,10 @@ void AudioSystem::Play(const AudioSource& source, const AudioClip* clip, float v
   }
   // Recorded while no device is known to be open: headless, silent, or still opening.
   if (!(backend_ && backend_->hasDevice()) && plays_.size() < kMaxRecordedPlays) {
-    plays_.push_back({world_.time(), source.gameObject().name, clip->path(),
+    // Room for a long fight at once: a list growing by one would allocate in the middle of it.
+    if (plays_.capacity() < kReservedPlays) plays_.reserve(kReservedPlays);
+    plays_.push_back({world_.time(), world_.names().Intern(source.gameObject().name),
+                      world_.names().Intern(clip->path()),
                       source.volume * (oneShot ? volumeScale : 1.0f), source.pitch, oneShot});
   }
 }

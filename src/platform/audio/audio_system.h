@@ -6,6 +6,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
@@ -21,10 +22,11 @@ class HeadlessAudioBackend;
 class World;
 
 struct AudioPlayRecord {
-  double time = 0;     // game time of the play
-  std::string object;  // name of the source's object
-  std::string clip;    // clip path
-  float volume = 1;    // source volume x one-shot scale
+  double time = 0;  // game time of the play
+  // Interned in the world's names: recording a play copies no string.
+  std::string_view object;  // name of the source's object
+  std::string_view clip;    // clip path
+  float volume = 1;         // source volume x one-shot scale
   float pitch = 1;
   bool oneShot = false;
 };

@@ -146,9 +146,17 @@ void RenderSystem::BuildFrame() {
   text_.clear();
   stylesUsed_ = 0;
   frameHash_ = 1469598103934665603ull;
-  if (recording()) drawn_.clear();
+  if (recording()) {
+    drawn_.clear();
+    drawnText_.clear();
+  }
   DrawWorld();
   RunHooks();
+  // The text grew as it was written: its records point into it once it is complete.
+  if (recording())
+    for (DrawRecord& r : drawn_)
+      if (r.kind == DrawRecord::Kind::Text)
+        r.text = std::string_view(drawnText_).substr(r.textFirst, r.text.size());
 }
 
 void RenderSystem::RenderFrame(bool rasterise) {
@@ -305,32 +313,29 @@ void RenderSystem::DrawWorld() {
 
   spriteScratch_.clear();
   trailScratch_.clear();
+  uint32_t creation = 0;
   for (const Component* c : world_.liveComponents()) {
+    ++creation;
     if (const auto* s = ComponentAs<SpriteRenderer>(c)) {
-      if (s->isActiveAndEnabled()) spriteScratch_.push_back(s);
+      if (s->isActiveAndEnabled()) spriteScratch_.push_back({s->sortingOrder, creation, s});
     } else if (const auto* t = ComponentAs<TrailRenderer>(c)) {
-      if (t->isActiveAndEnabled()) trailScratch_.push_back(t);
+      if (t->isActiveAndEnabled()) trailScratch_.push_back({t->sortingOrder, creation, t});
     }
   }
-  // liveComponents() is in creation order, so a stable sort keeps it among equal orders.
-  std::stable_sort(spriteScratch_.begin(), spriteScratch_.end(),
-                   [](const SpriteRenderer* a, const SpriteRenderer* b) {
-                     return a->sortingOrder < b->sortingOrder;
-                   });
-  std::stable_sort(trailScratch_.begin(), trailScratch_.end(),
-                   [](const TrailRenderer* a, const TrailRenderer* b) {
-                     return a->sortingOrder < b->sortingOrder;
-                   });
+  // liveComponents() is in creation order, which breaks ties among equal orders.
+  std::sort(spriteScratch_.begin(), spriteScratch_.end());
+  std::sort(trailScratch_.begin(), trailScratch_.end());
 
   const Camera::ScreenMapping toScreen = cam->screenMapping();
-  for (const SpriteRenderer* s : spriteScratch_) {
+  for (const auto& sorted : spriteScratch_) {
+    const SpriteRenderer* s = sorted.item;
     Vec2 world[4], screen[4];
     if (!s->WorldCorners(world)) continue;
     for (int i = 0; i < 4; ++i) screen[i] = toScreen(world[i]);
     if (recording()) {
       DrawRecord r;
       r.kind = DrawRecord::Kind::Sprite;
-      r.path = s->sprite.path;
+      r.path = s->loadedSprite()->path();  // drawn, so loaded: the world's store holds it
       r.worldBounds = BoundsOf(BoxOf(world, 4));
       r.screenRect = BoxOf(screen, 4);
       r.sortingOrder = s->sortingOrder;
@@ -358,7 +363,8 @@ void RenderSystem::DrawWorld() {
   std::array<Color, kPoints * 2> colors;
   std::array<int, kPoints * 6> indices;
   const double now = world_.time();
-  for (const TrailRenderer* t : trailScratch_) {
+  for (const auto& sorted : trailScratch_) {
+    const TrailRenderer* t = sorted.item;
     const int n = t->CollectPoints(points.data(), now);
     if (n < 2 || t->time <= 0) continue;
     for (int i = 0; i < n; ++i) {
@@ -416,7 +422,7 @@ void RenderSystem::DrawWorld() {
     if (recording()) {
       DrawRecord r;
       r.kind = DrawRecord::Kind::Effect;
-      r.path = effect->type().name();
+      r.path = effect->type().name();  // the registry's: lives as long
       r.screenRect = {0, 0, static_cast<float>(width()), static_cast<float>(height())};
       r.objectIndex = effect->gameObject().id().index;
       drawn_.push_back(std::move(r));
@@ -450,7 +456,7 @@ void RenderSystem::RemoveHook(int id) {
 
 void RenderSystem::RunHooks() {
   if (!hooksSorted_) {
-    std::stable_sort(hooks_.begin(), hooks_.end(), [](const Hook& a, const Hook& b) {
+    std::sort(hooks_.begin(), hooks_.end(), [](const Hook& a, const Hook& b) {
       return a.order != b.order ? a.order < b.order : a.id < b.id;
     });
     hooksSorted_ = true;
@@ -522,8 +528,14 @@ void RenderSystem::DrawText(std::string_view utf8, const Rect& rect, const TextS
   if (recording()) {
     DrawRecord r;
     r.kind = DrawRecord::Kind::Text;
-    r.path = style.font;
-    r.text.assign(utf8);
+    if (style.font != lastFont_) {
+      lastFont_ = style.font;
+      lastFontName_ = world_.names().Intern(lastFont_);
+    }
+    r.path = lastFontName_;
+    r.textFirst = static_cast<uint32_t>(drawnText_.size());
+    r.text = std::string_view(utf8.data(), utf8.size());  // its size; placed after the frame
+    drawnText_.append(utf8);
     r.screenRect = rect;
     r.color = style.color;
     drawn_.push_back(std::move(r));

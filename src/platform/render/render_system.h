@@ -85,10 +85,14 @@ struct SpriteDrawOptions {
 struct DrawRecord {
   enum class Kind { Background, Sprite, Trail, Effect, Rect, Image, Text, Lines };
   Kind kind = Kind::Sprite;
-  std::string path;    // sprite (Sprite, Image), font (Text), effect type name (Effect)
-  std::string text;    // Text
-  Bounds worldBounds;  // Sprite, Trail
-  Rect screenRect;     // pixels, bottom-left origin (every kind; Lines: the box around them)
+  // Sprite (Sprite, Image: the sprite's own path, valid while it lives, which for the world's
+  // sprites is the world's life), font (Text: in the world's names), effect type name (Effect:
+  // the registry's). Views, so recording a frame copies no string.
+  std::string_view path;
+  std::string_view text;   // Text; valid until the next frame is built
+  uint32_t textFirst = 0;  // Text: where it lies in the frame's text of records
+  Bounds worldBounds;      // Sprite, Trail
+  Rect screenRect;         // pixels, bottom-left origin (every kind; Lines: the box around them)
   int sortingOrder = 0;
   Color color;               // tint, fill, text or background colour
   uint32_t objectIndex = 0;  // ObjectId index of the component drawn (world kinds)
@@ -241,13 +245,26 @@ class RenderSystem : public EngineSystem {
   bool hooksRemoved_ = false;
   int clipDepth_ = 0;
   std::vector<DrawRecord> drawn_;
+  std::string drawnText_;  // the Text records' strings, one after another
+  std::string lastFont_;   // the last font interned, and its name
+  std::string_view lastFontName_;
   bool inFrame_ = false;
   int64_t framesRendered_ = 0;
   int64_t lastRasterisedFrame_ = -1;
   std::unique_ptr<KeptArt> kept_;
   bool surveyDue_ = false, surveying_ = false;
-  std::vector<const SpriteRenderer*> spriteScratch_;
-  std::vector<const TrailRenderer*> trailScratch_;
+  // Drawn in sorting order, ties in creation order (sorted by both: no stable sort's buffer).
+  template <class T>
+  struct Sorted {
+    int order;
+    uint32_t creation;
+    const T* item;
+    bool operator<(const Sorted& o) const {
+      return order != o.order ? order < o.order : creation < o.creation;
+    }
+  };
+  std::vector<Sorted<SpriteRenderer>> spriteScratch_;
+  std::vector<Sorted<TrailRenderer>> trailScratch_;
 };
 
 }  // namespace cc

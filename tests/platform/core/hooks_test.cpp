@@ -73,6 +73,38 @@ TEST_F(HooksTest, InactiveObjectsAreCreatedWhenFirstActivated) {
   EXPECT_FALSE(ProbeLog().empty());
 }
 
+// Shows another hidden object from its creation hook, as a fighter's part may show its shield.
+class Shower : public Component {
+ public:
+  Ref<GameObject> target;
+  void OnCreate() override {
+    ProbeLog().push_back("shower:create");
+    if (target) target->SetActive(true);
+  }
+};
+CC_TEST_COMPONENT(Shower) {}
+
+// A creation hook that activates more objects: each component is created once, the inner ones
+// while the outer hook runs, and the outer object's later components still after it.
+TEST_F(HooksTest, CreationHooksThatActivateObjectsCreateEachComponentOnce) {
+  GameObject* hidden = w->CreateObject("hidden");
+  hidden->SetActive(false);
+  hidden->AddComponent<Probe>()->label = "h1";
+  hidden->AddComponent<Probe>()->label = "h2";
+  GameObject* outer = w->CreateObject("outer");
+  outer->SetActive(false);
+  outer->AddComponent<Shower>()->target = hidden;
+  outer->AddComponent<Probe>()->label = "o";
+  outer->SetActive(true);
+  EXPECT_EQ(ProbeLog(),
+            (std::vector<std::string>{"shower:create", "h1:create", "h2:create", "o:create"}));
+  ProbeLog().clear();
+  w->Frame(1 / 60.f);
+  int starts = 0;
+  for (const auto& l : ProbeLog()) starts += l.find(":start") != std::string::npos;
+  EXPECT_EQ(starts, 3);
+}
+
 TEST_F(HooksTest, ComponentAddedMidFrameStartsNextFrame) {
   GameObject* g = w->CreateObject("a");
   g->AddComponent<Spawner>();

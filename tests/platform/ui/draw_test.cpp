@@ -2,6 +2,10 @@
 // of fills, clipping and the overlay.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "platform/render/render_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -64,6 +68,32 @@ TEST_F(DrawTest, WidgetsDrawInCanvasAndHierarchyOrder) {
   EXPECT_EQ(drawn[1].color, Color(1, 1, 0, 1));
   EXPECT_EQ(drawn[2].color, Color(0, 0, 1, 1)) << "the higher canvas last";
   EXPECT_EQ(ui.graphicsDrawn(), 3);
+}
+
+// The records' texts live in one buffer per frame that grows as texts are drawn: every record
+// still reads its own text, the next frame's too, when they change length.
+TEST_F(DrawTest, TextRecordsReadTheirOwnTextsFrameAfterFrame) {
+  std::vector<Text*> labels;
+  for (int i = 0; i < 40; ++i) {
+    auto* t =
+        Widget("Label" + std::to_string(i), canvas, {0, i * 10.f}, {400, 10})->AddComponent<Text>();
+    t->fontSize = 10;
+    labels.push_back(t);
+  }
+  for (const char* pattern : {"a label long enough to leave the small-string buffer %d", "%d"}) {
+    for (size_t i = 0; i < labels.size(); ++i) {
+      char text[96];
+      std::snprintf(text, sizeof text, pattern, static_cast<int>(i));
+      labels[i]->text = text;
+    }
+    Frame();
+    const auto drawn = Interface();
+    ASSERT_EQ(drawn.size(), labels.size());
+    for (size_t i = 0; i < labels.size(); ++i) {
+      EXPECT_EQ(drawn[i].text, labels[i]->text);
+      EXPECT_EQ(drawn[i].path, drawn[0].path);  // one font, interned once
+    }
+  }
 }
 
 TEST_F(DrawTest, HiddenAndClearWidgetsDrawNothing) {
