@@ -1,6 +1,8 @@
 // Heap allocations of steady fight frames: 600 frames of a "Duel" and of an army fight (30
 // fighters), the whole simulation and the draw list headless, counted by replacing the global
-// operator new. Reported as `allocs_per_frame`; the goal is none.
+// operator new. Reported as `allocs_per_frame`; the goal is none. Counting starts after 600
+// frames of the fight: by then the hit effects and thrown weapons kept for reuse have grown
+// to as many as the fight has at once, and every fighter has shown each of its parts.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -30,6 +32,7 @@ std::unique_ptr<World> StartDuel() {
 }
 
 void CountFrames(benchmark::State& state, World& w) {
+  for (int i = 0; i < kFrames; ++i) w.Frame(1 / 60.f);
   long allocations = 0;
   for (auto _ : state) {
     const long before = g_allocations.load();

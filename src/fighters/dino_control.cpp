@@ -63,7 +63,7 @@ void DinoControl::SetContainers(Transform* newContainer) {
 
 void DinoControl::OnUpdate() {
   if (!isDead) {
-    if (projectileAlwaysHold && !projectile) Show(projectileModel, true);
+    if (projectileAlwaysHold && !thrownProjectile()) Show(projectileModel, true);
     if (!isLocked) {
       Move();
       ScanForTarget();
@@ -305,16 +305,29 @@ void DinoControl::HitRight() {
   if (!isDead && !isLocked) SetAnimTrigger(Contract::kHitRight);
 }
 
+GameObject* DinoControl::thrownProjectile() const {
+  GameObject* p = projectile.get();
+  return p && p->activeSelf() ? p : nullptr;
+}
+
 void DinoControl::Throw() {
   GameObject* model = projectileModel.get();
   if (!model) return;
   model->SetActive(false);
-  GameObject* copy = world().Instantiate(*model, model->transform().position(),
-                                         transform().rotation(), container.get());
+  const Vec3 at = model->transform().position();
+  Projectile* spent = container ? Projectile::Spent(*model, *container) : nullptr;
+  GameObject* copy = nullptr;
+  if (spent) {
+    spent->Rearm(*model, at, transform().rotation());
+    copy = &spent->gameObject();
+  } else {
+    copy = world().Instantiate(*model, at, transform().rotation(), container.get());
+  }
   projectile = copy;
   if (transform().localScale.x < 0) copy->transform().localScale.x *= -1;
   world().trace().Emit("throw", {{"fighter", gameObject().name}});
   if (Projectile* p = copy->GetComponent<Projectile>()) {
+    p->ThrownFrom(*model);
     p->isThrownWeapon = true;
     p->Throw();
   }

@@ -104,7 +104,8 @@ class DinoControl : public Component {
   void SetCommandObserver(FighterCommandObserver* observer) { observer_ = observer; }
 
   // The last thrown copy, while it exists.
-  GameObject* thrownProjectile() const { return projectile.get(); }
+  // The copy in flight or fading, nullptr once it is gone or put away.
+  GameObject* thrownProjectile() const;
 
  private:
   friend struct PrivateRegistration<DinoControl>;

@@ -80,7 +80,7 @@ void HitFeedback::OnHit(Vec3 at, DinoStats& victim, const GameObject* attacker) 
       const float spread = (Next() * 2 - 1) * 1.3f;
       const float a = (away > 0 ? 0.f : 3.14159265f) - away * (spread + 0.25f);
       const float speed = sparkSpeed * (0.45f + 0.55f * Next()) * (j.heavy ? 1.25f : 1.f);
-      GameObject* s = world().Instantiate(*model, at, a * kDegrees);
+      GameObject* s = Show(*model, at, a * kDegrees);
       const float scale = (0.7f + 0.5f * Next()) * (j.heavy ? 1.2f : 1.f);
       s->transform().localScale = {scale, scale, 1};
       if (auto* p = s->GetComponent<Spark>()) {
@@ -90,7 +90,7 @@ void HitFeedback::OnHit(Vec3 at, DinoStats& victim, const GameObject* attacker) 
     }
   }
   if (const GameObject* model = burst.get()) {
-    GameObject* b = world().Instantiate(*model, at, Next() * 360);
+    GameObject* b = Show(*model, at, Next() * 360);
     if (j.heavy) b->transform().localScale = b->transform().localScale * 1.5f;
     if (auto* r = b->GetComponent<SpriteRenderer>()) r->color = Times(r->color, colour);
   }
@@ -107,6 +107,39 @@ void HitFeedback::OnHit(Vec3 at, DinoStats& victim, const GameObject* attacker) 
   }
 }
 
+GameObject* HitFeedback::Show(const GameObject& model, Vec3 at, float degrees) {
+  for (size_t i = 0; i < kept_.size(); ++i) {
+    GameObject* g = kept_[i].object.get();
+    if (!g) {  // removed with its scene or by hand: forgotten
+      kept_[i] = kept_.back();
+      kept_.pop_back();
+      --i;
+      continue;
+    }
+    if (g->activeSelf() || kept_[i].model != model.id()) continue;
+    Transform& t = g->transform();
+    t.localScale = model.transform().localScale;
+    t.SetPosition(at);
+    t.SetRotation(degrees);
+    if (auto* spark = g->GetComponent<Spark>()) {
+      const auto* original = model.GetComponent<Spark>();
+      if (original && spark->spriteren && original->spriteren)
+        spark->spriteren->color = original->spriteren->color;
+      spark->velocity = {};
+      spark->Restart();
+    }
+    g->SetActive(true);
+    return g;
+  }
+  GameObject* g = world().Instantiate(model, at, degrees);
+  // Only a particle puts itself away at the end of its life; anything else is left as it was.
+  if (auto* spark = g->GetComponent<Spark>()) {
+    spark->KeepWhenDone();
+    kept_.push_back({model.id(), g});
+  }
+  return g;
+}
+
 void HitFeedback::OnLanding(Vec3 feet) {
   // Fighters set down as the scene opens are being placed, not landing.
   if (world().time() - startTime_ < kSettleTime) return;
@@ -115,7 +148,7 @@ void HitFeedback::OnLanding(Vec3 feet) {
   if (!model) return;
   for (int i = 0; i < dustPuffs; ++i) {
     const float side = i % 2 == 0 ? 1.f : -1.f;
-    GameObject* d = world().Instantiate(*model, feet + Vec3(side * 0.3f, 0.05f, 0), 0);
+    GameObject* d = Show(*model, feet + Vec3(side * 0.3f, 0.05f, 0), 0);
     const float scale = 0.6f + 0.4f * Next();
     d->transform().localScale = {scale, scale, 1};
     if (auto* p = d->GetComponent<Spark>())

@@ -77,6 +77,10 @@ class HitFeedback : public Component {
     float left = 0;
   };
 
+  // A copy of model at `at`, turned by degrees: one of the particles that finished, shown
+  // again, or a new one (which is kept for later in turn), so hits create no objects once
+  // the first ones exist.
+  GameObject* Show(const GameObject& model, Vec3 at, float degrees);
   void OnHit(Vec3 at, DinoStats& victim, const GameObject* attacker);
   void OnLanding(Vec3 feet);
   void StartFlash(GameObject& fighter, Color tint);
@@ -90,6 +94,11 @@ class HitFeedback : public Component {
   int hits_ = 0, landings_ = 0;
   uint32_t sequence_ = 0x2545f491u;
   std::array<Flash, 4> flashes_;
+  struct Kept {
+    ObjectId model;
+    Ref<GameObject> object;
+  };
+  std::vector<Kept> kept_;  // every particle shown, by its template
   float shakeAmp_ = 0, shakeLeft_ = 0, shakeTime_ = 0, shakeAge_ = 0;
 };
 

@@ -22,6 +22,8 @@ void Projectile::Throw() {
   if (!b) return;
   b->SetSimulated(true);
   b->SetKinematic(false);
+  b->SetVelocity({0, 0});  // a rearmed copy may still carry its last flight's
+  b->SetAngularVelocity(0);
   const float sx = thrower ? thrower->transform().localScale.x : 0.f;
   b->AddImpulse({-throwPower * sx, 0});
   transform().localRotation += transform().localScale.x < 0 ? -rotation : rotation;
@@ -126,12 +128,53 @@ void Projectile::FadeOut() {
   }
   if (alpha <= 0) {
     CancelInvoke("FadeOut");
-    world().Destroy(&gameObject());
+    PutAway();
   }
 }
 
 void Projectile::SelfDestruct() {
-  world().Destroy(&gameObject());
+  PutAway();
+}
+
+void Projectile::PutAway() {
+  if (!model_.valid() || !Object::Resolve(model_)) return world().Destroy(&gameObject());
+  CancelInvoke();
+  Deactivate();
+  gameObject().SetActive(false);
+}
+
+Projectile* Projectile::Spent(const GameObject& model, Transform& parent) {
+  Projectile* found = nullptr;
+  for (Transform* child : parent.children()) {
+    GameObject& g = child->gameObject();
+    if (g.activeSelf()) continue;
+    Projectile* p = g.GetComponent<Projectile>();
+    if (!p || !p->model_.valid()) continue;
+    if (!Object::Resolve(p->model_)) {
+      g.world().Destroy(&g);
+    } else if (!found && p->model_ == model.id()) {
+      found = p;
+    }
+  }
+  return found;
+}
+
+void Projectile::Rearm(const GameObject& model, Vec3 position, float rotation) {
+  Transform& t = transform();
+  t.localScale = model.transform().localScale;
+  t.localRotation = model.transform().localRotation;
+  t.SetPosition(position);
+  t.SetRotation(rotation);
+  activated = false;
+  previousTarget = {};
+  for (Pass& p : passes_) p = {};
+  if (const Projectile* original = model.GetComponent<Projectile>()) {
+    isThrownWeapon = original->isThrownWeapon;
+    if (SpriteRenderer* sprite = GetComponent<SpriteRenderer>())
+      if (const SpriteRenderer* held = model.GetComponent<SpriteRenderer>())
+        sprite->color = held->color;
+  }
+  if (TrailRenderer* tr = trail.get()) tr->Clear();
 }
 
 template <>

@@ -2,8 +2,10 @@
 // A thrown weapon. The thrower's Throw copies its held model, mirrors the copy to its facing and
 // calls Throw on the copy, which then flies under physics, hurts, pushes and stuns the first
 // fighter it touches (every one, if everlasting), leaves a shock wave and vanishes: it fades
-// out after a hit, or is removed 3 s after the throw.
+// out after a hit, or is put away 3 s after the throw. A copy put away waits, hidden, under
+// its parent to be thrown again (Rearm), so a fight's throws create no objects after the first.
 #include "platform/component.h"
+#include "platform/math.h"
 #include "platform/object.h"
 
 namespace cc {
@@ -38,10 +40,20 @@ class Projectile : public Component {
   void Activate();
   void Deactivate();
 
+  // A copy of model put away under parent, ready to be thrown again; nullptr if there is none.
+  // Copies whose model is gone (their thrower left the fight) are removed on the way.
+  static Projectile* Spent(const GameObject& model, Transform& parent);
+  // Marks this copy as thrown from model, so it is put away rather than removed when done.
+  void ThrownFrom(const GameObject& model) { model_ = model.id(); }
+  // Back to the state of a fresh copy of model at position and rotation (degrees), hidden.
+  void Rearm(const GameObject& model, Vec3 position, float rotation);
+
  private:
   friend struct PrivateRegistration<Projectile>;
   void FadeOut();
   void SelfDestruct();
+  void PutAway();
+  ObjectId model_;  // the held model this copy was thrown from; none: removed when done
   Ref<GameObject> previousTarget;  // last fighter an everlasting projectile scored a combo on
 
   // A fighter is made of several colliders (body, soles, hitboxes), and an everlasting

@@ -12,13 +12,26 @@ namespace cc {
 
 void Spark::OnStart() {
   if (SpriteRenderer* r = spriteren.get()) alpha_ = r->color.a;
+  fresh_ = false;
+}
+
+void Spark::Restart() {
+  age_ = 0;
+  fresh_ = true;
 }
 
 void Spark::OnUpdate() {
+  if (fresh_) {
+    if (SpriteRenderer* r = spriteren.get()) alpha_ = r->color.a;
+    fresh_ = false;
+  }
   const float dt = world().deltaTime();
   age_ += dt;
   if (!(life > 0) || age_ >= life) {
-    world().Destroy(&gameObject());
+    if (keep_)
+      gameObject().SetActive(false);
+    else
+      world().Destroy(&gameObject());
     return;
   }
   velocity.y += gravity * dt;

@@ -25,9 +25,16 @@ class Spark : public Component {
   void OnStart() override;
   void OnUpdate() override;
 
+  // At the end of its life it is then hidden rather than removed, to be shown again.
+  void KeepWhenDone() { keep_ = true; }
+  // A kept particle shown again: it starts its life over from the drawing's opacity then.
+  void Restart();
+
  private:
   float age_ = 0;
-  float alpha_ = 1;  // the template's opacity, faded from
+  float alpha_ = 1;    // the template's opacity, faded from
+  bool fresh_ = true;  // alpha_ is still to be read
+  bool keep_ = false;
 };
 
 }  // namespace cc

@@ -110,6 +110,36 @@ TEST_F(HitFeedbackTest, EachBlowIsJudgedAndShownByItsKindAndWeight) {
   }
 }
 
+// Finished sparks are hidden and shown again by the next blow, each from the start of its life
+// at full opacity and the template's size: the world holds no more of them than one blow needs.
+TEST_F(HitFeedbackTest, FinishedSparksAreShownAgainByTheNextBlow) {
+  auto sparksHeld = [&] {
+    int n = 0;
+    for (Component* c : w->liveComponents()) n += c->type().name() == "Spark";
+    return n;
+  };
+  Blow(30);
+  w->Frame(1.f / 60.f);
+  const int held = sparksHeld();
+  ASSERT_EQ(CountLive("Spark"), 7);
+  Run(1.0);
+  ASSERT_EQ(CountLive("Spark"), 0);
+  Blow(30);
+  w->Frame(1.f / 60.f);
+  EXPECT_EQ(CountLive("Spark"), 7);
+  EXPECT_EQ(sparksHeld(), held);
+  for (Component* c : w->liveComponents()) {
+    if (c->type().name() != "Spark" || !c->isActiveAndEnabled()) continue;
+    const auto& spark = static_cast<const Spark&>(*c);
+    EXPECT_GT(spark.spriteren->color.a, 0.9f);  // one frame into a new life
+    EXPECT_LT(spark.transform().localScale.x, 1.3f);
+    EXPECT_GT((spark.transform().position().xy() - victim->transform().position().xy()).Length(),
+              0.5f);
+    EXPECT_LT((spark.transform().position().xy() - victim->transform().position().xy()).Length(),
+              1.5f);
+  }
+}
+
 TEST_F(HitFeedbackTest, AColourTheAnimationSetsDuringTheTintIsKeptAfterIt) {
   Blow(30);
   w->Frame(1.f / 60.f);

@@ -64,9 +64,46 @@ TEST_F(ProjectileTest, ThrownSpearFliesTowardTheFacingAndHurtsPushesAndStuns) {
   EXPECT_NE(hits[0].find("\"attacker\":\"A\""), std::string::npos);
 
   Ref<GameObject> handle = &p->gameObject();
-  Run(1.05);  // timeDespawn 1: faded out and gone
-  EXPECT_FALSE(handle);
+  Run(1.05);  // timeDespawn 1: faded out and gone (put away for the next throw)
+  EXPECT_FALSE(handle && handle->activeSelf());
   EXPECT_EQ(Control(a).thrownProjectile(), nullptr);
+}
+
+// A copy put away is thrown again as if fresh: from the hand, at full colour, with an empty
+// trail and no memory of its last flight; a throw while one still flies makes a second copy.
+TEST_F(ProjectileTest, SpentCopyIsThrownAgainAsIfFresh) {
+  Control(a).Throw();
+  Projectile* first = Thrown();
+  ASSERT_NE(first, nullptr);
+  first->body->gravityScale = 0;
+  Run(3.05);  // never hit anything: put away at 3 s
+  ASSERT_EQ(Control(a).thrownProjectile(), nullptr);
+  ASSERT_FALSE(first->gameObject().activeSelf());
+  const size_t copies = container->transform().children().size();
+
+  b->transform().SetPosition({4, b->transform().position().y, 0});  // back within reach
+  Body(b).SetVelocity({0, 0});
+  Control(a).Throw();
+  Projectile* again = Thrown();
+  ASSERT_EQ(again, first);
+  EXPECT_EQ(container->transform().children().size(), copies);
+  EXPECT_TRUE(again->activated);
+  EXPECT_NEAR(again->transform().position().x, Control(a).projectileModel->transform().position().x,
+              1e-4f);
+  EXPECT_EQ(again->GetComponent<SpriteRenderer>()->color,
+            Control(a).projectileModel->GetComponent<SpriteRenderer>()->color);
+  EXPECT_LT(again->transform().localScale.x, 0);  // mirrored once, not twice
+  again->body->gravityScale = 0;
+  Run(0.3);
+  EXPECT_GT(again->transform().position().x, 0.5f);  // flying again, the same way
+  const float hp = Stats(b).curHp;
+  const double start = w->time();
+  while (Stats(b).curHp == hp && w->time() - start < 2.9) w->Frame(1.f / 60);
+  EXPECT_FLOAT_EQ(Stats(b).curHp, hp - (100 - 10));  // it hurts like a fresh one
+
+  Control(a).Throw();  // the first is still fading: a second copy
+  EXPECT_NE(Thrown(), first);
+  EXPECT_EQ(container->transform().children().size(), copies + 1);
 }
 
 TEST_F(ProjectileTest, HeldModelReappearsOnceTheThrownOneIsGone) {
