@@ -10,7 +10,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_mixer.h"
-#include "platform/audio/audio_synth.h"
+#include "platform/audio/internal/audio_synth.h"
 
 namespace {
 

@@ -14,7 +14,8 @@
 #include "json_number_mutator.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/anim/animator_controller.h"
-#include "platform/content_loader.h"
+#include "platform/anim/internal/anim_parse.h"
+#include "platform/internal/content_loader.h"
 
 namespace {
 
@@ -59,10 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (doc.is_discarded()) return 0;  // the loader reports these before parsing anything
   ContentLoader& loader = world->content();
   if (isClip) {
-    auto clip = AnimationClip::Parse(loader, "anim/fuzz.clip.json", doc);
+    auto clip = ParseAnimationClip(loader, "anim/fuzz.clip.json", doc);
     if (clip) UseClip(*clip);
   } else {
-    auto c = AnimatorController::Parse(loader, "anim/fuzz.controller.json", doc);
+    auto c = ParseAnimatorController(loader, "anim/fuzz.controller.json", doc);
     if (c) UseController(*c);
   }
   loader.ClearErrors();

@@ -16,7 +16,7 @@
 
 #include "fuzz_env.h"
 #include "platform/pref_store.h"
-#include "platform/prefs/sqlite_pref_store.h"
+#include "platform/prefs/internal/sqlite_pref_store.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "fuzz_env.h"
 #include "json_number_mutator.h"
-#include "platform/content_loader.h"
+#include "platform/internal/content_loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace cc;
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<GameObject*> roots;
   world->content().BuildSceneFromText(text, "scenes/Fuzz.json", roots);
   world->content().ClearErrors();
-  for (GameObject* r : roots) world->Activate(*r);
+  world->content().Activate(roots);
   for (int i = 0; i < 4; ++i) world->Frame(1.f / 60.f);
   // Everything goes, persistent objects too, so no input leaves anything to the next.
   for (GameObject* r : world->roots()) world->Destroy(r);

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "fuzz_env.h"
-#include "platform/content_loader.h"
+#include "platform/internal/content_loader.h"
 #include "platform/pref_store.h"
 
 namespace {
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<GameObject*> roots;
     world->content().BuildSceneFromText(army ? armyScene : singleScene, "scenes/Level.json", roots);
     world->content().ClearErrors();
-    for (GameObject* r : roots) world->Activate(*r);
+    world->content().Activate(roots);
   } else {
     world->LoadSceneNow(mode == 1 ? (army ? "ArmyFight" : "CampaignFight") : "Preparation");
     world->content().ClearErrors();

@@ -10,7 +10,7 @@
 
 #include "fuzz_env.h"
 #include "json_number_mutator.h"
-#include "platform/content_loader.h"
+#include "platform/internal/content_loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace cc;
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       R"({"objects":[{"template":"fuzz","name":"A","position":[1,0],
           "overrides":{"":{"Transform":{"localScale":[-1,1]}}}}]})",
       "scenes/Fuzz.json", roots);
-  for (GameObject* r : roots) world->Activate(*r);
+  world->content().Activate(roots);
   if (GameObject* t = world->LoadTemplate("fuzz")) world->Instantiate(*t, Vec3{-1, 0, 0}, 0);
   for (int i = 0; i < 4; ++i) world->Frame(1.f / 60.f);
   return 0;

@@ -1,24 +1,44 @@
 #!/usr/bin/env python3
-"""Checks the include order between the top-level folders of src/.
+"""Checks the include order between the top-level folders of src/ and the engine's public face.
 
 platform < common < fighters < fight < replay, progression, menus, shell, lab < app: a folder
 includes only itself and folders before it. replay, progression, menus, shell and lab stand side
 by side; one of them may build on another, but never both ways round. A lower folder that must reach a higher one defines
 a small interface that the higher one implements.
 
+The engine's private headers (any under an internal/ folder of src/platform, and the few listed
+in PRIVATE_HEADERS) and third-party headers (SDL, Box2D, SQLite, nlohmann, X11) belong to the
+engine's sources: a game folder that includes one fails, and so does a public engine header,
+since every game source that includes it would include them too.
+
 It also fails on a static container in src/ (a cache that would outlive every world): loaded
 assets live in the AssetStore of the world that asked for them, and go with it.
 
 Usage: check_layers.py [SRC_DIR]; prints every offending line and exits 1 if there is one.
+       check_layers.py --self-test: runs the checks on a small tree with one fault of each kind.
 """
 import os
 import re
 import sys
+import tempfile
 
 RANK = {"platform": 0, "common": 1, "fighters": 2, "fight": 3,
         "replay": 4, "progression": 4, "menus": 4, "shell": 4, "lab": 4,
         "app": 5}
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z0-9_]+)/')
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([A-Za-z0-9_]+)/([^"]*)"')
+SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s+<([^>]+)>')
+THIRD_PARTY = re.compile(r'^(nlohmann/|SDL|box2d/|sqlite3\.h|X11/)')
+# The command-line tools of the app print (and read back) their reports as JSON; that is the
+# app's own output format, not game data, so app links nlohmann itself.
+ALLOWED_THIRD_PARTY = {"app": re.compile(r'^nlohmann/')}
+# Game sources that still write their own JSON, each until it reads and writes through the
+# registry: the saved touch layout (a versioned document in the preference store).
+KNOWN_JSON_WRITERS = {"src/fight/touch_layout.cpp"}
+# Engine-only headers that stay outside internal/ folders for now: the renderer's backends and
+# their parts, while the work on them goes on (they belong in render/internal/ next).
+PRIVATE_HEADERS = {"platform/render/" + h for h in (
+    "software_canvas.h", "gpu_backend.h", "font_library.h", "render_backend.h", "canvas_blit.h",
+    "canvas_pixels.h", "art_rasteriser.h", "draw_geometry.h", "glyph_atlas.h")}
 # A static variable holding a container (a function's `static std::map<...> cache;` and the
 # like); a static member function returning one has a parameter list and is not matched.
 STATIC_CONTAINER = re.compile(
@@ -26,9 +46,13 @@ STATIC_CONTAINER = re.compile(
     r'(?:unordered_map|map|multimap|vector|set|unordered_set|list|deque)<[^()]*>\s*\w+\s*[;={]')
 
 
-def main():
-    src = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
-        os.path.dirname(os.path.abspath(__file__)), "..", "src")
+def is_private(header):
+    """header: a path below src/, e.g. "platform/audio/internal/audio_synth.h"."""
+    return header.startswith("platform/") and (
+        "/internal/" in header or header in PRIVATE_HEADERS)
+
+
+def check(src):
     problems = []
     edges = {}  # (from, to) -> first file:line, between different folders
     for top in sorted(os.listdir(src)):
@@ -44,22 +68,84 @@ def main():
                     continue
                 path = os.path.join(dirpath, name)
                 rel = os.path.relpath(path, os.path.join(src, ".."))
+                below_src = os.path.relpath(path, src).replace(os.sep, "/")
+                # Who must keep to the public face: game sources, and public engine headers.
+                public_only = top != "platform" or (
+                    name.endswith(".h") and not is_private(below_src))
+                whom = "a public engine header" if top == "platform" else top
                 with open(path, encoding="utf-8") as f:
                     for n, line in enumerate(f, 1):
+                        where = f"{rel}:{n}"
                         if STATIC_CONTAINER.match(line):
-                            problems.append(f"{rel}:{n}: a static container outlives every "
+                            problems.append(f"{where}: a static container outlives every "
                                             "world; keep it in the World (or its AssetStore)")
+                        s = SYSTEM_INCLUDE.match(line)
+                        allowed = ALLOWED_THIRD_PARTY.get(top)
+                        if rel.replace(os.sep, "/") in KNOWN_JSON_WRITERS:
+                            allowed = ALLOWED_THIRD_PARTY["app"]
+                        if (s and public_only and THIRD_PARTY.match(s.group(1)) and
+                                not (allowed and allowed.match(s.group(1)))):
+                            problems.append(f"{where}: {whom} includes <{s.group(1)}>, which "
+                                            "only the engine's sources may use")
                         m = INCLUDE.match(line)
-                        if not m or m.group(1) == top or m.group(1) not in RANK:
+                        if not m or m.group(1) not in RANK:
                             continue
                         target = m.group(1)
-                        where = f"{rel}:{n}"
+                        if public_only and is_private(f"{target}/{m.group(2)}"):
+                            problems.append(f"{where}: {whom} includes {target}/{m.group(2)}, "
+                                            "which is private to the engine")
+                        if target == top:
+                            continue
                         edges.setdefault((top, target), where)
                         if RANK[target] > RANK[top]:
                             problems.append(f"{where}: {top} includes {target}, which is above it")
     for (a, b), where in sorted(edges.items()):
         if RANK[a] == RANK[b] and a < b and (b, a) in edges:
             problems.append(f"{where} and {edges[(b, a)]}: {a} and {b} include each other")
+    return problems
+
+
+def self_test():
+    """Each fault the checks exist for, planted once; every one must be reported."""
+    files = {
+        "platform/world.h": '#include "platform/object.h"\n',
+        "platform/leaky.h": '#include "platform/internal/field_codec.h"\n',
+        "platform/json_face.h": "#include <nlohmann/json_fwd.hpp>\n",
+        "platform/internal/field_codec.h": "#include <nlohmann/json.hpp>\n",
+        "platform/asset_cache.cpp": "static std::unordered_map<std::string, int> cache;\n",
+        "fight/uses_codec.cpp": '#include "platform/internal/field_codec.h"\n',
+        "fight/uses_canvas.cpp": '#include "platform/render/software_canvas.h"\n',
+        "fight/parses.cpp": "#include <nlohmann/json.hpp>\n#include <SDL.h>\n",
+        "fight/fine.cpp": '#include "platform/world.h"\n#include <vector>\n',
+        "app/report.cpp": "#include <nlohmann/json.hpp>\n",
+        "app/window.cpp": "#include <SDL.h>\n",
+        "fighters/upward.cpp": '#include "fight/x.h"\n',
+    }
+    expected = ["platform/leaky.h:1", "platform/json_face.h:1", "platform/asset_cache.cpp:1",
+                "fight/uses_codec.cpp:1", "fight/uses_canvas.cpp:1", "fight/parses.cpp:1",
+                "fight/parses.cpp:2", "fighters/upward.cpp:1", "app/window.cpp:1"]
+    with tempfile.TemporaryDirectory() as root:
+        src = os.path.join(root, "src")
+        for rel, text in files.items():
+            os.makedirs(os.path.dirname(os.path.join(src, rel)), exist_ok=True)
+            with open(os.path.join(src, rel), "w", encoding="utf-8") as f:
+                f.write(text)
+        problems = check(src)
+    failures = [f"not reported: src/{e}" for e in expected
+                if not any(p.startswith(f"src/{e}:") for p in problems)]
+    failures += [f"reported wrongly: {p}" for p in problems
+                 if not any(p.startswith(f"src/{e}:") for e in expected)]
+    for f in failures:
+        print(f)
+    return 1 if failures else 0
+
+
+def main():
+    if len(sys.argv) > 1 and sys.argv[1] == "--self-test":
+        return self_test()
+    src = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), "..", "src")
+    problems = check(src)
     for p in problems:
         print(p)
     return 1 if problems else 0

@@ -31,17 +31,7 @@ namespace cc {
 namespace {
 
 bool DumpPrefs(World& w) {
-  nlohmann::ordered_json j = nlohmann::ordered_json::object();
-  w.prefs().ForEach([&](const std::string& key, PrefKind kind, const std::string& value) {
-    if (kind == PrefKind::Int)
-      j[key] = std::stoll(value);
-    else if (kind == PrefKind::Float)
-      j[key] = std::stod(value);
-    else
-      j[key] = value;
-  });
-  // A stored string may hold bytes that are not UTF-8 (a hand-edited store): shown as U+FFFD.
-  const std::string text = j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  const std::string text = w.prefs().ToJsonText();
   return std::printf("%s\n", text.c_str()) >= 0 && std::fflush(stdout) == 0;
 }
 

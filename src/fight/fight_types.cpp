@@ -32,6 +32,7 @@ void RegisterFightTypes(TypeRegistry& registry) {
   CC_REGISTER(registry, Spawner);
   CC_REGISTER(registry, TouchLayoutApplier);
   CC_REGISTER(registry, WaterCameraEffect);
+  CC_REGISTER(registry, WaterMaterial);
   registry.RegisterAsset<WaterMaterial>(&WaterMaterial::Read);
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/content_loader.h"
 #include "platform/game_object.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"

@@ -2,7 +2,8 @@
 // The settings of the underwater full-screen pass: a JSON file under content/, for instance
 //   {"waveAmplitude": 6, "waveLength": 140, "waveSpeed": 1.6, "tint": [0.1, 0.55, 0.6],
 //    "tintStrength": 0.25, "causticStrength": 0.16, "causticScale": 90, "causticSpeed": 0.7}
-// Every key is optional; an unknown key or a value of the wrong kind is a content error.
+// Every key is optional; an unknown key or a value of the wrong kind is a content error. The
+// fields are registered, so the file is read through the registry like a component's.
 #include <memory>
 #include <string>
 
@@ -11,7 +12,6 @@
 
 namespace cc {
 
-class ContentLoader;
 class World;
 
 class WaterMaterial {
@@ -28,8 +28,6 @@ class WaterMaterial {
   // The loader of the material asset kind: a material file, or nullptr after a content error
   // of `world` when it is not a JSON object.
   static std::unique_ptr<WaterMaterial> Read(World& world, const std::string& path);
-  // The material of a content path in the loader's world (loaded on first use), or nullptr.
-  static const WaterMaterial* Load(ContentLoader& loader, const std::string& path);
 };
 
 }  // namespace cc

@@ -1,8 +1,10 @@
 #include "platform/asset_store.h"
 
 #include <atomic>
+#include <nlohmann/json.hpp>
 
-#include "platform/content_loader.h"
+#include "platform/internal/content_loader.h"
+#include "platform/internal/field_codec.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
 
@@ -28,7 +30,31 @@ const void* FindAsset(World& world, int kind, const std::string& path, uint64_t&
 uint64_t AssetStoreSerial(World& world) {
   return world.assets().serial();
 }
+
+bool ReadFieldsFile(World& world, const std::string& path, const std::type_info& t, void* out) {
+  ContentLoader& loader = world.content();
+  const TypeInfo* type = TypeRegistry::Find(t);
+  if (!type) {
+    loader.ReportError(path, "", "the settings it holds are of a type nobody registered");
+    return false;
+  }
+  nlohmann::json doc;
+  if (!loader.ReadJson(path, doc)) return false;
+  if (!doc.is_object()) {
+    loader.ReportError(path, "", "expected a JSON object of " + type->name() + " settings");
+    return false;
+  }
+  std::vector<PendingRef> refs;  // plain values only: a reference has nothing to point at here
+  LoadContext ctx{loader, path, &refs, 0};
+  LoadFields(*type, out, doc, ctx, "");
+  return true;
+}
 }  // namespace detail
+
+void ReportContentError(World& world, const std::string& file, const std::string& jsonPath,
+                        const std::string& message) {
+  world.content().ReportError(file, jsonPath, message);
+}
 
 AssetStore::AssetStore(World& world) : world_(world), serial_(NextStoreSerial()) {}
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +16,23 @@
 namespace cc {
 
 class World;
+
+namespace detail {
+bool ReadFieldsFile(World& world, const std::string& path, const std::type_info& type, void* out);
+}
+
+// For asset loaders: fills the registered fields of `out` (a type declared with CC_STRUCT) from
+// the JSON object in a content file, through the registry's codecs. A key that names no field,
+// or a value that does not fit, is a content error of `world` naming the file and the JSON path,
+// and that field keeps its value. False, after a content error, when the file is missing or not
+// a JSON object.
+template <class T>
+bool ReadFieldsFile(World& world, const std::string& path, T& out) {
+  return detail::ReadFieldsFile(world, path, typeid(T), &out);
+}
+// A content error of `world` about a content file, for a loader's own checks.
+void ReportContentError(World& world, const std::string& file, const std::string& jsonPath,
+                        const std::string& message);
 
 class AssetStore {
  public:

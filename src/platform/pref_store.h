@@ -25,6 +25,9 @@ class PrefStore {
   // Every key with its kind and value as text, sorted by key (for --dump-prefs and tests).
   virtual void ForEach(const std::function<void(const std::string& key, PrefKind,
                                                 const std::string& value)>& fn) const = 0;
+  // Every key and value as one JSON object, sorted by key, indented (for --dump-prefs). A string
+  // holding bytes that are not UTF-8 (a hand-edited store) shows them as U+FFFD.
+  std::string ToJsonText() const;
 
   // Called after every write (the runner traces them).
   using WriteObserver =

@@ -5,8 +5,8 @@
 #include <unordered_map>
 
 #include "platform/component.h"
-#include "platform/content_loader.h"
-#include "platform/field_codec.h"
+#include "platform/internal/content_loader.h"
+#include "platform/internal/field_codec.h"
 #include "platform/log.h"
 #include "platform/number_text.h"
 
@@ -557,6 +557,31 @@ class StructCodec : public FieldCodec {
   mutable const TypeInfo* info_ = nullptr;
 };
 
+// The list codec hands out element addresses, which std::vector<bool> cannot give; this one
+// reads the authored flags (true/false, or 0/1) straight into the vector.
+class BoolListCodec : public FieldCodec {
+ public:
+  FieldKind kind() const override { return FieldKind::List; }
+  bool Load(const json& j, void* v, LoadContext& ctx, const std::string& p) const override {
+    if (!j.is_array()) return ctx.Error(p, "expected a list of true/false"), false;
+    auto& out = *static_cast<std::vector<bool>*>(v);
+    out.assign(j.size(), false);
+    bool ok = true;
+    for (size_t i = 0; i < j.size(); ++i) {
+      if (j[i].is_boolean())
+        out[i] = j[i].get<bool>();
+      else if (j[i].is_number_integer())
+        out[i] = j[i].get<int64_t>() != 0;
+      else
+        ok = false, ctx.Error(p + "/" + std::to_string(i), "expected true or false");
+    }
+    return ok;
+  }
+  void Copy(void* dst, const void* src, const RemapFn&) const override {
+    *static_cast<std::vector<bool>*>(dst) = *static_cast<const std::vector<bool>*>(src);
+  }
+};
+
 }  // namespace
 
 namespace codecs {
@@ -606,6 +631,10 @@ const FieldCodec* ComponentRef(const std::type_info& target, bool (*isA)(const C
 }
 const FieldCodec* AssetPath() {
   static AssetCodec c;
+  return &c;
+}
+const FieldCodec* BoolList() {
+  static BoolListCodec c;
   return &c;
 }
 const FieldCodec* Enum(std::vector<std::pair<std::string, int>> names) {

@@ -169,6 +169,7 @@ const FieldCodec* ObjectRef();
 const FieldCodec* TransformRef();
 const FieldCodec* ComponentRef(const std::type_info& target, bool (*isA)(const Component*));
 const FieldCodec* AssetPath();
+const FieldCodec* BoolList();
 const FieldCodec* Enum(std::vector<std::pair<std::string, int>> names);
 const FieldCodec* List(const FieldCodec* element, void (*resize)(void*, size_t),
                        void* (*at)(void*, size_t), size_t (*size)(const void*));
@@ -208,6 +209,8 @@ const FieldCodec* CodecFor() {
     return codecs::LayerMaskCodec();
   else if constexpr (std::is_base_of_v<AssetRefBase, V>)
     return codecs::AssetPath();
+  else if constexpr (std::is_same_v<V, std::vector<bool>>)
+    return codecs::BoolList();
   else if constexpr (IsRef<V>::value) {
     using E = typename IsRef<V>::Element;
     if constexpr (std::is_same_v<E, GameObject>)

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "platform/asset_store.h"
-#include "platform/content_loader.h"
-#include "platform/field_codec.h"
+#include "platform/internal/content_loader.h"
+#include "platform/internal/field_codec.h"
 #include "platform/log.h"
 #include "platform/pref_store.h"
 #include "platform/type_registry.h"
@@ -122,6 +122,10 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
   GameObject* g = NewObject(std::move(name), parent, false);
   Activate(*g);
   return g;
+}
+
+GameObject* World::CreateTemplateObject(std::string name, GameObject* parent) {
+  return NewObject(std::move(name), parent, true);
 }
 
 void World::Activate(GameObject& root) {

@@ -61,6 +61,8 @@ class World {
   // --- objects ---
   // A new active root (or child of parent); creation hooks of components added later run at once.
   GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  // A template object (or a child of one): never active, a model for Instantiate.
+  GameObject* CreateTemplateObject(std::string name, GameObject* parent = nullptr);
   // Deep copy of original and its subtree. References inside the subtree point at the copies;
   // outside ones stay. Creation hooks run at once when the copy is active in the hierarchy.
   GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
@@ -147,17 +149,19 @@ class World {
   template <class T>
   T& AddSystem(std::unique_ptr<T> s);
 
-  // Engine internals for the loader and the services.
+  // Every created component of the world, in hook order (the services walk it once a frame).
+  const std::vector<Component*>& liveComponents() const { return components_; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class ContentLoader;
   GameObject* NewObject(std::string name, GameObject* parent, bool asTemplate);
   void Activate(GameObject& object);  // creation hooks of a newly active subtree
   void ScheduleTimer(Component& c, const OperationInfo& op, double delay, double period);
   void CancelTimers(const Component& c, const OperationInfo* op);
   bool HasTimer(const Component& c, const OperationInfo* op) const;
   void AddRoutine(Component& c, int frames, std::function<void()> fn);
-  const std::vector<Component*>& liveComponents() const { return components_; }
-
- private:
-  friend class GameObject;
   struct Timer {
     double due;
     uint64_t seq;
@@ -179,7 +183,6 @@ class World {
   void DestroyNow(GameObject& object);
   void UnloadScene();
   void UpdateClock();
-  friend class ContentLoader;
   // Copies the objects and components (fields not yet copied) of a subtree; see Instantiate.
   GameObject* CopyTree(const GameObject& original, GameObject* parent, bool asTemplate,
                        std::unordered_map<uint64_t, ObjectId>& map,

@@ -1,10 +1,7 @@
 #include "progression/character_picker.h"
 
-#include <nlohmann/json.hpp>
-
 #include "common/pref_keys.h"
 #include "fighters/dino_stats.h"
-#include "platform/field_codec.h"
 #include "platform/log.h"
 #include "platform/pref_store.h"
 #include "platform/type_registry.h"
@@ -13,42 +10,6 @@
 #include "progression/costume_locker.h"
 
 namespace cc {
-
-namespace {
-
-// The registry's list codec hands out element addresses, which std::vector<bool> cannot give;
-// this one reads the authored flags (true/false, or 0/1) straight into the vector.
-class BoolListCodec : public FieldCodec {
- public:
-  FieldKind kind() const override { return FieldKind::List; }
-  bool Load(const nlohmann::json& j, void* v, LoadContext& ctx,
-            const std::string& p) const override {
-    if (!j.is_array()) return ctx.Error(p, "expected a list of true/false"), false;
-    auto& out = *static_cast<std::vector<bool>*>(v);
-    out.assign(j.size(), false);
-    bool ok = true;
-    for (size_t i = 0; i < j.size(); ++i) {
-      if (j[i].is_boolean())
-        out[i] = j[i].get<bool>();
-      else if (j[i].is_number_integer())
-        out[i] = j[i].get<int64_t>() != 0;
-      else
-        ok = false, ctx.Error(p + "/" + std::to_string(i), "expected true or false");
-    }
-    return ok;
-  }
-  void Copy(void* dst, const void* src, const RemapFn&) const override {
-    *static_cast<std::vector<bool>*>(dst) = *static_cast<const std::vector<bool>*>(src);
-  }
-};
-
-}  // namespace
-
-template <>
-const FieldCodec* detail::CodecFor<std::vector<bool>>() {
-  static BoolListCodec c;
-  return &c;
-}
 
 void CharacterPicker::OnStart() {
   const std::string key = prefkeys::SelectedKey(charname);

@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/audio/audio_synth.h"
+#include "platform/audio/internal/audio_synth.h"
 
 namespace cc {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "fight/dino_game_manager.h"
 #include "fighters/dino_control.h"
-#include "platform/content_loader.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/internal/content_loader.h"
 #include "platform/render/camera.h"
 #include "platform/transform.h"
 #include "platform/ui/rect_transform.h"

@@ -6,8 +6,8 @@
 
 #include "fight/dino_game_manager.h"
 #include "fighters/dino_control.h"
-#include "platform/content_loader.h"
 #include "platform/engine.h"
+#include "platform/internal/content_loader.h"
 #include "platform/transform.h"
 #include "platform/world.h"
 #include "support/test_world.h"

@@ -37,7 +37,7 @@ class FightTest : public TestContext {
   }
   // A fighter template (never active) for spawners and the duel roster.
   GameObject* MakeTemplate(const std::string& name) {
-    GameObject* g = w->NewObject(name, nullptr, true);
+    GameObject* g = w->CreateTemplateObject(name);
     auto* stats = g->AddComponent<DinoStats>();
     stats->fighterName = name;
     auto* ctrl = g->AddComponent<DinoControl>();

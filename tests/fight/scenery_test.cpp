@@ -10,7 +10,7 @@
 #include "fight/random_appearance.h"
 #include "fight/spawner.h"
 #include "fight/water_camera_effect.h"
-#include "platform/content_loader.h"
+#include "platform/internal/content_loader.h"
 #include "platform/render/camera.h"
 #include "platform/render/pixel_buffer.h"
 #include "platform/transform.h"
@@ -22,17 +22,17 @@ class SpawnerTest : public FightTest {
  protected:
   // A building template whose anchors sit at (left, 1) and (right, 2) from its origin.
   void Build(float left, float right) {
-    GameObject* b = w->NewObject("Building", nullptr, true);
-    GameObject* p1 = w->NewObject("Point1", b, true);
+    GameObject* b = w->CreateTemplateObject("Building");
+    GameObject* p1 = w->CreateTemplateObject("Point1", b);
     p1->transform().localPosition = {left, 1, 0};
-    GameObject* p2 = w->NewObject("Point2", b, true);
+    GameObject* p2 = w->CreateTemplateObject("Point2", b);
     p2->transform().localPosition = {right, 2, 0};
     auto* anchors = b->AddComponent<PointSaver>();
     anchors->point1 = &p1->transform();
     anchors->point2 = &p2->transform();
     spawner = w->CreateObject("Decor")->AddComponent<Spawner>();
     spawner->modelBuilding = b;
-    spawner->modelCoin = w->NewObject("Coin", nullptr, true);
+    spawner->modelCoin = w->CreateTemplateObject("Coin");
     Frames(1);
   }
   std::vector<Vec3> Coins() const {
@@ -85,17 +85,17 @@ TEST_F(SpawnerTest, OverlappingAnchorsGetNoCoins) {
 TEST_F(SpawnerTest, UnderAParentTheDecorJoinsItAtTheSameWorldPlacesAndHidesWithIt) {
   GameObject* arena = w->CreateObject("Arena");
   arena->transform().localPosition = {2, 1, 0};
-  GameObject* b = w->NewObject("Building", nullptr, true);
-  GameObject* p1 = w->NewObject("Point1", b, true);
+  GameObject* b = w->CreateTemplateObject("Building");
+  GameObject* p1 = w->CreateTemplateObject("Point1", b);
   p1->transform().localPosition = {-2, 1, 0};
-  GameObject* p2 = w->NewObject("Point2", b, true);
+  GameObject* p2 = w->CreateTemplateObject("Point2", b);
   p2->transform().localPosition = {3, 2, 0};
   auto* anchors = b->AddComponent<PointSaver>();
   anchors->point1 = &p1->transform();
   anchors->point2 = &p2->transform();
   spawner = w->CreateObject("Decor", arena)->AddComponent<Spawner>();
   spawner->modelBuilding = b;
-  spawner->modelCoin = w->NewObject("Coin", nullptr, true);
+  spawner->modelCoin = w->CreateTemplateObject("Coin");
   Frames(1);
   ASSERT_EQ(spawner->buildings.size(), 5u);
   EXPECT_TRUE(Coins().empty()) << "no copy is left at the root";

@@ -5,7 +5,7 @@
 
 #include "fighters/fighter_animation_contract.h"
 #include "fighters/fighter_fixture.h"
-#include "platform/content_loader.h"
+#include "platform/internal/content_loader.h"
 
 namespace cc::test {
 namespace {

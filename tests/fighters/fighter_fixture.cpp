@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "platform/anim/animation_system.h"
-#include "platform/content_loader.h"
+#include "platform/internal/content_loader.h"
 #include "platform/physics/box_collider2d.h"
 #include "platform/type_registry.h"
 #include "support/test_world.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fighters/fighter_fixture.h"
-#include "platform/content_loader.h"
+#include "platform/internal/content_loader.h"
 
 namespace cc::test {
 namespace {

@@ -30,7 +30,7 @@ class HitFeedbackTest : public FighterTest {
     Run(0.5);  // standing, first ticks done
   }
   GameObject* Particle(const std::string& name, float life) {
-    GameObject* t = w->NewObject(name, nullptr, true);
+    GameObject* t = w->CreateTemplateObject(name);
     auto* r = t->AddComponent<SpriteRenderer>();
     auto* s = t->AddComponent<Spark>();
     s->life = life;

@@ -5,9 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <numeric>
 
+#include "platform/anim/internal/anim_parse.h"
 #include "platform/asset_store.h"
-#include "platform/content_loader.h"
-#include "platform/field_codec.h"
+#include "platform/internal/content_loader.h"
+#include "platform/internal/field_codec.h"
 #include "platform/log.h"
 #include "platform/world.h"
 
@@ -273,8 +274,8 @@ Color AnimationClip::SampleColor(const ClipCurve& curve, float time) const {
   return Color::Lerp(at(lo), at(hi), span > 0 ? (time - t[lo]) / span : 1.f);
 }
 
-std::unique_ptr<AnimationClip> AnimationClip::Parse(ContentLoader& loader, const std::string& path,
-                                                    const json& doc) {
+std::unique_ptr<AnimationClip> ParseAnimationClip(ContentLoader& loader, const std::string& path,
+                                                  const json& doc) {
   auto clip = std::make_unique<AnimationClip>();
   clip->path = path;
   ClipParser(loader, path, *clip).Run(doc);
@@ -289,7 +290,7 @@ std::unique_ptr<AnimationClip> AnimationClip::Read(World& world, const std::stri
     loader.ReportError(path, "", "expected a clip object");
     return nullptr;
   }
-  return Parse(loader, path, doc);
+  return ParseAnimationClip(loader, path, doc);
 }
 
 const AnimationClip* AnimationClip::Load(ContentLoader& loader, const std::string& path) {

@@ -3,7 +3,6 @@
 // object, plus events that call registered operations at given times. Clips are shared by
 // every animator that plays them, so nothing here depends on one object.
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -44,10 +43,6 @@ class AnimationClip {
   float Sample(const ClipCurve& curve, float time) const;
   Color SampleColor(const ClipCurve& curve, float time) const;
 
-  // Builds a clip from a parsed file; problems are reported through loader as content errors
-  // naming `path` and the JSON path, and the sound parts are kept.
-  static std::unique_ptr<AnimationClip> Parse(ContentLoader& loader, const std::string& path,
-                                              const nlohmann::json& doc);
   // The loader of the clip asset kind: the clip at a content path, or nullptr after a content
   // error of `world` when the file is missing or not a clip.
   static std::unique_ptr<AnimationClip> Read(World& world, const std::string& path);

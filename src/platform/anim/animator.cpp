@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/anim/animation_system.h"
-#include "platform/content_loader.h"
 #include "platform/game_object.h"
+#include "platform/internal/content_loader.h"
 #include "platform/transform.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"

@@ -6,8 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/anim/animation_clip.h"
+#include "platform/anim/internal/anim_parse.h"
 #include "platform/asset_store.h"
-#include "platform/content_loader.h"
+#include "platform/internal/content_loader.h"
 #include "platform/log.h"
 #include "platform/world.h"
 
@@ -363,9 +364,9 @@ bool AnimatorController::FirstComplaintAbout(std::string_view name) const {
   return true;
 }
 
-std::unique_ptr<AnimatorController> AnimatorController::Parse(ContentLoader& loader,
-                                                              const std::string& path,
-                                                              const json& doc) {
+std::unique_ptr<AnimatorController> ParseAnimatorController(ContentLoader& loader,
+                                                            const std::string& path,
+                                                            const json& doc) {
   auto c = std::make_unique<AnimatorController>();
   c->path = path;
   if (!doc.is_object()) {
@@ -381,7 +382,7 @@ std::unique_ptr<AnimatorController> AnimatorController::Read(World& world,
   ContentLoader& loader = world.content();
   json doc;
   if (!loader.ReadJson(path, doc)) return nullptr;
-  std::unique_ptr<AnimatorController> c = Parse(loader, path, doc);
+  std::unique_ptr<AnimatorController> c = ParseAnimatorController(loader, path, doc);
   if (c->states.empty()) c.reset();  // nothing to play; already reported
   return c;
 }

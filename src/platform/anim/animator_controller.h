@@ -2,7 +2,6 @@
 // A controller asset (content/anim/*.controller.json): the parameters, states and transitions
 // an Animator plays. Shared by every animator that uses it; per-object state lives in Animator.
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,8 +65,6 @@ class AnimatorController {
   int FindParameter(std::string_view name) const;  // -1 when absent
   int FindState(std::string_view name) const;      // -1 when absent
 
-  static std::unique_ptr<AnimatorController> Parse(ContentLoader& loader, const std::string& path,
-                                                   const nlohmann::json& doc);
   // The loader of the controller asset kind (its clips come from the same world's store), or
   // nullptr after a content error of `world` when the file is missing or has no usable state.
   static std::unique_ptr<AnimatorController> Read(World& world, const std::string& path);

@@ -11,11 +11,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/audio/audio_synth.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/clip_workers.h"
+#include "platform/audio/internal/audio_backend.h"
+#include "platform/audio/internal/audio_synth.h"
 #include "platform/cache_file.h"
-#include "platform/content_loader.h"
+#include "platform/internal/content_loader.h"
 #include "platform/log.h"
 #include "platform/world.h"
 

@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/clip_workers.h"
 #include "platform/engine_system.h"
 
 namespace cc {
 
+class AudioBackend;
 class AudioClip;
 class AudioSource;
 class HeadlessAudioBackend;

@@ -5,10 +5,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "platform/log.h"
-#include "platform/prefs/sqlite_pref_store.h"
+#include "platform/prefs/internal/sqlite_pref_store.h"
 
 namespace cc {
 namespace {
@@ -44,6 +45,19 @@ std::string PrefStore::DefaultPath(bool createFolder) {
     Log::Error("Could not create the data folder " + dir.string() + " (" + ec.message() + ")");
   }
   return (dir / "prefs.sqlite3").string();
+}
+
+std::string PrefStore::ToJsonText() const {
+  nlohmann::ordered_json j = nlohmann::ordered_json::object();
+  ForEach([&](const std::string& key, PrefKind kind, const std::string& value) {
+    if (kind == PrefKind::Int)
+      j[key] = std::stoll(value);
+    else if (kind == PrefKind::Float)
+      j[key] = std::stod(value);
+    else
+      j[key] = value;
+  });
+  return j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace cc

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "platform/content_loader.h"
+#include "platform/internal/content_loader.h"
 #include "platform/log.h"
 #include "platform/render/render_system.h"
 

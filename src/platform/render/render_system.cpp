@@ -4,7 +4,7 @@
 #include <array>
 #include <chrono>
 
-#include "platform/content_loader.h"
+#include "platform/internal/content_loader.h"
 #include "platform/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_effect.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/content_loader.h"
+#include "platform/internal/content_loader.h"
 #include "platform/world.h"
 
 namespace cc {

@@ -12,8 +12,9 @@
 #include "platform/anim/animation_clip.h"
 #include "platform/anim/animation_system.h"
 #include "platform/anim/animator_controller.h"
+#include "platform/anim/internal/anim_parse.h"
 #include "platform/asset_store.h"
-#include "platform/content_loader.h"
+#include "platform/internal/content_loader.h"
 #include "platform/log.h"
 #include "platform/world.h"
 #include "support/test_world.h"
@@ -86,15 +87,14 @@ TEST_F(AnimContentTest, BrokenControllersNameTheFileAndThePath) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     LogCapture log;
-    auto controller =
-        AnimatorController::Parse(loader(), "bad.controller.json", json::parse(c.text));
+    auto controller = ParseAnimatorController(loader(), "bad.controller.json", json::parse(c.text));
     EXPECT_TRUE(log.Contains("content error: bad.controller.json: " + c.path + ":"));
   }
 }
 
 TEST_F(AnimContentTest, AControllerKeepsWhatIsSound) {
   LogCapture log;
-  auto c = AnimatorController::Parse(
+  auto c = ParseAnimatorController(
       loader(), "mixed.controller.json",
       json::parse(Controller(kParams, kStates,
                              R"([{"from": "Idle", "to": "Hit", "when": ["hit", "down > 1"]},
@@ -139,7 +139,7 @@ TEST_F(AnimContentTest, BrokenClipsNameTheFileAndThePath) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     LogCapture log;
-    auto clip = AnimationClip::Parse(loader(), "bad.clip.json", json::parse(c.text));
+    auto clip = ParseAnimationClip(loader(), "bad.clip.json", json::parse(c.text));
     EXPECT_TRUE(log.Contains(std::string("content error: bad.clip.json: ") + c.path + ":"));
     EXPECT_GT(clip->length, 0.f);
   }
@@ -147,7 +147,7 @@ TEST_F(AnimContentTest, BrokenClipsNameTheFileAndThePath) {
 
 TEST_F(AnimContentTest, AClipKeepsWhatIsSoundAndSortsKeys) {
   LogCapture log;
-  auto clip = AnimationClip::Parse(loader(), "mixed.clip.json", json::parse(R"({
+  auto clip = ParseAnimationClip(loader(), "mixed.clip.json", json::parse(R"({
       "curves": {"Body": {"x": [[0.5, 1], [0, 0], [0.25, "bad"]], "rotation": [[0, 5]]}},
       "events": [{"time": 0.4, "op": "B"}, {"time": 0.1, "op": "A", "arg": 2},
                  {"time": 0.4, "op": "C", "arg": "c"}, {"time": 0.2, "op": "D", "arg": 1.5},

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/anim/animation_system.h"
-#include "platform/content_loader.h"
+#include "platform/internal/content_loader.h"
 #include "platform/log.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
@@ -427,7 +427,7 @@ TEST_F(AnimatorTest, LoadedAndCopiedAnimatorsDriveTheirOwnParts) {
   std::vector<GameObject*> roots;
   ASSERT_TRUE(world->content().BuildSceneFromText(scene, "inline", roots));
   ASSERT_EQ(roots.size(), 1u);
-  world->Activate(*roots[0]);
+  world->content().Activate({roots[0]});
   auto* loaded = roots[0]->GetComponent<Animator>();
   ASSERT_NE(loaded, nullptr);
   EXPECT_FLOAT_EQ(loaded->speed, 0.5f);

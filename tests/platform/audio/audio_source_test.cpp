@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/asset_store.h"
-#include "platform/audio/audio_synth.h"
 #include "platform/audio/audio_system.h"
-#include "platform/content_loader.h"
+#include "platform/audio/internal/audio_synth.h"
+#include "platform/internal/content_loader.h"
 #include "platform/log.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"

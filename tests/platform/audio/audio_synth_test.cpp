@@ -1,4 +1,4 @@
-#include "platform/audio/audio_synth.h"
+#include "platform/audio/internal/audio_synth.h"
 
 #include <algorithm>
 #include <cmath>

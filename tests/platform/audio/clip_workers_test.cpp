@@ -11,9 +11,9 @@
 
 #include "platform/asset_store.h"
 #include "platform/audio/audio_clip.h"
-#include "platform/audio/audio_synth.h"
 #include "platform/audio/audio_system.h"
-#include "platform/content_loader.h"
+#include "platform/audio/internal/audio_synth.h"
+#include "platform/internal/content_loader.h"
 #include "platform/log.h"
 #include "platform/world.h"
 #include "support/test_world.h"

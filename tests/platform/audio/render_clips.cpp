@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio_synth.h"
+#include "platform/audio/internal/audio_synth.h"
 
 namespace {
 

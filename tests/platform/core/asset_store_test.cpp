@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/content_loader.h"
+#include "platform/internal/content_loader.h"
 #include "platform/log.h"
 #include "platform/type_registry.h"
 #include "support/test_world.h"

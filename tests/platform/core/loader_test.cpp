@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/content_loader.h"
 #include "platform/core/probe.h"
+#include "platform/internal/content_loader.h"
 #include "platform/log.h"
 #include "support/test_world.h"
 

@@ -1,6 +1,6 @@
 // The SDL backend: SDL events in, the input service's touches, pointer and keys out. Events
 // are made by hand, so no window or device is needed.
-#include "platform/input/sdl_input_backend.h"
+#include "platform/input/internal/sdl_input_backend.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Bodies and colliders as content authors write them: every field by its registered name.
 #include "physics_fixture.h"
-#include "platform/content_loader.h"
+#include "platform/internal/content_loader.h"
 #include "platform/log.h"
 
 namespace cc::test {
@@ -58,7 +58,7 @@ TEST_P(HugeNumberTest, IsAContentErrorAtItsPathAndTheSceneRuns) {
   LogCapture log;
   std::vector<GameObject*> roots;
   ASSERT_TRUE(w->content().BuildSceneFromText(text, "scenes/Huge.json", roots));
-  for (GameObject* r : roots) w->Activate(*r);
+  w->content().Activate(roots);
   Steps(60);
   ASSERT_EQ(w->content().errors().size(), 1u) << ::testing::PrintToString(log.lines());
   const std::string& e = w->content().errors().front();

@@ -13,7 +13,7 @@
 #include "full_disk_vfs.h"
 #include "platform/log.h"
 #include "platform/pref_store.h"
-#include "platform/prefs/sqlite_pref_store.h"
+#include "platform/prefs/internal/sqlite_pref_store.h"
 #include "prefs_test_dir.h"
 
 namespace cc {

@@ -1,4 +1,4 @@
-#include "platform/prefs/sqlite_pref_store.h"
+#include "platform/prefs/internal/sqlite_pref_store.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

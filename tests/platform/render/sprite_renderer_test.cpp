@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/asset_store.h"
-#include "platform/content_loader.h"
+#include "platform/internal/content_loader.h"
 #include "platform/log.h"
 #include "platform/render/sprite.h"
 #include "platform/transform.h"

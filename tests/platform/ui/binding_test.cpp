@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/content_loader.h"
 #include "platform/input/scripted_input.h"
+#include "platform/internal/content_loader.h"
 #include "platform/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -103,7 +103,7 @@ TEST_F(BindingTest, WidgetsAndTheirBindingsLoadFromAScene) {
   std::vector<GameObject*> roots;
   ASSERT_TRUE(world->content().BuildSceneFromText(scene, "ui_scene", roots));
   EXPECT_TRUE(world->content().errors().empty());
-  for (GameObject* r : roots) world->Activate(*r);
+  world->content().Activate(roots);
   Frame();
   auto* probe = world->FindObjectOfType<UiProbe>();
   ASSERT_NE(probe, nullptr);

@@ -5,7 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/input/sdl_input_backend.h"
+#include "platform/input/internal/sdl_input_backend.h"
 #include "platform/render/window.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"

@@ -1,4 +1,4 @@
-#include "platform/input/sdl_input_backend.h"
+#include "platform/input/internal/sdl_input_backend.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "platform/content_loader.h"
+#include "platform/internal/content_loader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "platform/component.h"
-#include "platform/field_codec.h"
 #include "platform/game_object.h"
+#include "platform/internal/field_codec.h"
 #include "platform/log.h"
 #include "platform/transform.h"
 #include "platform/world.h"
@@ -376,6 +376,10 @@ bool ContentLoader::BuildScene(const std::string& name, std::vector<GameObject*>
   json doc;
   if (!ReadJson(file, doc)) return false;
   return BuildRoots(doc, file, roots);
+}
+
+void ContentLoader::Activate(const std::vector<GameObject*>& roots) {
+  for (GameObject* r : roots) world_.Activate(*r);
 }
 
 bool ContentLoader::BuildSceneFromText(const std::string& text, const std::string& label,

@@ -3,7 +3,7 @@
 // clips do (isPlaying turns false) and tests can read how loud the last frame was.
 #include <vector>
 
-#include "platform/audio/audio_backend.h"
+#include "platform/audio/internal/audio_backend.h"
 
 namespace cc {
 

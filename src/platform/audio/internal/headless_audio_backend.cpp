@@ -1,4 +1,4 @@
-#include "platform/audio/headless_audio_backend.h"
+#include "platform/audio/internal/headless_audio_backend.h"
 
 #include <algorithm>
 #include <cmath>

@@ -36,6 +36,8 @@ class ContentLoader {
   bool BuildScene(const std::string& name, std::vector<GameObject*>& roots);
   bool BuildSceneFromText(const std::string& text, const std::string& label,
                           std::vector<GameObject*>& roots);
+  // Activates roots built here outside a scene load (the fuzzers build scenes from text).
+  void Activate(const std::vector<GameObject*>& roots);
   // A template ("templates/<name>.json"), loaded once and cached.
   GameObject* LoadTemplate(const std::string& name, int depth = 0);
 

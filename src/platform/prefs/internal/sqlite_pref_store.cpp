@@ -1,4 +1,4 @@
-#include "platform/prefs/sqlite_pref_store.h"
+#include "platform/prefs/internal/sqlite_pref_store.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>

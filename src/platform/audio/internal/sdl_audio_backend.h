@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio_backend.h"
+#include "platform/audio/internal/audio_backend.h"
 
 namespace cc {
 
