@@ -1,5 +1,6 @@
 #pragma once
-// Engine-internal: how a reflected field is read from content and copied by Instantiate.
+// Engine-internal: how a reflected field is read from content and copied by Instantiate. The
+// codecs of each kind of field live in internal/codecs/.
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
