@@ -169,6 +169,10 @@ void LabManager::RefreshLabels() {
     } else {
       char line[160];
       std::string part = lastPart_.empty() ? "body" : lastPart_;
+      // A fighter's limbs are numbered ("foot1", "hand2"); the player reads which kind of blow it
+      // was, so the number stays out of the readout.
+      while (part.size() > 1 && std::isdigit(static_cast<unsigned char>(part.back())))
+        part.pop_back();
       for (char& c : part) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       std::snprintf(line, sizeof line, "LAST HIT  %s   DAMAGE %.0f   PAIN %.1f   COMBO %.0f",
                     part.c_str(), static_cast<double>(lastDamage_), static_cast<double>(lastPain_),

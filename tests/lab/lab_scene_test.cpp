@@ -220,7 +220,8 @@ TEST_F(LabScene, BlowsAreReadOutRefilledOrRevivedAndResetPutsTheFightersBack) {
   EXPECT_EQ(s->curHp, s->maxHp) << "health back a second after the last blow";
   EXPECT_EQ(s->curSkill, s->skill) << "and the meters full";
   const std::string readout = world->Find("HUD/Readout")->GetComponent<Text>()->text;
-  EXPECT_NE(readout.find("LAST HIT  HAND"), std::string::npos) << readout;
+  EXPECT_NE(readout.find("LAST HIT  HAND  "), std::string::npos)
+      << "the kind of limb, unnumbered: " << readout;
   EXPECT_NE(readout.find("DAMAGE"), std::string::npos) << readout;
 
   lab->ToggleAutoRefill();
