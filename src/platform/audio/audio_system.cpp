@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <thread>
 
+#include <SDL.h>
+
 #include "platform/asset_store.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -38,6 +40,11 @@ AudioSystem::AudioSystem(World& world, bool headless) : world_(world) {
     opening_ = StartBackgroundTask([this] {
       OpenedDevice d;
       d.backend = SdlAudioBackend::Open(mixer_, d.why);
+#ifndef __EMSCRIPTEN__
+      // SDL keeps per-thread state (its error text) for any thread that calls it and frees it
+      // only for threads it made itself; this one is ours and ends here.
+      SDL_TLSCleanup();
+#endif
       return d;
     });
   }
