@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,17 @@ struct GameRun {
     return found;
   }
 };
+
+// The player's records, counters and unlocks in a --dump-prefs output.
+inline nlohmann::json Progress(const std::string& dump) {
+  static const std::regex progress("topCombo|superheroKills|.+Kills|level[0-9]+");
+  nlohmann::json out = nlohmann::json::object();
+  const auto all = nlohmann::json::parse(dump, nullptr, false);
+  if (!all.is_object()) return out;
+  for (const auto& [k, v] : all.items())
+    if (std::regex_match(k, progress)) out[k] = v;
+  return out;
+}
 
 // A scratch file of this test run: test programs of several build folders may run at once.
 inline std::string Scratch(const std::string& name) {

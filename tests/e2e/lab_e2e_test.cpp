@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <regex>
 #include <string>
 #include <variant>
 
@@ -26,17 +25,6 @@ namespace cc::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The player's records, counters and unlocks in a --dump-prefs output.
-nlohmann::json Progress(const std::string& dump) {
-  static const std::regex progress("topCombo|superheroKills|.+Kills|level[0-9]+");
-  nlohmann::json out = nlohmann::json::object();
-  const auto all = nlohmann::json::parse(dump, nullptr, false);
-  if (!all.is_object()) return out;
-  for (const auto& [k, v] : all.items())
-    if (std::regex_match(k, progress)) out[k] = v;
-  return out;
-}
 
 // A press at (x, y): a finger's tap, or the mouse's button.
 std::string Press(bool mouse, double t, int x, int y, const char* clock = "t") {

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include "e2e/game_run.h"
@@ -20,17 +19,6 @@ namespace fs = std::filesystem;
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The player's records, counters and unlocks in a --dump-prefs output.
-nlohmann::json Progress(const std::string& dump) {
-  static const std::regex progress("topCombo|superheroKills|.+Kills|level[0-9]+");
-  nlohmann::json out = nlohmann::json::object();
-  const auto all = nlohmann::json::parse(dump, nullptr, false);
-  if (!all.is_object()) return out;
-  for (const auto& [k, v] : all.items())
-    if (std::regex_match(k, progress)) out[k] = v;
-  return out;
 }
 
 class ReplayPage : public ::testing::Test {
