@@ -276,7 +276,16 @@ GpuBackend::SpriteTexture* GpuBackend::Make(const Sprite& sprite, SpriteTextures
 bool GpuBackend::Keep(const Sprite& sprite, float scale) {
   SpriteTextures& all = TexturesOf(sprite);
   if (all.failed) return true;
-  if (SpriteTexture* t = Pick(sprite, all, scale)) {
+  const float asked = scale;
+  SpriteTexture* t = Pick(sprite, all, scale);
+  // A texture up to twice the size would serve this one, but a size a little under it would
+  // then have none. The asked size gets its own, so what a scene keeps does not depend on
+  // which of its sizes the rasteriser happened to finish first.
+  if (t && t->scale > asked * kBucketFactor) {
+    t = nullptr;
+    scale = asked;
+  }
+  if (t) {
     t->kept = true;
     return true;
   }

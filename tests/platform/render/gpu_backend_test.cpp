@@ -107,6 +107,28 @@ TEST_F(GpuBackendTest, TextAnimatingThroughSizesKeepsNoAtlasPerSize) {
   EXPECT_LT(render->stats().cacheBytes, 4 << 20);
 }
 
+// The sizes a scene keeps are the same whichever of them the rasteriser finishes first: a
+// texture twice as large already there does not stand in for a kept size, or art shown a
+// little under that size would need one more texture mid-fight.
+TEST_F(GpuBackendTest, AKeptSizeHasItsOwnTextureWhateverLargerOneIsThere) {
+  const Sprite* art = world->assets().Get<Sprite>("arrow.svg");
+  ASSERT_NE(art, nullptr);
+  const Vec2 full = art->size();
+  float shown = 1;
+  render->AddHook(0, [&](RenderSystem& rs) {
+    if (rs.surveying()) rs.KeepSprite(art, {0, 0, full.x / 2, full.y / 2});
+    rs.DrawSprite(art, {0, 0, full.x * shown, full.y * shown});
+  });
+  Frames(2);  // the full size is made first
+  render->OnSceneLoaded(*world);
+  for (int i = 0; i < 100 && (i < 2 || render->keptPending() > 0); ++i) Frames(1);
+  ASSERT_EQ(render->keptPending(), 0u);
+  const int64_t before = Uploads();
+  shown = 0.45f;
+  Frames(5);
+  EXPECT_EQ(Uploads() - before, 0) << "art shown just under a kept size sent a texture up";
+}
+
 // A countdown popping in passes through a new pixel size every frame: with the face the scene
 // keeps for it at one size, each size is drawn from that face's atlas, and nothing goes up.
 TEST_F(GpuBackendTest, TextAnimatingThroughSizesNearAKeptFaceUploadsNothing) {
