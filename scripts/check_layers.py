@@ -6,10 +6,10 @@ includes only itself and folders before it. replay, progression, menus, shell an
 by side; one of them may build on another, but never both ways round. A lower folder that must reach a higher one defines
 a small interface that the higher one implements.
 
-The engine's private headers (any under an internal/ folder of src/platform, and the few listed
-in PRIVATE_HEADERS) and third-party headers (SDL, Box2D, SQLite, nlohmann, X11) belong to the
-engine's sources: a game folder that includes one fails, and so does a public engine header,
-since every game source that includes it would include them too.
+The engine's private headers (any under an internal/ folder of src/platform) and third-party
+headers (SDL, Box2D, SQLite, nlohmann, X11) belong to the engine's sources: a game folder that
+includes one fails, and so does a public engine header, since every game source that includes it
+would include them too.
 
 It also fails on a static container in src/ (a cache that would outlive every world): loaded
 assets live in the AssetStore of the world that asked for them, and go with it.
@@ -34,11 +34,6 @@ ALLOWED_THIRD_PARTY = {"app": re.compile(r'^nlohmann/')}
 # Game sources that still write their own JSON, each until it reads and writes through the
 # registry: the saved touch layout (a versioned document in the preference store).
 KNOWN_JSON_WRITERS = {"src/fight/touch_layout.cpp"}
-# Engine-only headers that stay outside internal/ folders for now: the renderer's backends and
-# their parts, while the work on them goes on (they belong in render/internal/ next).
-PRIVATE_HEADERS = {"platform/render/" + h for h in (
-    "software_canvas.h", "gpu_backend.h", "font_library.h", "render_backend.h", "canvas_blit.h",
-    "canvas_pixels.h", "art_rasteriser.h", "draw_geometry.h", "glyph_atlas.h")}
 # A static variable holding a container (a function's `static std::map<...> cache;` and the
 # like); a static member function returning one has a parameter list and is not matched.
 STATIC_CONTAINER = re.compile(
@@ -48,8 +43,7 @@ STATIC_CONTAINER = re.compile(
 
 def is_private(header):
     """header: a path below src/, e.g. "platform/audio/internal/audio_synth.h"."""
-    return header.startswith("platform/") and (
-        "/internal/" in header or header in PRIVATE_HEADERS)
+    return header.startswith("platform/") and "/internal/" in header
 
 
 def check(src):
@@ -114,7 +108,10 @@ def self_test():
         "platform/internal/field_codec.h": "#include <nlohmann/json.hpp>\n",
         "platform/asset_cache.cpp": "static std::unordered_map<std::string, int> cache;\n",
         "fight/uses_codec.cpp": '#include "platform/internal/field_codec.h"\n',
-        "fight/uses_canvas.cpp": '#include "platform/render/software_canvas.h"\n',
+        "fight/uses_canvas.cpp": '#include "platform/render/internal/software_canvas.h"\n',
+        "platform/render/sprite.h": '#include "platform/render/internal/gpu_backend.h"\n',
+        "platform/render/internal/gpu_backend.h": '#include <SDL.h>\n',
+        "platform/render/sprite.cpp": '#include "platform/render/internal/gpu_backend.h"\n',
         "fight/parses.cpp": "#include <nlohmann/json.hpp>\n#include <SDL.h>\n",
         "fight/fine.cpp": '#include "platform/world.h"\n#include <vector>\n',
         "app/report.cpp": "#include <nlohmann/json.hpp>\n",
@@ -122,7 +119,8 @@ def self_test():
         "fighters/upward.cpp": '#include "fight/x.h"\n',
     }
     expected = ["platform/leaky.h:1", "platform/json_face.h:1", "platform/asset_cache.cpp:1",
-                "fight/uses_codec.cpp:1", "fight/uses_canvas.cpp:1", "fight/parses.cpp:1",
+                "fight/uses_codec.cpp:1", "fight/uses_canvas.cpp:1",
+                "platform/render/sprite.h:1", "fight/parses.cpp:1",
                 "fight/parses.cpp:2", "fighters/upward.cpp:1", "app/window.cpp:1"]
     with tempfile.TemporaryDirectory() as root:
         src = os.path.join(root, "src")

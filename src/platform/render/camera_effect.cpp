@@ -1,6 +1,6 @@
 #include "platform/render/camera_effect.h"
 
-#include "platform/render/row_workers.h"
+#include "platform/render/internal/row_workers.h"
 #include "platform/type_registry.h"
 
 namespace cc {

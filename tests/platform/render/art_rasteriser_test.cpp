@@ -1,7 +1,7 @@
 // Art made ahead and kept between runs is the same art: what a worker makes, what the cache
 // folder gives back and what is rasterised on the spot agree pixel for pixel, and a damaged
 // cache file is noticed, said once and made again.
-#include "platform/render/art_rasteriser.h"
+#include "platform/render/internal/art_rasteriser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Where both backends place 9-slice pieces and the layers of outlined, shadowed text.
-#include "platform/render/draw_geometry.h"
+#include "platform/render/internal/draw_geometry.h"
 
 #include <gtest/gtest.h>
 

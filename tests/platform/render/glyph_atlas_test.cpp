@@ -1,6 +1,6 @@
 // A line drawn glyph by glyph from the atlas covers the same pixels as the font engine's own
 // rendering of the whole string, and glyphs already placed keep their texels as the atlas grows.
-#include "platform/render/glyph_atlas.h"
+#include "platform/render/internal/glyph_atlas.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/font_library.h"
+#include "platform/render/internal/font_library.h"
 
 namespace cc::test {
 namespace {

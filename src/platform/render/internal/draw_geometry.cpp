@@ -1,4 +1,4 @@
-#include "platform/render/draw_geometry.h"
+#include "platform/render/internal/draw_geometry.h"
 
 #include <algorithm>
 #include <cmath>

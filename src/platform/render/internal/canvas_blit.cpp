@@ -1,10 +1,10 @@
-#include "platform/render/canvas_blit.h"
+#include "platform/render/internal/canvas_blit.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "platform/render/canvas_pixels.h"
+#include "platform/render/internal/canvas_pixels.h"
 
 namespace cc::canvas {
 namespace {

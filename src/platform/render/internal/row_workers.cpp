@@ -1,4 +1,4 @@
-#include "platform/render/row_workers.h"
+#include "platform/render/internal/row_workers.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "platform/render/frame_stats.h"
+#include "platform/render/internal/frame_stats.h"
 
 #include <algorithm>
 #include <chrono>

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/render/internal/render_backend.h"
 #include "platform/render/pixel_buffer.h"
-#include "platform/render/render_backend.h"
 
 namespace cc {
 

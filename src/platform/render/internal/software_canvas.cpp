@@ -1,4 +1,4 @@
-#include "platform/render/software_canvas.h"
+#include "platform/render/internal/software_canvas.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -10,11 +10,11 @@
 #include <cstring>
 
 #include "platform/log.h"
-#include "platform/render/art_rasteriser.h"
 #include "platform/render/camera_effect.h"
-#include "platform/render/canvas_blit.h"
-#include "platform/render/draw_geometry.h"
-#include "platform/render/font_library.h"
+#include "platform/render/internal/art_rasteriser.h"
+#include "platform/render/internal/canvas_blit.h"
+#include "platform/render/internal/draw_geometry.h"
+#include "platform/render/internal/font_library.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite.h"
 #include "platform/render/window.h"

@@ -1,4 +1,4 @@
-#include "platform/render/glyph_atlas.h"
+#include "platform/render/internal/glyph_atlas.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -1,4 +1,4 @@
-#include "platform/render/gpu_backend.h"
+#include "platform/render/internal/gpu_backend.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -8,10 +8,10 @@
 #include <cmath>
 
 #include "platform/log.h"
-#include "platform/render/art_rasteriser.h"
 #include "platform/render/camera_effect.h"
-#include "platform/render/draw_geometry.h"
-#include "platform/render/font_library.h"
+#include "platform/render/internal/art_rasteriser.h"
+#include "platform/render/internal/draw_geometry.h"
+#include "platform/render/internal/font_library.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite.h"
 #include "platform/render/window.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/canvas_blit.h"
-#include "platform/render/canvas_pixels.h"
-#include "platform/render/row_workers.h"
-#include "platform/render/software_canvas.h"
+#include "platform/render/internal/canvas_blit.h"
+#include "platform/render/internal/canvas_pixels.h"
+#include "platform/render/internal/row_workers.h"
+#include "platform/render/internal/software_canvas.h"
 
 namespace cc {
 

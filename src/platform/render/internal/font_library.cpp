@@ -1,4 +1,4 @@
-#include "platform/render/font_library.h"
+#include "platform/render/internal/font_library.h"
 
 #include <SDL_ttf.h>
 

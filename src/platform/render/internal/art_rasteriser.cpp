@@ -1,4 +1,4 @@
-#include "platform/render/art_rasteriser.h"
+#include "platform/render/internal/art_rasteriser.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

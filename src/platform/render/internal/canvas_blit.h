@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/math.h"
-#include "platform/render/software_canvas.h"
+#include "platform/render/internal/software_canvas.h"
 
 namespace cc::canvas {
 

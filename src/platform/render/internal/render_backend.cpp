@@ -1,4 +1,4 @@
-#include "platform/render/render_backend.h"
+#include "platform/render/internal/render_backend.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "platform/log.h"
-#include "platform/render/draw_geometry.h"
+#include "platform/render/internal/draw_geometry.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite.h"
 

@@ -1,4 +1,4 @@
-#include "platform/render/kept_art.h"
+#include "platform/render/internal/kept_art.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,7 +6,7 @@
 
 #include "platform/game_object.h"
 #include "platform/render/camera.h"
-#include "platform/render/render_backend.h"
+#include "platform/render/internal/render_backend.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/transform.h"

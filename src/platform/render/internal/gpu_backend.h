@@ -19,8 +19,8 @@
 
 #include "platform/math.h"
 #include "platform/render/effect_mesh.h"
-#include "platform/render/glyph_atlas.h"
-#include "platform/render/render_backend.h"
+#include "platform/render/internal/glyph_atlas.h"
+#include "platform/render/internal/render_backend.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
