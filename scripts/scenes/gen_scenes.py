@@ -245,7 +245,8 @@ def arena(key, active=True):
     ground = arena_layer("Ground", base + "ground.svg", 0.0, -60, (0.5, 1.0))
     ground["children"] += [arena_fill("Bedrock", base + "bedrock.svg", -GROUND_DEPTH + 0.02, -61,
                                       (0.5, 1.0), 3 * FILL_SIZE[0])]
-    o = obj("Arena_" + key, children=[
+    # The title the arena pages show, read by whatever names the arena in a list (Replays).
+    o = obj("Arena_" + key, [comp("ArenaTitle", title=roster.arena_name(key))], children=[
         sky,
         arena_layer("HillsFar", base + "hills_far.svg", 0.2, -90, (0.5, 0.0)),
         arena_layer("TreesMid", base + "trees_mid.svg", 0.0, -80, (0.5, 0.0)),

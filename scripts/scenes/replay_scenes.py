@@ -48,7 +48,8 @@ def replays_scene():
     logic = obj("ReplayLogic", [comp(
         "ReplayList", rows=[ref("%s/Row%d" % (LIST, i)) for i in range(ROWS)],
         message=ref("ReplayUI/Message", "Text"), pageLabel=ref("ReplayUI/PageLabel", "Text"),
-        returnScene="Replays"), *G.first_run_setup()])
+        returnScene="Replays", arenas=ref("Backgrounds", "BackgroundPreparer")),
+        *G.first_run_setup()])
     objects = [G.global_audio(), M.back_key("Menu"), M.menu_camera(),
                G.backgrounds([G.arena_shower()]), ui, logic, G.ui_sounds(), G.fade_canvas()]
     return {"objects": objects}

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "fight/arena_title.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/trace.h"
@@ -40,6 +41,13 @@ void BackgroundPreparer::ChangeBackground(int id) {
   GameObject* shown = backgrounds[id].get();
   if (shown) shown->SetActive(true);
   world().trace().Emit("background", {{"id", id}, {"name", shown ? shown->name : ""}});
+}
+
+std::string BackgroundPreparer::TitleOf(const std::string& name) const {
+  for (const auto& b : backgrounds)
+    if (const GameObject* g = b.get(); g && g->name == name)
+      if (const ArenaTitle* t = g->GetComponent<ArenaTitle>()) return t->title;
+  return "";
 }
 
 CC_COMPONENT(BackgroundPreparer) {

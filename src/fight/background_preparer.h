@@ -1,6 +1,7 @@
 #pragma once
 // Shows exactly one arena background out of a list. The last caller of ChangeBackground wins,
 // whatever the order of the first ticks in the scene, because the id is stored.
+#include <string>
 #include <vector>
 
 #include "platform/component.h"
@@ -15,6 +16,9 @@ class BackgroundPreparer : public Component {
 
   void OnStart() override;
   void ChangeBackground(int id);
+  // The title players read for the background named `name` (its ArenaTitle); empty when no
+  // background of the list has that name or it has no title.
+  std::string TitleOf(const std::string& name) const;
 };
 
 }  // namespace cc

@@ -12,6 +12,7 @@ namespace cc {
 void RegisterFightTypes(TypeRegistry& registry) {
   RegisterFightersTypes(registry);
   RegisterUiTypes(registry);
+  CC_REGISTER(registry, ArenaTitle);
   CC_REGISTER(registry, BackgroundPreparer);
   CC_REGISTER(registry, CameraDistanceOverride);
   CC_REGISTER(registry, CameraFollow);

@@ -50,7 +50,8 @@ class Replay {
 
   // Summary for the list.
   int64_t recordedAt = 0;  // seconds since 1970 (UTC), when the file was written
-  std::string fighter1, fighter2, arena;
+  std::string fighter1, fighter2;
+  std::string arena;   // the arena's object ("Arena_jungle"); the list shows its title
   std::string result;  // "Won", "Lost" or "Unfinished", for fighter 1
   double length = 0;   // seconds of fight
 

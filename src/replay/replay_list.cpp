@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "fight/background_preparer.h"
 #include "platform/type_registry.h"
 #include "platform/ui/text.h"
 #include "platform/world.h"
@@ -28,7 +29,7 @@ void ReplayList::Refresh() {
   world().trace().Emit("replays listed", {{"count", static_cast<int64_t>(entries_.size())}});
 }
 
-std::string ReplayList::RowText(const ReplayLibrary::Entry& e) {
+std::string ReplayList::RowText(const ReplayLibrary::Entry& e) const {
   if (!e.readable) return "Damaged replay: " + e.why;
   const Replay& r = e.replay;
   const std::time_t when = static_cast<std::time_t>(r.recordedAt);
@@ -37,10 +38,14 @@ std::string ReplayList::RowText(const ReplayLibrary::Entry& e) {
   char date[32];
   std::strftime(date, sizeof date, "%d %b %H:%M", &tm);
   const int seconds = static_cast<int>(std::lround(r.length));
+  // A replay names its arena by the arena's object, which outlives a change of title; an arena
+  // this game no longer has keeps the name it was saved under.
+  std::string arena = r.arena.empty() ? r.scene : r.arena;
+  if (const BackgroundPreparer* a = arenas.get())
+    if (std::string title = a->TitleOf(r.arena); !title.empty()) arena = std::move(title);
   char line[256];
   std::snprintf(line, sizeof line, "%s   %s vs %s   %s   %s   %d:%02d", date, r.fighter1.c_str(),
-                r.fighter2.c_str(), r.arena.empty() ? r.scene.c_str() : r.arena.c_str(),
-                r.result.c_str(), seconds / 60, seconds % 60);
+                r.fighter2.c_str(), arena.c_str(), r.result.c_str(), seconds / 60, seconds % 60);
   return line;
 }
 
@@ -104,6 +109,7 @@ CC_COMPONENT(ReplayList) {
       .Field("message", &ReplayList::message)
       .Field("pageLabel", &ReplayList::pageLabel)
       .Field("returnScene", &ReplayList::returnScene)
+      .Field("arenas", &ReplayList::arenas)
       .Op("Play", &ReplayList::Play)
       .Op("ToggleStar", &ReplayList::ToggleStar)
       .Op("Page", &ReplayList::Page)

@@ -12,6 +12,7 @@
 
 namespace cc {
 
+class BackgroundPreparer;
 class Text;
 
 class ReplayList : public Component {
@@ -21,6 +22,8 @@ class ReplayList : public Component {
   Ref<Text> message;    // why a replay will not play, or that there are none yet
   Ref<Text> pageLabel;  // "1 / 3"
   std::string returnScene = "Replays";
+  // The page's arenas, which name a replay's arena as players know it ("Volcano Dusk").
+  Ref<BackgroundPreparer> arenas;
 
   void OnStart() override;
 
@@ -29,10 +32,8 @@ class ReplayList : public Component {
   void Page(int delta);
   void Refresh();
 
-  // One row's text, for the list and its tests.
-  static std::string RowText(const ReplayLibrary::Entry& entry);
-
  private:
+  std::string RowText(const ReplayLibrary::Entry& entry) const;
   void Show();
   const ReplayLibrary::Entry* EntryAt(int row) const;
 

@@ -1,7 +1,8 @@
 // The "Replays" page, reached from the title menu by touch: the fight recorded beside the store
 // is listed, plays in the window with its hashes checked every second, pauses, steps one frame
 // at a time, changes speed and seeks back, and leaves to the page; the player's store gains
-// nothing from the playback. A replay of other content is refused with the reason.
+// nothing from the playback. A replay of other content is refused with the reason. Its rows
+// name each arena by the title players know it by.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +10,12 @@
 #include <string>
 
 #include "e2e/game_run.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/ui/text.h"
+#include "platform/world.h"
 #include "replay/replay.h"
+#include "support/test_world.h"
 
 namespace cc::e2e {
 namespace {
@@ -101,6 +107,52 @@ TEST_F(ReplayPage, AReplayOfOtherContentIsRefusedWithTheReason) {
   ASSERT_EQ(refused.size(), 1u);
   EXPECT_NE(refused[0]["reason"].get<std::string>().find("other game content"), std::string::npos);
   EXPECT_TRUE(run.Named("replay started").empty());
+}
+
+// The text of the page's first row, with `replay` the only file in a fresh replays folder.
+std::string FirstRow(const Replay& replay, const std::string& label) {
+  const std::string home = Scratch(label);
+  fs::remove_all(home);
+  fs::create_directories(home + "/replays");
+  std::ofstream(home + "/replays/fight-20000101-000000.ccreplay", std::ios::binary)
+      << replay.Serialize();
+  test::TestWorldOptions o;
+  o.prefsPath = home + "/prefs.sqlite3";
+  auto world = test::MakeWorld(o);
+  EngineOptions eo;
+  eo.headless = true;
+  std::string text = "(no row)";
+  if (InstallEngine(*world, eo) && world->LoadSceneNow("Replays")) {
+    test::Run(*world, 0.2);
+    if (GameObject* row = world->Find("ReplayUI/List/Row0/Play/Label"))
+      if (row->activeInHierarchy()) text = row->GetComponent<Text>()->text;
+  }
+  world.reset();
+  fs::remove_all(home);
+  return text;
+}
+
+TEST_F(ReplayPage, RowsNameTheArenaByItsTitle) {
+  std::string why;
+  auto recorded = Replay::Parse(ReadAll(saved_), why);
+  ASSERT_TRUE(recorded) << why;
+  const std::string row = FirstRow(*recorded, "replay_row_recorded");
+  EXPECT_EQ(row.find("Arena_"), std::string::npos) << row;
+
+  struct Case {
+    const char* arena;  // as the replay stores it
+    const char* shown;
+  };
+  for (const Case& c : {Case{"Arena_volcano_dusk", "Volcano Dusk"},
+                        Case{"Arena_lagoon", "Reef Lagoon"}, Case{"Arena_jungle", "Fern Jungle"},
+                        // An arena this game does not have keeps the name it was saved under.
+                        Case{"Arena_gone", "Arena_gone"}}) {
+    Replay r = *recorded;
+    r.arena = c.arena;
+    const std::string text = FirstRow(r, std::string("replay_row_") + c.arena);
+    EXPECT_NE(text.find(std::string("   ") + c.shown + "   "), std::string::npos)
+        << c.arena << ": " << text;
+  }
 }
 
 }  // namespace
