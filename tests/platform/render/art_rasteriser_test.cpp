@@ -1,17 +1,20 @@
 // Art made ahead and kept between runs is the same art: what a worker makes, what the cache
-// folder gives back and what is rasterised on the spot agree pixel for pixel, and a damaged
-// cache file is noticed, said once and made again.
+// folder gives back and what is rasterised on the spot agree pixel for pixel, art of any shape
+// is made the size asked (so its file is found next time), and a damaged cache file is
+// noticed, said once and made again.
 #include "platform/render/internal/art_rasteriser.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/asset_store.h"
+#include "platform/cache_file.h"
 #include "platform/log.h"
 #include "platform/render/sprite.h"
 #include "render_fixture.h"
@@ -37,10 +40,11 @@ class ArtRasteriserTest : public ::testing::Test {
     ArtRasteriser::SetCacheFolder("");
     fs::remove_all(folder);
   }
-  ArtRasteriser::Image Make(float scale) {
+  ArtRasteriser::Image Make(float scale) { return Make(*sprite, scale); }
+  static ArtRasteriser::Image Make(const Sprite& art, float scale) {
     ArtRasteriser::Image img;
     std::string why;
-    EXPECT_TRUE(ArtRasteriser::Rasterise(*sprite, scale, img, why)) << why;
+    EXPECT_TRUE(ArtRasteriser::Rasterise(art, scale, img, why)) << why;
     return img;
   }
   std::vector<fs::path> CacheFiles() const {
@@ -71,6 +75,39 @@ TEST_F(ArtRasteriserTest, WorkersAndTheCacheFolderGiveTheSamePixels) {
   EXPECT_EQ(kept.w, here.w);
   EXPECT_EQ(kept.px, here.px);
 }
+
+// Sizes at which the SVG loader, left to itself, makes one side a pixel long.
+struct OddSize {
+  const char* name;
+  const char* file;
+  float scale;
+};
+
+class OddSizedArt : public ArtRasteriserTest, public ::testing::WithParamInterface<OddSize> {};
+
+TEST_P(OddSizedArt, IsMadeTheSizeAskedAndFoundInTheCacheNextTime) {
+  const Sprite* art = world->assets().Get<Sprite>(GetParam().file);
+  ASSERT_NE(art, nullptr);
+  int w = 0, h = 0;
+  ArtRasteriser::SizeFor(*art, GetParam().scale, w, h);
+  ArtRasteriser::SetCacheFolder(folder.string());
+  LogCapture log;
+  const ArtRasteriser::Image made = Make(*art, GetParam().scale);
+  EXPECT_EQ(made.w, w);
+  EXPECT_EQ(made.h, h);
+  EXPECT_EQ(made.px.size(), static_cast<size_t>(w) * h);
+  ASSERT_EQ(CacheFiles().size(), 1u);
+  // As at the next start: the file is read, not refused and made again.
+  const ArtRasteriser::Image kept = Make(*art, GetParam().scale);
+  EXPECT_EQ(log.lines().size(), 0u) << (log.lines().empty() ? "" : log.lines()[0]);
+  EXPECT_EQ(kept.w, w);
+  EXPECT_EQ(kept.px, made.px);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprites, OddSizedArt,
+                         ::testing::Values(OddSize{"OneRowTaller", "strip.svg", 0.7199f},
+                                           OddSize{"OneColumnWider", "odd_sides.svg", 0.6938f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct Damage {
   const char* name;
@@ -109,12 +146,25 @@ void Garbage(const fs::path& p) {
 void Empty(const fs::path& p) {
   std::ofstream(p, std::ios::binary | std::ios::trunc);
 }
+// As older builds kept some art: a row more than the size the file is named for, under the
+// same key.
+void OneRowTooMany(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  in.close();
+  uint64_t key = 0;
+  std::memcpy(&key, bytes.data() + 8, sizeof key);  // after the 8-byte mark
+  std::string pixels = bytes.substr(32);
+  pixels += std::string(pixels.size() / 100, '\0');  // the arrow at 2x: 200 x 100
+  fs::remove(p);
+  CacheFile::Write(p.string(), key, pixels.data(), pixels.size());
+}
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedCache,
                          ::testing::Values(Damage{"CutShort", Truncate},
                                            Damage{"OnePixelChanged", FlipAPixel},
-                                           Damage{"NotACacheFile", Garbage},
-                                           Damage{"Empty", Empty}),
+                                           Damage{"NotACacheFile", Garbage}, Damage{"Empty", Empty},
+                                           Damage{"OneRowTooMany", OneRowTooMany}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

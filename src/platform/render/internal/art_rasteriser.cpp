@@ -7,6 +7,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -50,6 +51,18 @@ bool ToPremultiplied(SDL_Surface* surface, ArtRasteriser::Image& out) {
   return out.w > 0 && out.h > 0;
 }
 
+// The picture cut or widened to w x h, anchored at its top left; what it gains is clear.
+void FitTo(ArtRasteriser::Image& img, int w, int h) {
+  std::vector<uint32_t> px(static_cast<size_t>(w) * h, 0);
+  const int cw = std::min(w, img.w), ch = std::min(h, img.h);
+  for (int y = 0; y < ch; ++y)
+    std::copy_n(img.px.begin() + static_cast<ptrdiff_t>(y) * img.w, cw,
+                px.begin() + static_cast<ptrdiff_t>(y) * w);
+  img.px = std::move(px);
+  img.w = w;
+  img.h = h;
+}
+
 bool RasteriseSvg(const std::vector<unsigned char>& bytes, int w, int h, ArtRasteriser::Image& out,
                   std::string& why) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -58,6 +71,12 @@ bool RasteriseSvg(const std::vector<unsigned char>& bytes, int w, int h, ArtRast
   const bool ok = img && ToPremultiplied(img, out);
   if (!ok) why = std::string(IMG_GetError()) + " " + SDL_GetError();
   if (img) SDL_FreeSurface(img);
+  // The loader scales by the smaller of the two ratios asked and rounds each side up from a
+  // float product, so a side whose ratio ties the other can come out one pixel long (3200 x 300
+  // at 0.72 gives 217 rows for 216). That pixel holds a sliver of a pixel's worth of drawing;
+  // trimmed (or a short side filled), the picture is the size it is asked and cached under.
+  if (ok && (out.w != w || out.h != h) && std::abs(out.w - w) <= 1 && std::abs(out.h - h) <= 1)
+    FitTo(out, w, h);
   return ok;
 }
 
@@ -108,7 +127,10 @@ bool Make(const Key& k, const std::vector<unsigned char>& bytes, const std::stri
     out = {};
   }
   if (!RasteriseSvg(bytes, k.w, k.h, out, why)) return false;
-  if (!path.empty()) CacheFile::Write(path, FileKey(k), out.px.data(), out.px.size() * 4);
+  // A picture the loader sized quite otherwise (it read the drawing's size differently) could
+  // never be read back under this size: it is used as made and not kept.
+  if (!path.empty() && out.w == k.w && out.h == k.h)
+    CacheFile::Write(path, FileKey(k), out.px.data(), out.px.size() * 4);
   return true;
 }
 
