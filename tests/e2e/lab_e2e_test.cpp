@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "e2e/game_run.h"
+#include "e2e/press.h"
 #include "lab/hitbox_overlay.h"
 #include "lab/lab_dummy.h"
 #include "lab/lab_session.h"
@@ -146,8 +147,6 @@ TEST(LabE2e, ARunEndingInTheLabDumpsThePlayersOwnStore) {
   EXPECT_EQ(Progress(run.out).value("topCombo", -1), 1);
 }
 
-using Press_ = std::variant<Key, GamepadButton>;
-
 class LabByKeysAndPad : public ::testing::Test {
  protected:
   std::unique_ptr<World> world = test::MakeWorld();
@@ -174,18 +173,8 @@ class LabByKeysAndPad : public ::testing::Test {
     }
     return done();
   }
-  void Do(const Press_& p) {
-    if (const Key* k = std::get_if<Key>(&p)) {
-      input->FeedKey(*k, true);
-      Frames(1);
-      input->FeedKey(*k, false);
-    } else {
-      const int b = static_cast<int>(std::get<GamepadButton>(p));
-      input->FeedGamepadButton(0, b, true);
-      Frames(1);
-      input->FeedGamepadButton(0, b, false);
-    }
-    Frames(6);
+  void Do(const KeyPress& p) {
+    PressOnce(*input, p, [this](int n) { Frames(n); });
   }
   void Trigger(GamepadAxis axis) {
     input->FeedGamepadAxis(0, static_cast<int>(axis), 1);
@@ -203,7 +192,7 @@ class LabByKeysAndPad : public ::testing::Test {
 TEST_F(LabByKeysAndPad, TheKeysAndThePadReachTheLabAndWorkIt) {
   struct Way {
     const char* name;
-    Press_ step, across, press, back;  // down the list, then along the bottom row
+    KeyPress step, across, press, back;  // down the list, then along the bottom row
   };
   for (const Way& w : {Way{"keys", Key::Tab, Key::Tab, Key::Enter, Key::Escape},
                        Way{"pad", GamepadButton::DpadDown, GamepadButton::DpadLeft,

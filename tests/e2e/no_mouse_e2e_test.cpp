@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "e2e/press.h"
 #include "fight/dino_game_manager.h"
 #include "fighters/dino_control.h"
 #include "platform/engine.h"
@@ -28,7 +29,7 @@
 namespace cc {
 namespace {
 
-using Press = std::variant<Key, GamepadButton>;
+using Press = e2e::KeyPress;
 
 class NoMouse : public ::testing::Test {
  protected:
@@ -59,17 +60,7 @@ class NoMouse : public ::testing::Test {
     return done();
   }
   void Do(const Press& p) {
-    if (const Key* k = std::get_if<Key>(&p)) {
-      input->FeedKey(*k, true);
-      Frames(1);
-      input->FeedKey(*k, false);
-    } else {
-      const int b = static_cast<int>(std::get<GamepadButton>(p));
-      input->FeedGamepadButton(0, b, true);
-      Frames(1);
-      input->FeedGamepadButton(0, b, false);
-    }
-    Frames(6);
+    e2e::PressOnce(*input, p, [this](int n) { Frames(n); });
   }
   void Do(std::initializer_list<Press> presses) {
     for (const Press& p : presses) Do(p);
