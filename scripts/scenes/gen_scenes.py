@@ -162,6 +162,7 @@ def global_audio():
                             {"sceneName": "Duel", "musicClip": "music/fight_loop.json"},
                             {"sceneName": "DuelWatch", "musicClip": "music/fight_loop.json"},
                             {"sceneName": "Duel2P", "musicClip": "music/fight_loop.json"},
+                            {"sceneName": "Lab", "musicClip": "music/fight_loop.json"},
                             {"sceneName": "CampaignFight",
                              "musicClip": "music/fight_loop.json"},
                             {"sceneName": "ArmyFight", "musicClip": "music/fight_loop.json"}],

@@ -1,7 +1,8 @@
 // The training lab reached from the title menu by touch, mouse, keys and pad. Through the game
 // binary: the lab's fight lands blows, pauses, steps one frame at a time and shows its hitboxes,
 // and the player's records and replays are as before. In-process: the keys and the pad find the
-// corner's TRAINING button, go through the lab's fighter and arena pages, and work the lab.
+// corner's TRAINING button, go through the lab's fighter and arena pages, and work the lab; the
+// lab plays a duel's fight music.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,9 +15,11 @@
 #include "lab/hitbox_overlay.h"
 #include "lab/lab_dummy.h"
 #include "lab/lab_session.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/input/input.h"
+#include "platform/log.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "platform/world.h"
@@ -187,7 +190,38 @@ class LabByKeysAndPad : public ::testing::Test {
     return g && ui->focusShown() ? g->name : "(none)";
   }
   size_t Count(const std::string& event) { return test::Events(*world, event).size(); }
+  std::string Music() const {
+    const auto players = world->FindGameObjectsWithTag("GlobalAudio");
+    const AudioSource* a = players.size() == 1 ? players[0]->GetComponent<AudioSource>() : nullptr;
+    return a && a->isPlaying() ? a->clip.path : std::string("(silent)");
+  }
 };
+
+// The lab is a fight: it plays the music a duel plays, and its pages and the way back out the
+// title theme.
+TEST_F(LabByKeysAndPad, TheLabPlaysTheDuelsFightMusic) {
+  Start();
+  Frames(5);
+  const std::string title = Music();
+  ASSERT_TRUE(world->LoadSceneNow("Duel"));
+  Frames(5);
+  const std::string duel = Music();
+  ASSERT_NE(duel, title);
+  ASSERT_TRUE(world->LoadSceneNow("Menu"));
+  Frames(5);
+  LogCapture log;
+  struct Step {
+    const char* scene;
+    const std::string& music;
+  };
+  for (const Step& s : {Step{"LabSelect", title}, Step{"LabArena", title}, Step{"Lab", duel},
+                        Step{"LabArena", title}, Step{"Lab", duel}, Step{"Menu", title}}) {
+    ASSERT_TRUE(world->LoadSceneNow(s.scene));
+    Frames(5);
+    EXPECT_EQ(Music(), s.music) << s.scene;
+  }
+  EXPECT_EQ(log.Count("No music found for scene: Lab,"), 0);
+}
 
 TEST_F(LabByKeysAndPad, TheKeysAndThePadReachTheLabAndWorkIt) {
   struct Way {
