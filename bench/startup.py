@@ -4,12 +4,16 @@ can see (the first frame drawn that the scene's opening fade no longer hides ent
 an empty cache folder (cold) and again with the one the cold runs filled (warm).
 
   bench/startup.py [--build build] [--scene Menu] [--size 1280x720] [--runs 5]
-                   [--renderer gpu|software] [--json]
+                   [--renderer gpu|software] [--json] [--phases]
 
 Runs windowed on the display in DISPLAY or on a private Xvfb server (Mesa's llvmpipe there: a
 frame's presentation is rasterised on the CPU). Each run gets its own XDG_CACHE_HOME: cold runs
 an empty one, warm runs the one its cold run left. Builds whose frame lines carry no "veiled"
 field (older ones) count every drawn frame as visible.
+
+--phases also prints where the time went, medians from the launch: the engine starting, the
+video subsystem, the window, its renderer, the engine ready, the scene loaded, the first frame
+drawn (the end of it) and the first visible one, from the "mark" lines of --frame-stats.
 """
 import argparse
 import json
@@ -38,17 +42,35 @@ def first_visible_ms(args, display, cache_home):
     ended = time.monotonic() * 1000.0
     if proc.returncode != 0:
         sys.exit("startup: the game failed:\n" + proc.stderr.decode(errors="replace")[-2000:])
-    frames = [json.loads(line) for line in open(stats_path)]
+    lines = [json.loads(line) for line in open(stats_path)]
     os.remove(stats_path)
+    phases = {m["mark"]: m["clock_ms"] - launched for m in lines if "mark" in m}
+    frames = [f for f in lines if "frame" in f]
     for f in frames:
         if not f.get("drawn"):
             continue
-        if f.get("veiled", False):
-            continue
         if "clock_ms" not in f:
             sys.exit("startup: this build's frame lines have no clock_ms")
-        return f["clock_ms"] - launched, ended - launched
+        phases.setdefault("first_drawn", f["clock_ms"] - launched)
+        if f.get("veiled", False):
+            continue
+        phases["first_visible"] = f["clock_ms"] - launched
+        phases["first_visible_frame"] = f["frame"]
+        return f["clock_ms"] - launched, ended - launched, phases
     sys.exit("startup: no visible frame in %d frames" % len(frames))
+
+
+PHASES = ["engine", "video", "window", "renderer", "engine_ready", "scene_loaded",
+          "first_drawn", "first_visible", "first_visible_frame"]
+
+
+def phase_medians(runs):
+    out = {}
+    for name in PHASES:
+        values = [r[name] for r in runs if name in r]
+        if values:
+            out[name] = round(statistics.median(values), 1)
+    return out
 
 
 def main():
@@ -59,21 +81,25 @@ def main():
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--renderer", default="gpu", choices=["gpu", "software"])
     ap.add_argument("--json", action="store_true")
+    ap.add_argument("--phases", action="store_true")
     args = ap.parse_args()
     w, h = (int(v) for v in args.size.split("x"))
     xvfb, display = None, os.environ.get("DISPLAY")
     if not display:
         xvfb, display = start_xvfb(w, h)
     cold, warm, whole = [], [], []
+    cold_phases, warm_phases = [], []
     try:
         for _ in range(args.runs):
             home = tempfile.mkdtemp(prefix="cc_cache_")
             try:
-                ms, total = first_visible_ms(args, display, home)
+                ms, total, phases = first_visible_ms(args, display, home)
                 cold.append(ms)
                 whole.append(total)
-                ms, _ = first_visible_ms(args, display, home)
+                cold_phases.append(phases)
+                ms, _, phases = first_visible_ms(args, display, home)
                 warm.append(ms)
+                warm_phases.append(phases)
             finally:
                 shutil.rmtree(home, ignore_errors=True)
     finally:
@@ -84,7 +110,11 @@ def main():
                "runs": args.runs,
                "cold_ms": round(statistics.median(cold), 1), "cold_min_ms": round(min(cold), 1),
                "warm_ms": round(statistics.median(warm), 1), "warm_min_ms": round(min(warm), 1),
-               "cold_process_ms": round(statistics.median(whole), 1)}
+               "cold_process_ms": round(statistics.median(whole), 1),
+               "load_average": round(os.getloadavg()[0], 1)}
+    if args.phases:
+        summary["cold_phases_ms"] = phase_medians(cold_phases)
+        summary["warm_phases_ms"] = phase_medians(warm_phases)
     if args.json:
         print(json.dumps(summary))
     else:

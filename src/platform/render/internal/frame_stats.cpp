@@ -29,6 +29,18 @@ bool FrameStats::Open(const std::string& path) {
   return file_ != nullptr;
 }
 
+double FrameStats::NowMs() {
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void FrameStats::Mark(const char* what, double clockMs) {
+  if (!file_) return;
+  std::fprintf(file_, "{\"mark\": \"%s\", \"clock_ms\": %.3f}\n", what, clockMs);
+  std::fflush(file_);
+}
+
 void FrameStats::Frame(World& world, float dt) {
   using Clock = std::chrono::steady_clock;
   const double cpu0 = ThreadCpuMs();
@@ -56,8 +68,7 @@ void FrameStats::Frame(World& world, float dt) {
       static_cast<long long>(stats.uploads - lastUploads_), times.drawn ? "true" : "false",
       times.veiled ? "true" : "false", static_cast<long long>(stats.cacheBytes),
       static_cast<long long>(stats.spriteImagesMade - lastSprites_),
-      static_cast<long long>(stats.textImagesMade - lastTexts_),
-      std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count());
+      static_cast<long long>(stats.textImagesMade - lastTexts_), NowMs());
   // A benchmark may read the file while the game runs (start-up times).
   std::fflush(file_);
   lastDrawCalls_ = stats.drawCalls;

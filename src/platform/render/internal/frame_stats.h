@@ -5,7 +5,8 @@
 // backend's draw calls, texture uploads and newly rasterised art and text in that frame,
 // whether the whole frame was hidden under an opaque full-screen layer (a scene's opening
 // fade), and the monotonic clock when the frame ended (start-up benchmarks compare it with the
-// launch). For benchmarks (bench/frame_stats.py, bench/startup.py).
+// launch). Lines with a "mark" instead of a "frame" are points of the start-up. For benchmarks
+// (bench/frame_stats.py, bench/startup.py).
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -27,6 +28,12 @@ class FrameStats {
   bool open() const { return file_ != nullptr; }
   // Runs one frame of the world and writes its line.
   void Frame(World& world, float dt);
+  // A point of the start-up before the first frame (the window made, the scene loaded): one
+  // line with its name and the monotonic clock, as a frame line has. `at` is when it happened.
+  void Mark(const char* what, double clockMs);
+  void Mark(const char* what) { Mark(what, NowMs()); }
+  // The clock the lines carry: milliseconds of std::chrono::steady_clock.
+  static double NowMs();
 
  private:
   std::FILE* file_ = nullptr;
