@@ -34,6 +34,21 @@ class EngineHost : public EngineSystem {
   std::function<void(World&, float)> driver;
   bool quit = false;
   std::future<uint64_t> cacheTrim;  // waited for when the world goes
+  bool sceneMarked = false, rendererMarked = false;
+
+  // The renderer is made in the first frame; its marks follow that frame's line.
+  void MarkRenderer() {
+    if (rendererMarked || !window || window->openTimes().rendererMs <= 0) return;
+    rendererMarked = true;
+    frameStats.Mark("renderer_start", window->openTimes().rendererStartMs);
+    frameStats.Mark("renderer", window->openTimes().rendererMs);
+  }
+
+  void OnSceneLoaded(World&) override {
+    if (sceneMarked) return;
+    sceneMarked = true;
+    frameStats.Mark("scene_loaded");
+  }
 };
 
 class HostAppServices : public AppServices {
@@ -72,6 +87,7 @@ bool InstallEngine(World& world, const EngineOptions& options) {
   ro.renderer = options.softwareRenderer ? RendererKind::Software : RendererKind::Gpu;
   if (!options.frameStatsFile.empty() && !host.frameStats.Open(options.frameStatsFile))
     return false;
+  host.frameStats.Mark("engine");
   if (!options.cacheFolder.empty())
     host.cacheTrim =
         StartBackgroundTask(CacheFile::Trim, options.cacheFolder, options.cacheLimitBytes);
@@ -81,8 +97,15 @@ bool InstallEngine(World& world, const EngineOptions& options) {
     WindowOptions wo;
     wo.width = options.width;
     wo.height = options.height;
+    // The first frame makes the renderer, once the scene is loaded and its art is being
+    // rasterised on the workers: starting the graphics driver takes as long as both.
+    wo.rendererLater = true;
+    wo.softwareRenderer = options.softwareRenderer;
     host.window = Window::Open(wo);
     if (!host.window) return false;
+    const Window::OpenTimes& opened = host.window->openTimes();
+    host.frameStats.Mark("video", opened.videoMs);
+    host.frameStats.Mark("window", opened.windowMs);
     ro.window = host.window.get();
   }
   Input& input = Input::Install(world);
@@ -106,6 +129,7 @@ bool InstallEngine(World& world, const EngineOptions& options) {
   // subsystems are best started one at a time.
   AudioSystem::Install(world).SetMusicCacheFolder(
       options.cacheFolder.empty() ? "" : options.cacheFolder + "/music");
+  host.frameStats.Mark("engine_ready");
   if (!options.inputScript.empty()) {
     ScriptedInput script = ScriptedInput::Load(options.inputScript);
     if (!script.loaded()) return false;
@@ -127,6 +151,7 @@ bool PumpEngine(World& world) {
   } else {
     host->frameStats.Frame(world, dt);
   }
+  host->MarkRenderer();
   return !host->quit;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_effect.h"
+#include "platform/render/internal/art_rasteriser.h"
 #include "platform/render/internal/font_library.h"
 #include "platform/render/internal/gpu_backend.h"
 #include "platform/render/internal/kept_art.h"
@@ -163,7 +164,7 @@ void RenderSystem::RenderFrame(bool rasterise) {
   using Clock = std::chrono::steady_clock;
   auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   inFrame_ = true;
-  listing_ = rasterise && EnsureBackend();
+  listing_ = rasterise;
   // Only a window's backend holds art ahead; headless frames stay as they were.
   surveying_ = surveyDue_ && listing_ && options_.window;
   const Clock::time_point t0 = Clock::now();
@@ -172,6 +173,13 @@ void RenderSystem::RenderFrame(bool rasterise) {
   frameTimes_ = {};
   frameTimes_.drawMs = ms(t1 - t0);
   inFrame_ = false;
+  if (listing_ && !backend_) {
+    // Making the backend starts a window's graphics driver, which takes a while: the first
+    // frame's art is rasterised on the workers meanwhile.
+    StartFirstArt();
+    if (options_.window) options_.window->renderer();
+    EnsureBackend();
+  }
   if (listing_) {
     const int w = width(), h = height();
     // A window already shows this very picture: drawing it again would only burn power.
@@ -209,6 +217,18 @@ void RenderSystem::RenderFrame(bool rasterise) {
   }
   ++framesRendered_;
   listing_ = false;
+}
+
+void RenderSystem::StartFirstArt() {
+  const int w = width(), h = height();
+  for (const Command& c : commands_) {
+    float scale = 0;
+    if (c.kind == Command::Kind::Quad)
+      scale = RenderBackend::ShownScale(*c.sprite, c.corners, w, h);
+    if (c.kind == Command::Kind::Sprite && c.options.tint.a > 0)
+      scale = RenderBackend::ShownScale(*c.sprite, c.rect, c.options, w, h);
+    if (scale > 0) ArtRasteriser::Prefetch(*c.sprite, ArtRasteriser::FirstScale(*c.sprite, scale));
+  }
 }
 
 void RenderSystem::RenderInto(RenderBackend& backend) {

@@ -211,6 +211,9 @@ class RenderSystem : public EngineSystem {
   // full strength), or -1: nothing before it can be seen.
   int Veil() const;
   bool EnsureBackend();
+  // Starts the workers on the listed frame's art, at the sizes a backend with no images yet
+  // would make.
+  void StartFirstArt();
   bool recording() const { return options_.record; }
   Command& Add(Command::Kind kind);
   void HashBytes(const void* p, size_t n);

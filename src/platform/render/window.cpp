@@ -6,6 +6,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/log.h"
 
@@ -13,6 +14,12 @@ namespace cc {
 namespace {
 
 constexpr double kFallbackFrameSeconds = 1.0 / 60.0;
+
+double NowMs() {
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 void LogNoWindow(const char* what) {
   Log::Error(std::string("no display: cannot open a window (") + what + ": " + SDL_GetError() +
@@ -44,6 +51,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     return nullptr;
   }
   std::unique_ptr<Window> w(new Window());
+  w->openTimes_.videoMs = NowMs();
   int width = std::max(1, options.width), height = std::max(1, options.height);
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
@@ -61,6 +69,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
+  w->openTimes_.windowMs = NowMs();
   w->fullscreen_ = options.fullscreen;
   w->pace_ = options.pace;
 #ifdef __EMSCRIPTEN__
@@ -68,25 +77,66 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   w->pace_ = false;
 #endif
   SDL_SetWindowMinimumSize(w->window_, 480, 270);
-  const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
-  if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, vsync);
-  if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!w->renderer_) {
+  w->vsync_ = options.vsync;
+  w->software_ = options.softwareRenderer;
+  if (options.rendererLater) {
+    w->RefreshSize();
+    return w;
+  }
+  if (!w->MakeRenderer()) return nullptr;  // the destructor closes the window
+  return w;
+}
+
+bool Window::MakeRenderer() {
+  if (renderer_) return true;
+  if (rendererFailed_) return false;
+  openTimes_.rendererStartMs = NowMs();
+  const Uint32 vsync = vsync_ ? SDL_RENDERER_PRESENTVSYNC : 0;
+  if (!software_) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, vsync);
+  }
+  if (software_) {
+    // SDL would back the window's pixels with a GL texture where it finds a fast GL driver,
+    // starting one just to ask who made it; frames drawn on the CPU go to the window as they
+    // are.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  openTimes_.rendererMs = NowMs();
+  if (!renderer_) {
     LogNoWindow("renderer");
-    return nullptr;  // the destructor closes the window
+    rendererFailed_ = true;
+    quit_ = true;  // nothing can be shown: the run ends at the next event pump
+    return false;
   }
   SDL_RendererInfo info;
-  const bool haveInfo = SDL_GetRendererInfo(w->renderer_, &info) == 0;
-  w->vsync_ = haveInfo && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  w->accelerated_ = haveInfo && (info.flags & SDL_RENDERER_ACCELERATED) != 0 &&
-                    SDL_strcmp(info.name, "software") != 0;
-  w->RefreshSize();
-  Log::Info("window: " + std::to_string(w->windowW_) + "x" + std::to_string(w->windowH_) +
-            " points, " + std::to_string(w->pixelW_) + "x" + std::to_string(w->pixelH_) +
-            " pixels, " + (haveInfo ? info.name : "unknown") + " renderer, " +
-            (w->vsync_ ? "vsync" : "paced at 60 Hz"));
-  return w;
+  const bool haveInfo = SDL_GetRendererInfo(renderer_, &info) == 0;
+  accelerated_ = haveInfo && (info.flags & SDL_RENDERER_ACCELERATED) != 0 &&
+                 SDL_strcmp(info.name, "software") != 0;
+  // SDL's software renderer can claim vsync yet present at once: the loop would spin.
+  vsync_ = haveInfo && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && accelerated_;
+  RefreshSize();
+  Log::Info("window: " + std::to_string(windowW_) + "x" + std::to_string(windowH_) + " points, " +
+            std::to_string(pixelW_) + "x" + std::to_string(pixelH_) + " pixels, " +
+            (haveInfo ? info.name : "unknown") + " renderer, " +
+            (vsync_ ? "vsync" : "paced at 60 Hz"));
+  return true;
+}
+
+SDL_Renderer* Window::renderer() {
+  MakeRenderer();
+  return renderer_;
+}
+
+bool Window::accelerated() {
+  MakeRenderer();
+  return accelerated_;
+}
+
+bool Window::vsync() {
+  MakeRenderer();
+  return vsync_;
 }
 
 Window::~Window() {
@@ -98,9 +148,13 @@ Window::~Window() {
 
 void Window::RefreshSize() {
   SDL_GetWindowSize(window_, &windowW_, &windowH_);
-  if (SDL_GetRendererOutputSize(renderer_, &pixelW_, &pixelH_) != 0) {
+  if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &pixelW_, &pixelH_) != 0) {
     pixelW_ = windowW_;
     pixelH_ = windowH_;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+    // Before the renderer: what a high-DPI screen gives the window in pixels.
+    if (!renderer_) SDL_GetWindowSizeInPixels(window_, &pixelW_, &pixelH_);
+#endif
   }
   pixelW_ = std::max(1, pixelW_);
   pixelH_ = std::max(1, pixelH_);
@@ -250,6 +304,7 @@ Vec2 Window::NormalizedToScreen(float nx, float ny) const {
 }
 
 void Window::Present(const uint32_t* pixels, int width, int height, int pitchPixels) {
+  if (!MakeRenderer()) return;
   if (!texture_ || textureW_ != width || textureH_ != height) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,

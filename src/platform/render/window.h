@@ -23,6 +23,13 @@ struct WindowOptions {
   bool fullscreen = false;
   bool vsync = true;
   bool pace = true;  // without vsync (or with nothing new to show), sleep to 60 Hz
+  // The renderer is made the first time it is needed instead of with the window: making it
+  // loads and starts the graphics driver, which can take longer than loading the first scene,
+  // so the game loads it and starts its art meanwhile.
+  bool rendererLater = false;
+  // Frames are drawn on the CPU (the software canvas): SDL's own software renderer shows them,
+  // and the graphics driver is never loaded.
+  bool softwareRenderer = false;
 };
 
 class Window {
@@ -68,18 +75,27 @@ class Window {
   // last call: a window that kept its last frame rather than drawing a new one must present
   // it again, as what is on screen may be gone.
   bool TakeExposed();
-  // The window's SDL renderer and whether it runs on a graphics device.
-  SDL_Renderer* renderer() const { return renderer_; }
+  // The window's SDL renderer (made now if it was left for later; nullptr, after one log
+  // line, when none can be made) and whether it runs on a graphics device.
+  SDL_Renderer* renderer();
+  bool hasRenderer() const { return renderer_ != nullptr; }
   SDL_Window* sdlWindow() const { return window_; }
-  bool accelerated() const { return accelerated_; }
-  bool vsync() const { return vsync_; }
+  bool accelerated();
+  bool vsync();
   // Bumps when the device lost every texture (they must all be made again).
   int64_t deviceResets() const { return deviceResets_; }
   // Real seconds since the previous call (the frame delta to hand to World::Frame).
   float TakeFrameDelta();
+  // When each step of opening finished, in milliseconds of std::chrono::steady_clock (the
+  // start-up benchmark lines them up with the launch); 0 for a step not taken yet.
+  struct OpenTimes {
+    double videoMs = 0, windowMs = 0, rendererStartMs = 0, rendererMs = 0;
+  };
+  const OpenTimes& openTimes() const { return openTimes_; }
 
  private:
   Window() = default;
+  bool MakeRenderer();
   void RefreshSize();
   void Pace();
   // The size the window system itself gives the window, where it can be asked (X11).
@@ -96,7 +112,9 @@ class Window {
   int windowW_ = 0, windowH_ = 0, pixelW_ = 0, pixelH_ = 0;
   bool fullscreen_ = false, quit_ = false, vsync_ = true, accelerated_ = false, pace_ = true;
   bool exposed_ = false;
+  bool software_ = false, rendererFailed_ = false;
   int64_t deviceResets_ = 0;
+  OpenTimes openTimes_;
   int restoreX_ = 0, restoreY_ = 0, restoreW_ = 0, restoreH_ = 0;  // before fullscreen
   uint64_t lastCounter_ = 0;
   uint64_t lastPresent_ = 0;

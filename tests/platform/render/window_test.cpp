@@ -110,6 +110,55 @@ TEST(WindowTest, WindowedRenderSystemDrawsAtTheWindowsPixelSize) {
   EXPECT_TRUE(ColorNear(PixelBuffer::Unpack(px.at(3, 3)), {0, 1, 0, 1}));
 }
 
+// A window may leave its renderer until the first frame needs it (the game loads its scene
+// meanwhile), and a window whose frames are drawn on the CPU is shown by SDL's software
+// renderer, paced by the game, as no device waits for vsync.
+TEST(WindowTest, TheRendererIsMadeWhenTheFirstFrameNeedsIt) {
+  VideoDriver driver("dummy");
+  struct Case {
+    const char* name;
+    bool later, software;
+  } cases[] = {
+      {"with the window", false, false},
+      {"later", true, false},
+      {"later, software", true, true},
+      {"with the window, software", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowOptions wo;
+    wo.width = 640;
+    wo.height = 360;
+    wo.rendererLater = c.later;
+    wo.softwareRenderer = c.software;
+    auto window = Window::Open(wo);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->hasRenderer(), !c.later);
+    const int w = window->pixelWidth(), h = window->pixelHeight();
+    EXPECT_GT(w, 0);
+    EXPECT_GT(h, 0);
+    TestWorldOptions o;
+    o.contentRoot = kRenderData;
+    auto world = MakeWorld(o);
+    RenderOptions ro;
+    ro.headless = false;
+    ro.window = window.get();
+    ro.renderer = c.software ? RendererKind::Software : RendererKind::Gpu;
+    RenderSystem& render = RenderSystem::Install(*world, ro);
+    world->CreateObject("Cam")->AddComponent<Camera>()->backgroundColor = {0, 0, 1, 1};
+    world->Frame(1.f / 60.f);
+    EXPECT_TRUE(window->hasRenderer());
+    EXPECT_EQ(window->pixelWidth(), w) << "the size the scene was laid out at";
+    EXPECT_EQ(window->pixelHeight(), h);
+    EXPECT_GT(render.framesRendered(), 0);
+    EXPECT_TRUE(ColorNear(PixelBuffer::Unpack(render.pixels().at(3, 3)), {0, 0, 1, 1}));
+    if (c.software) {
+      EXPECT_FALSE(window->accelerated());
+      EXPECT_FALSE(window->vsync()) << "the game paces a software window itself";
+    }
+  }
+}
+
 // A window that keeps showing its last frame (nothing changed) shows it again when the window
 // system uncovers it, as the picture on screen may be gone, without drawing it again.
 TEST(WindowTest, AnUnchangedFrameIsShownAgainWhenTheWindowIsUncovered) {

@@ -258,6 +258,12 @@ void ArtRasteriser::SizeFor(const Sprite& sprite, float scale, int& w, int& h) {
   h = std::max(1, static_cast<int>(std::ceil(sprite.size().y * scale)));
 }
 
+float ArtRasteriser::FirstScale(const Sprite& sprite, float scale, int largestSide) {
+  if (sprite.format() != Sprite::Format::Svg) return 1;
+  const float side = std::max(sprite.size().x, sprite.size().y);
+  return std::clamp(scale, 1.f / side, static_cast<float>(largestSide) / side);
+}
+
 void ArtRasteriser::SetCacheFolder(const std::string& folder) {
   Pool::Get().SetFolder(folder);
 }

@@ -22,8 +22,13 @@ class ArtRasteriser {
     std::vector<uint32_t> px;  // premultiplied, rows top-down
     int w = 0, h = 0;
   };
+  // The largest side an image is made at, unless a graphics device allows more.
+  static constexpr int kLargestSide = 4096;
   // The pixel size an SVG is rasterised at for `scale` image pixels per sprite pixel.
   static void SizeFor(const Sprite& sprite, float scale, int& w, int& h);
+  // The scale a backend holding no image of the sprite makes its first one at, for a draw at
+  // `scale` (an SVG at least a pixel and at most kLargestSide a side; a PNG at its own size).
+  static float FirstScale(const Sprite& sprite, float scale, int largestSide = kLargestSide);
 
   // Where rasterised SVG art is kept between runs; "" (the default): nowhere. A damaged or
   // cut-short file there is made again after one log line.

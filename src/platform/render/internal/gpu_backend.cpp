@@ -178,10 +178,8 @@ GpuBackend::SpriteTexture* GpuBackend::Pick(const Sprite& sprite, SpriteTextures
                                             float& scale) const {
   const bool svg = sprite.format() == Sprite::Format::Svg;
   const float side = std::max(sprite.size().x, sprite.size().y);
-  if (svg)
-    scale = std::clamp(scale, 1.f / side, static_cast<float>(maxTextureSide_) / side);
-  else
-    scale = 1;  // a PNG has one size; the device filters it to the others
+  // A PNG has one size; the device filters it to the others.
+  scale = ArtRasteriser::FirstScale(sprite, scale, maxTextureSide_);
   SpriteTexture* best = nullptr;
   float bestOff = 1e30f;
   for (SpriteTexture& t : all.sizes) {

@@ -160,7 +160,7 @@ class GpuBackend : public RenderBackend {
   SDL_Renderer* renderer_ = nullptr;
   FontLibrary& fonts_;
   bool present_ = true;
-  int maxTextureSide_ = 4096;
+  int maxTextureSide_ = 4096;     // until the renderer says
   int premultiplied_ = 0;         // SDL_BlendMode
   SDL_Texture* scene_ = nullptr;  // the frame being drawn
   SDL_Texture* spare_ = nullptr;  // a full-screen pass draws the frame into this one

@@ -22,7 +22,6 @@
 namespace cc {
 namespace {
 
-constexpr int kMaxTextureSide = 4096;
 // A shown SVG is rasterised again only when it grows past or shrinks below these factors of
 // the size it was last rasterised at; in between the image is filtered (a zooming camera would
 // otherwise rasterise every frame).
@@ -131,12 +130,8 @@ void SoftwareCanvas::Clear(const Color& c) {
 
 SoftwareCanvas::SpriteTexture* SoftwareCanvas::Pick(const Sprite& sprite, SpriteTextures& all,
                                                     float& scale, float& off) {
-  if (sprite.format() == Sprite::Format::Svg) {
-    const float side = std::max(sprite.size().x, sprite.size().y);
-    scale = std::clamp(scale, 1.f / side, kMaxTextureSide / side);
-  } else {
-    scale = 1;  // a PNG has one size; it is filtered to the others
-  }
+  // A PNG has one size; it is filtered to the others.
+  scale = ArtRasteriser::FirstScale(sprite, scale);
   // The closest rasterised size within the tolerance, else a new one.
   SpriteTexture* best = nullptr;
   off = 1e30f;
