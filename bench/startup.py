@@ -12,8 +12,11 @@ an empty one, warm runs the one its cold run left. Builds whose frame lines carr
 field (older ones) count every drawn frame as visible.
 
 --phases also prints where the time went, medians from the launch: the engine starting, the
-video subsystem, the window, its renderer, the engine ready, the scene loaded, the first frame
-drawn (the end of it) and the first visible one, from the "mark" lines of --frame-stats.
+video subsystem, the window, the engine ready, the scene loaded, the renderer (started and
+made: in the first frame), the first frame shown and the first visible one, and the end of
+that frame (the work after it was shown: art made ready for later), and the first frame with
+all its art (the first frames of a fade may leave out art still being made), from the "mark"
+lines of --frame-stats. A frame counts from when it was shown where the build says so.
 """
 import argparse
 import json
@@ -51,17 +54,30 @@ def first_visible_ms(args, display, cache_home):
             continue
         if "clock_ms" not in f:
             sys.exit("startup: this build's frame lines have no clock_ms")
-        phases.setdefault("first_drawn", f["clock_ms"] - launched)
+        # When the frame was shown; older builds say only when the whole frame ended.
+        shown = f.get("shown_clock_ms") or f["clock_ms"]
+        phases.setdefault("first_drawn", shown - launched)
         if f.get("veiled", False):
             continue
-        phases["first_visible"] = f["clock_ms"] - launched
-        phases["first_visible_frame"] = f["frame"]
-        return f["clock_ms"] - launched, ended - launched, phases
+        if "first_visible" not in phases:
+            phases["first_visible"] = shown - launched
+            phases["first_visible_frame"] = f["frame"]
+            phases["first_frame_end"] = f["clock_ms"] - launched
+        if f.get("art_left_out", 0) > 0:
+            continue
+        # The first frame with all its art (a frame under a fade may leave out what is still
+        # being made).
+        phases["first_complete"] = shown - launched
+        phases["first_complete_frame"] = f["frame"]
+        return phases["first_visible"], ended - launched, phases
+    if "first_visible" in phases:
+        return phases["first_visible"], ended - launched, phases
     sys.exit("startup: no visible frame in %d frames" % len(frames))
 
 
-PHASES = ["engine", "video", "window", "renderer", "engine_ready", "scene_loaded",
-          "first_drawn", "first_visible", "first_visible_frame"]
+PHASES = ["engine", "video", "window", "engine_ready", "scene_loaded", "renderer_start",
+          "renderer", "first_drawn", "first_visible", "first_visible_frame", "first_frame_end",
+          "first_complete", "first_complete_frame"]
 
 
 def phase_medians(runs):

@@ -26,6 +26,10 @@ namespace {
 // Main-thread milliseconds a frame may spend making ready art the scene shows later, and a
 // frame its opening fade hides entirely (nothing of it is drawn).
 constexpr double kKeepBudgetMs = 3, kVeiledKeepBudgetMs = 12;
+// A window's frame leaves out art still being made where a full-screen fill over it this
+// opaque lets at most a tenth of it through (an opening fade's first frames), rather than
+// wait for it: the frame is drawn again with it once it is there.
+constexpr float kDimmingAlpha = 0.9f;
 
 Rect BoxOf(const Vec2* p, int n) {
   Vec2 lo = p[0], hi = p[0];
@@ -193,9 +197,13 @@ void RenderSystem::RenderFrame(bool rasterise) {
         const Clock::time_point t2 = Clock::now();
         backend_->Present();
         frameTimes_.submitMs = ms(t2 - t1);
-        frameTimes_.presentMs = ms(Clock::now() - t2);
+        const Clock::time_point shown = Clock::now();
+        frameTimes_.presentMs = ms(shown - t2);
+        frameTimes_.shownClockMs = ms(shown.time_since_epoch());
         frameTimes_.drawn = true;
-        shownHash_ = frameHash_;
+        // A frame with art left out is not the picture its list describes: the next one is
+        // drawn whatever it lists.
+        shownHash_ = frameTimes_.artLeftOut > 0 ? ~frameHash_ : frameHash_;
         shownWidth_ = w;
         shownHeight_ = h;
       }
@@ -242,14 +250,14 @@ void RenderSystem::RenderInto(RenderBackend& backend) {
   backend.End();
 }
 
-int RenderSystem::Veil() const {
+int RenderSystem::Veil(float alpha) const {
   const float w = static_cast<float>(width()), h = static_cast<float>(height());
   int depth = 0, veil = -1;
   for (size_t i = 0; i < commands_.size(); ++i) {
     const Command& c = commands_[i];
     if (c.kind == Command::Kind::PushClip) ++depth;
     if (c.kind == Command::Kind::PopClip) depth = std::max(0, depth - 1);
-    if (c.kind == Command::Kind::Fill && depth == 0 && c.color.a >= 1 && c.rect.x <= 0 &&
+    if (c.kind == Command::Kind::Fill && depth == 0 && c.color.a >= alpha && c.rect.x <= 0 &&
         c.rect.y <= 0 && c.rect.x + c.rect.width >= w && c.rect.y + c.rect.height >= h)
       veil = static_cast<int>(i);
   }
@@ -261,11 +269,18 @@ void RenderSystem::Submit(RenderBackend& b) {
   // threads where there are any), so a scene's first frame waits for its largest image rather
   // than for all of them. Art under the veil is only made ready, not drawn: a frame wholly
   // under a fade costs nothing, and the art is there when the fade lifts.
-  const int veil = Veil();
+  const int veil = Veil(1);
   frameTimes_.veiled = veil >= 0;
-  for (const Command& c : commands_) {
-    if (c.kind == Command::Kind::Quad) b.Prepare(*c.sprite, c.corners, width(), height());
-    if (c.kind == Command::Kind::Sprite) b.Prepare(*c.sprite, c.rect, c.options, width(), height());
+  const bool window = options_.window && &b == backend_.get();
+  const int dimmed = window ? Veil(kDimmingAlpha) : -1;
+  for (size_t i = 0; i < commands_.size(); ++i) {
+    Command& c = commands_[i];
+    bool ready = true;
+    if (c.kind == Command::Kind::Quad) ready = b.Prepare(*c.sprite, c.corners, width(), height());
+    if (c.kind == Command::Kind::Sprite)
+      ready = b.Prepare(*c.sprite, c.rect, c.options, width(), height());
+    c.leftOut = !ready && static_cast<int>(i) < dimmed;
+    frameTimes_.artLeftOut += c.leftOut;
   }
   // A window's art under the veil is also sent to the device while the fade still hides it.
   for (int i = 0; i < veil && options_.window && &b == backend_.get(); ++i) {
@@ -287,10 +302,10 @@ void RenderSystem::Submit(RenderBackend& b) {
         b.Clear(c.color);
         break;
       case Command::Kind::Quad:
-        b.DrawQuad(*c.sprite, c.corners, c.color);
+        if (!c.leftOut) b.DrawQuad(*c.sprite, c.corners, c.color);
         break;
       case Command::Kind::Sprite:
-        b.DrawSprite(*c.sprite, c.rect, c.options);
+        if (!c.leftOut) b.DrawSprite(*c.sprite, c.rect, c.options);
         break;
       case Command::Kind::Fill:
         b.FillRect(c.rect, c.color);

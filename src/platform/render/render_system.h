@@ -171,6 +171,10 @@ class RenderSystem : public EngineSystem {
     double drawMs = 0, submitMs = 0, presentMs = 0;
     bool drawn = false;
     bool veiled = false;  // all of it under an opaque full-frame fill (an opening fade)
+    // Art left out while it was still being made, under a fade that hid nearly all of it.
+    int artLeftOut = 0;
+    // When it was shown, in milliseconds of std::chrono::steady_clock (0: it was not).
+    double shownClockMs = 0;
   };
   const FrameTimes& lastFrameTimes() const { return frameTimes_; }
   const char* backendName() const;
@@ -200,16 +204,17 @@ class RenderSystem : public EngineSystem {
     int first = 0, count = 0;  // Triangles: vertices; Text: bytes of text_ and the style index
     int indexFirst = 0, indexCount = 0;
     int style = 0;
-    double time = 0;  // Effect: game seconds
+    bool leftOut = false;  // Quad, Sprite: art still being made, under a fade (Submit)
+    double time = 0;       // Effect: game seconds
   };
   void RenderFrame(bool rasterise);
   void BuildFrame();
   void DrawWorld();
   void RunHooks();
   void Submit(RenderBackend& backend);
-  // The last command that paints the whole frame opaque outside any clip (an opening fade at
-  // full strength), or -1: nothing before it can be seen.
-  int Veil() const;
+  // The last command that paints the whole frame at least `alpha` opaque outside any clip
+  // (an opening fade), or -1. At 1 nothing before it can be seen.
+  int Veil(float alpha) const;
   bool EnsureBackend();
   // Starts the workers on the listed frame's art, at the sizes a backend with no images yet
   // would make.

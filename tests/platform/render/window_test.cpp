@@ -11,8 +11,10 @@
 #include <SDL_syswm.h>
 #endif
 
+#include "platform/asset_store.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/render/internal/art_rasteriser.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite_renderer.h"
 #include "render_fixture.h"
@@ -156,6 +158,68 @@ TEST(WindowTest, TheRendererIsMadeWhenTheFirstFrameNeedsIt) {
       EXPECT_FALSE(window->accelerated());
       EXPECT_FALSE(window->vsync()) << "the game paces a software window itself";
     }
+  }
+}
+
+// The first frames of an opening fade let almost nothing through: art still being made is left
+// out of them rather than waited for, a frame missing art is drawn again even when nothing in
+// it changed, and once the fade lets more through the art is drawn, made there and then if
+// need be.
+TEST(WindowTest, ArtStillBeingMadeIsLeftOutOnlyUnderANearlyOpaqueFade) {
+  VideoDriver driver("dummy");
+  WindowOptions wo;
+  wo.pace = false;
+  auto window = Window::Open(wo);
+  ASSERT_NE(window, nullptr);
+  TestWorldOptions o;
+  o.contentRoot = kRenderData;
+  auto world = MakeWorld(o);
+  RenderOptions ro;
+  ro.headless = false;
+  ro.window = window.get();
+  RenderSystem& render = RenderSystem::Install(*world, ro);
+  world->CreateObject("Cam")->AddComponent<Camera>()->backgroundColor = Color::Black();
+  const Sprite* red = world->assets().Get<Sprite>("red.svg");
+  ASSERT_NE(red, nullptr);
+  // A worker that starts nothing: the art stays "being made" until a frame needs it drawn.
+  struct HeldWorker {
+    HeldWorker() {
+      ArtRasteriser::SetWorkers(1);
+      ArtRasteriser::HoldWorkers(true);
+    }
+    ~HeldWorker() {
+      ArtRasteriser::HoldWorkers(false);
+      ArtRasteriser::SetWorkers(0);
+    }
+  } held;
+  float fade = 0;
+  render.AddHook(0, [&](RenderSystem& r) {
+    r.DrawSprite(red, {40, 40, 100, 100});
+    r.FillRect({0, 0, static_cast<float>(r.width()), static_cast<float>(r.height())},
+               {0, 0, 0, fade});
+  });
+  struct Step {
+    const char* what;
+    float fade;
+    bool leftOut;
+  } steps[] = {
+      {"the fade's first frame", 0.95f, true},
+      {"the same frame, the art still not there", 0.95f, true},
+      {"the fade lets half through", 0.5f, false},
+      {"back under a dark fade, the art made", 0.95f, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    fade = step.fade;
+    world->Frame(1.f / 60.f);
+    EXPECT_TRUE(render.lastFrameTimes().drawn);
+    EXPECT_EQ(render.lastFrameTimes().artLeftOut, step.leftOut ? 1 : 0);
+    // The middle of the art (pixel rows run down from the top).
+    const Color c = PixelBuffer::Unpack(render.pixels().at(90, render.height() - 90));
+    if (step.leftOut)
+      EXPECT_LT(c.r, 0.01f);
+    else
+      EXPECT_GT(c.r, 0.04f);
   }
 }
 

@@ -154,6 +154,13 @@ class Pool {
     stop_ = false;
     for (int i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
   }
+  void Hold(bool hold) {
+    {
+      std::lock_guard lock(mu_);
+      held_ = hold;
+    }
+    cv_.notify_all();
+  }
   void SetFolder(const std::string& f) {
     std::lock_guard lock(mu_);
     folder_ = f;
@@ -221,7 +228,7 @@ class Pool {
   void Work() {
     std::unique_lock lock(mu_);
     for (;;) {
-      cv_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+      cv_.wait(lock, [&] { return stop_ || (!held_ && !queue_.empty()); });
       if (stop_) return;
       std::shared_ptr<Job> job = queue_.front();
       queue_.pop_front();
@@ -236,7 +243,7 @@ class Pool {
 
   std::mutex mu_;
   std::condition_variable cv_, done_;
-  bool stop_ = false;
+  bool stop_ = false, held_ = false;
   std::vector<std::thread> threads_;
   std::deque<std::shared_ptr<Job>> queue_;
   std::unordered_map<Key, std::shared_ptr<Job>, KeyHash> jobs_;
@@ -274,6 +281,10 @@ const std::string& ArtRasteriser::cacheFolder() {
 
 void ArtRasteriser::SetWorkers(int count) {
   Pool::Get().SetWorkers(std::max(0, count));
+}
+
+void ArtRasteriser::HoldWorkers(bool hold) {
+  Pool::Get().Hold(hold);
 }
 
 void ArtRasteriser::Prefetch(const Sprite& sprite, float scale) {

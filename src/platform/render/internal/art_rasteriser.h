@@ -36,6 +36,9 @@ class ArtRasteriser {
   static const std::string& cacheFolder();
   // Worker threads for Prefetch; 0 (the default) runs nothing ahead.
   static void SetWorkers(int count);
+  // While held, the workers start nothing new (tests: art still being made). What is asked
+  // for meanwhile is made on the asking thread, as ever when a worker has not started it.
+  static void HoldWorkers(bool hold);
 
   // Starts making the image on a worker, unless there are none or it is under way already.
   static void Prefetch(const Sprite& sprite, float scale);

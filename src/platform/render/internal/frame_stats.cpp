@@ -62,13 +62,14 @@ void FrameStats::Frame(World& world, float dt) {
       "{\"frame\": %lld, \"t\": %.4f, \"sim_ms\": %.4f, \"draw_ms\": %.4f, \"submit_ms\": %.4f, "
       "\"present_ms\": %.4f, \"cpu_ms\": %.4f, \"draw_calls\": %lld, \"uploads\": %lld, "
       "\"drawn\": %s, \"veiled\": %s, \"cache_bytes\": %lld, \"art_made\": %lld, "
-      "\"text_made\": %lld, \"clock_ms\": %.3f}\n",
+      "\"text_made\": %lld, \"art_left_out\": %d, \"shown_clock_ms\": %.3f, \"clock_ms\": %.3f}\n",
       static_cast<long long>(world.frameCount()), world.time(), simMs, times.drawMs, times.submitMs,
       times.presentMs, cpuMs, static_cast<long long>(stats.drawCalls - lastDrawCalls_),
       static_cast<long long>(stats.uploads - lastUploads_), times.drawn ? "true" : "false",
       times.veiled ? "true" : "false", static_cast<long long>(stats.cacheBytes),
       static_cast<long long>(stats.spriteImagesMade - lastSprites_),
-      static_cast<long long>(stats.textImagesMade - lastTexts_), NowMs());
+      static_cast<long long>(stats.textImagesMade - lastTexts_), times.artLeftOut,
+      times.shownClockMs, NowMs());
   // A benchmark may read the file while the game runs (start-up times).
   std::fflush(file_);
   lastDrawCalls_ = stats.drawCalls;

@@ -4,9 +4,10 @@
 // (wall-clock milliseconds), the game thread's CPU milliseconds for the whole frame, and the
 // backend's draw calls, texture uploads and newly rasterised art and text in that frame,
 // whether the whole frame was hidden under an opaque full-screen layer (a scene's opening
-// fade), and the monotonic clock when the frame ended (start-up benchmarks compare it with the
-// launch). Lines with a "mark" instead of a "frame" are points of the start-up. For benchmarks
-// (bench/frame_stats.py, bench/startup.py).
+// fade), how many pieces of art it left out while a fade hid nearly all of them, the monotonic
+// clock when it was shown (0: it was not) and when the frame ended (start-up benchmarks compare it
+// with the launch). Lines with a "mark" instead of a "frame" are points of the start-up. For
+// benchmarks (bench/frame_stats.py, bench/startup.py).
 #include <cstdint>
 #include <cstdio>
 #include <string>

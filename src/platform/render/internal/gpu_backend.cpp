@@ -203,15 +203,15 @@ GpuBackend::SpriteTexture* GpuBackend::Pick(const Sprite& sprite, SpriteTextures
   return best;
 }
 
-void GpuBackend::PrepareArt(const Sprite& sprite, float scale) {
+bool GpuBackend::PrepareArt(const Sprite& sprite, float scale) {
   auto it = sprites_.find(&sprite);
   if (it != sprites_.end() && it->second.serial == sprite.serial()) {
-    if (it->second.failed || Pick(sprite, it->second, scale)) return;
+    if (it->second.failed || Pick(sprite, it->second, scale)) return true;
   } else {
     SpriteTextures none;
     Pick(sprite, none, scale);
   }
-  ArtRasteriser::Prefetch(sprite, scale);
+  return ArtRasteriser::Ready(sprite, scale);
 }
 
 GpuBackend::SpriteTextures& GpuBackend::TexturesOf(const Sprite& sprite) {

@@ -128,7 +128,7 @@ class GpuBackend : public RenderBackend {
   // The texture of `all` that serves `scale`, or nullptr with `scale` set to the one a new
   // texture is made at.
   SpriteTexture* Pick(const Sprite& sprite, SpriteTextures& all, float& scale) const;
-  void PrepareArt(const Sprite& sprite, float scale) override;
+  bool PrepareArt(const Sprite& sprite, float scale) override;
   TextTexture* TextFor(std::string_view utf8, const TextStyle& style, float width);
   Face* FaceFor(const TextStyle& style, int outline);
   // The face with an atlas nearest in size to `f` (of its font, weight and outline), within

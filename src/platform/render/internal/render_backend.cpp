@@ -28,16 +28,16 @@ float RenderBackend::ShownScale(const Sprite& sprite, const Rect& r, const Sprit
   return ShownScale(sprite, c, width, height);
 }
 
-void RenderBackend::Prepare(const Sprite& sprite, const Vec2 corners[4], int width, int height) {
-  if (const float scale = ShownScale(sprite, corners, width, height); scale > 0)
-    PrepareArt(sprite, scale);
+bool RenderBackend::Prepare(const Sprite& sprite, const Vec2 corners[4], int width, int height) {
+  const float scale = ShownScale(sprite, corners, width, height);
+  return scale <= 0 || PrepareArt(sprite, scale);
 }
 
-void RenderBackend::Prepare(const Sprite& sprite, const Rect& r, const SpriteDrawOptions& o,
+bool RenderBackend::Prepare(const Sprite& sprite, const Rect& r, const SpriteDrawOptions& o,
                             int width, int height) {
-  if (o.tint.a <= 0) return;
-  if (const float scale = ShownScale(sprite, r, o, width, height); scale > 0)
-    PrepareArt(sprite, scale);
+  if (o.tint.a <= 0) return true;
+  const float scale = ShownScale(sprite, r, o, width, height);
+  return scale <= 0 || PrepareArt(sprite, scale);
 }
 
 bool RenderBackend::Keep(const Sprite&, float) {

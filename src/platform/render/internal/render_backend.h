@@ -55,9 +55,10 @@ class RenderBackend {
   virtual void PopClip() = 0;
   // Art the frame will draw (or would, were it not under an opaque layer): a backend without
   // an image of it at that size starts making one, off the main thread where it can, so the
-  // frame's new images are made side by side.
-  void Prepare(const Sprite& sprite, const Vec2 corners[4], int width, int height);
-  void Prepare(const Sprite& sprite, const Rect& r, const SpriteDrawOptions& o, int width,
+  // frame's new images are made side by side. True when drawing it now would not wait for
+  // one (there is an image, a worker finished it, or nothing is made ahead).
+  bool Prepare(const Sprite& sprite, const Vec2 corners[4], int width, int height);
+  bool Prepare(const Sprite& sprite, const Rect& r, const SpriteDrawOptions& o, int width,
                int height);
   // Art a scene may show later (a hidden panel, a shield, an effect at its largest): the
   // backend holds an image of the sprite at `scale` image pixels per sprite pixel until
@@ -93,8 +94,9 @@ class RenderBackend {
   virtual void DropCaches() = 0;
 
  protected:
-  // The sprite will be drawn at `scale` image pixels per sprite pixel.
-  virtual void PrepareArt(const Sprite& sprite, float scale) = 0;
+  // The sprite will be drawn at `scale` image pixels per sprite pixel; true when its image
+  // is ready for that.
+  virtual bool PrepareArt(const Sprite& sprite, float scale) = 0;
 };
 
 }  // namespace cc

@@ -146,16 +146,16 @@ SoftwareCanvas::SpriteTexture* SoftwareCanvas::Pick(const Sprite& sprite, Sprite
   return best;
 }
 
-void SoftwareCanvas::PrepareArt(const Sprite& sprite, float scale) {
+bool SoftwareCanvas::PrepareArt(const Sprite& sprite, float scale) {
   float off = 0;
   auto it = sprites_.find(&sprite);
   if (it != sprites_.end() && it->second.serial == sprite.serial()) {
-    if (it->second.failed || Pick(sprite, it->second, scale, off)) return;
+    if (it->second.failed || Pick(sprite, it->second, scale, off)) return true;
   } else {
     SpriteTextures none;
     Pick(sprite, none, scale, off);
   }
-  ArtRasteriser::Prefetch(sprite, scale);
+  return ArtRasteriser::Ready(sprite, scale);
 }
 
 SoftwareCanvas::SpriteTexture* SoftwareCanvas::TextureFor(const Sprite& sprite, float scale) {

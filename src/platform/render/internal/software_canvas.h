@@ -139,7 +139,7 @@ class SoftwareCanvas : public RenderBackend {
   // The image of `all` closest to `scale` within the tolerance (off: how far, as a log
   // ratio), or nullptr; `scale` comes back clamped as a new image would be made.
   static SpriteTexture* Pick(const Sprite& sprite, SpriteTextures& all, float& scale, float& off);
-  void PrepareArt(const Sprite& sprite, float scale) override;
+  bool PrepareArt(const Sprite& sprite, float scale) override;
   TextTexture* TextFor(std::string_view utf8, const TextStyle& style, float width);
   bool MakeMask(std::string_view utf8, const TextStyle& style, int outline, int wrap, Mask& out);
   float FlipY(float y) const { return static_cast<float>(height_) - y; }
