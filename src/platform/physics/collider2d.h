@@ -54,7 +54,10 @@ class Collider2D : public Component {
   Physics2D* physics_ = nullptr;
   uint32_t serial_ = 0;               // stable identity for contact pairs; never reused
   std::vector<b2Fixture*> fixtures_;  // one, or the pieces of a split polygon
-  Rigidbody2D* anchor_ = nullptr;     // body of the fixtures (nullptr: the static ground body)
+  // A trigger has no fixtures: its shape lives with the service (this indexes it, -1: none),
+  // which finds its overlaps itself instead of crowding Box2D's broad phase with it.
+  int trigger_ = -1;
+  Rigidbody2D* anchor_ = nullptr;  // body of the fixtures (nullptr: the static ground body)
   Rigidbody2D* cachedBody_ = nullptr;
   uint64_t chainKey_ = 0;  // the parent chain cachedBody_ was found on
   uint32_t bodyEpoch_ = 0;

@@ -363,6 +363,103 @@ struct Enter {
   b2Vec2 relative;  // velocity of B minus A as they met
 };
 
+// A trigger's shape, kept out of Box2D: a crowd of animated hitboxes would otherwise make
+// the broad phase pair every one of them with everything near it on every step, only for the
+// layer filter to turn most pairs away. The service finds a trigger's overlaps itself, with the
+// rules Box2D applies to a sensor: parts of one body never meet, at least one of the two bodies
+// is dynamic, the layers collide, and the shapes overlap where the step starts.
+struct TriggerShape {
+  Collider2D* collider = nullptr;
+  b2Body* body = nullptr;  // the collider's body, or the ground body
+  int layer = 0;
+  bool circle = false;
+  b2CircleShape round;
+  std::vector<b2PolygonShape> pieces;  // one, or the convex pieces of a split polygon
+  b2AABB box;                          // in the world where the step starts, a little grown
+};
+
+// Box2D's overlap test passes shapes up to 10 epsilon apart; boxes grown by far more than that
+// never miss a pair it would report.
+constexpr float kBoxMargin = 0.01f;
+
+bool Overlap(const b2AABB& a, const b2AABB& b) {
+  return a.lowerBound.x <= b.upperBound.x && b.lowerBound.x <= a.upperBound.x &&
+         a.lowerBound.y <= b.upperBound.y && b.lowerBound.y <= a.upperBound.y;
+}
+
+// A body that is asleep, or static, does not look at its contacts again: between two such,
+// Box2D keeps whatever the pair was.
+bool Active(const b2Body* b) {
+  return b->IsAwake() && b->GetType() != b2_staticBody;
+}
+
+bool MayMeet(const ProjectSettings& project, const b2Body* a, int layerA, const b2Body* b,
+             int layerB) {
+  return a != b && (a->GetType() == b2_dynamicBody || b->GetType() == b2_dynamicBody) &&
+         project.LayersCollide(layerA, layerB);
+}
+
+// The trigger's box in the world where its body now is.
+b2AABB BoxOf(const TriggerShape& t) {
+  const b2Transform& xf = t.body->GetTransform();
+  b2AABB box;
+  if (t.circle) {
+    t.round.ComputeAABB(&box, xf, 0);
+    return box;
+  }
+  t.pieces[0].ComputeAABB(&box, xf, 0);
+  for (size_t i = 1; i < t.pieces.size(); ++i) {
+    b2AABB piece;
+    t.pieces[i].ComputeAABB(&piece, xf, 0);
+    box.Combine(piece);
+  }
+  return box;
+}
+
+bool Touches(const TriggerShape& t, const b2Shape& other, const b2Transform& xf) {
+  const b2Transform& own = t.body->GetTransform();
+  if (t.circle) return b2TestOverlap(&t.round, 0, &other, 0, own, xf);
+  for (const b2PolygonShape& piece : t.pieces)
+    if (b2TestOverlap(&piece, 0, &other, 0, own, xf)) return true;
+  return false;
+}
+
+bool Touches(const TriggerShape& a, const TriggerShape& b) {
+  const b2Transform& xf = b.body->GetTransform();
+  if (b.circle) return Touches(a, b.round, xf);
+  for (const b2PolygonShape& piece : b.pieces)
+    if (Touches(a, piece, xf)) return true;
+  return false;
+}
+
+// A pair of colliders, one of them a trigger, overlapping where the step starts. `a` is the
+// one registered first.
+struct TriggerTouch {
+  uint64_t key;
+  Collider2D* a;
+  Collider2D* b;
+};
+
+// The fixtures near a trigger that it may meet (the filter passes, the boxes overlap).
+class TriggerNeighbours final : public b2QueryCallback {
+ public:
+  TriggerNeighbours(const ProjectSettings& p, std::vector<b2Fixture*>& out)
+      : project_(p), out_(out) {}
+  const TriggerShape* trigger = nullptr;
+
+  bool ReportFixture(b2Fixture* f) override {
+    const TriggerShape& t = *trigger;
+    if (MayMeet(project_, t.body, t.layer, f->GetBody(), f->GetFilterData().categoryBits) &&
+        Overlap(t.box, f->GetAABB(0)))
+      out_.push_back(f);
+    return true;
+  }
+
+ private:
+  const ProjectSettings& project_;
+  std::vector<b2Fixture*>& out_;
+};
+
 class OverlapQuery final : public b2QueryCallback {
  public:
   b2CircleShape circle;
@@ -380,6 +477,21 @@ class OverlapQuery final : public b2QueryCallback {
     identity.SetIdentity();
     if (!b2TestOverlap(&circle, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform()))
       return true;
+    if (!all) {
+      first = c;
+      return false;
+    }
+    if (std::find(all->begin(), all->end(), c) == all->end()) all->push_back(c);
+    return true;
+  }
+  // The triggers, after the fixtures; false once the first is found.
+  bool ReportTrigger(const TriggerShape& t, const b2AABB& box) {
+    if (!mask.Contains(t.layer) || !t.body->IsEnabled() || !Overlap(BoxOf(t), box)) return true;
+    Collider2D* c = t.collider;
+    if (!mask.Contains(c->gameObject().layer) || !c->isActiveAndEnabled()) return true;
+    b2Transform identity;
+    identity.SetIdentity();
+    if (!Touches(t, circle, identity)) return true;
     if (!all) {
       first = c;
       return false;
@@ -420,7 +532,7 @@ void DeliverCollision(Collider2D& self, Collision2D& info) {
 }  // namespace
 
 struct Physics2D::Impl {
-  explicit Impl(World& w) : b2(b2Vec2(0, -9.81f)), filter(w.project()) {
+  explicit Impl(World& w) : b2(b2Vec2(0, -9.81f)), filter(w.project()), project(w.project()) {
     Vec2 g = w.project().gravity;
     if (!Finite(g) || !InRange(g.x, kMaxGravity) || !InRange(g.y, kMaxGravity)) {
       Log::Error(
@@ -438,6 +550,7 @@ struct Physics2D::Impl {
 
   b2World b2;
   LayerFilter filter;
+  const ProjectSettings& project;
   BeginRecorder recorder;
   b2Body* ground = nullptr;          // carries every collider without a body, in world coordinates
   std::vector<Rigidbody2D*> bodies;  // registration order: the simulation's order
@@ -449,7 +562,11 @@ struct Physics2D::Impl {
   // Bodies with a shape changed in place this step: their broad-phase boxes are refreshed
   // before the world steps, so the step already sees the shape where it now is.
   std::vector<b2Body*> reshaped;
-  std::vector<Vec2> scratch;  // reused buffers of polygon splitting
+  std::vector<TriggerShape> triggers;        // Collider2D::trigger_ indexes it
+  std::vector<int> sweep;                    // the triggers by the left edge of their boxes
+  std::vector<TriggerTouch> triggerTouches;  // found where this step starts, by key
+  std::vector<b2Fixture*> near;              // reused by each trigger's broad-phase query
+  std::vector<Vec2> scratch;                 // reused buffers of polygon splitting
   std::vector<int> ring;
   std::vector<std::array<Vec2, 3>> triangles;
 };
@@ -465,6 +582,7 @@ Physics2D::~Physics2D() {
   for (Collider2D* c : impl_->colliders) {
     c->physics_ = nullptr;
     c->fixtures_.clear();
+    c->trigger_ = -1;
     c->anchor_ = nullptr;
   }
 }
@@ -542,6 +660,7 @@ void Physics2D::RemoveBody(Rigidbody2D& rb) {
   for (Collider2D* c : impl_->colliders) {
     if (c->anchor_ == &rb) {
       c->fixtures_.clear();  // destroyed with the body below
+      RemoveTrigger(*c);
       c->anchor_ = nullptr;
     }
     if (c->cachedBody_ == &rb) c->cachedBody_ = nullptr;
@@ -606,6 +725,8 @@ Collider2D* Physics2D::OverlapCircle(Vec2 centre, float radius, LayerMask mask) 
   box.lowerBound.Set(centre.x - radius, centre.y - radius);
   box.upperBound.Set(centre.x + radius, centre.y + radius);
   impl_->b2.QueryAABB(&q, box);
+  for (size_t i = 0; i < impl_->triggers.size() && !q.first; ++i)
+    q.ReportTrigger(impl_->triggers[i], box);
   return q.first;
 }
 
@@ -624,6 +745,7 @@ int Physics2D::OverlapCircleAll(Vec2 centre, float radius, LayerMask mask,
   box.lowerBound.Set(centre.x - radius, centre.y - radius);
   box.upperBound.Set(centre.x + radius, centre.y + radius);
   impl_->b2.QueryAABB(&q, box);
+  for (const TriggerShape& t : impl_->triggers) q.ReportTrigger(t, box);
   return static_cast<int>(results.size());
 }
 
@@ -674,18 +796,49 @@ void ApplyMass(b2Body* body, float mass) {
 }  // namespace
 
 void Physics2D::DropFixtures(Collider2D& c) {
-  if (c.fixtures_.empty()) return;
+  if (c.fixtures_.empty() && c.trigger_ < 0) return;
   for (b2Fixture* f : c.fixtures_) f->GetBody()->DestroyFixture(f);
   c.fixtures_.clear();
+  RemoveTrigger(c);
   if (c.anchor_) c.anchor_->massDirty_ = true;
   c.anchor_ = nullptr;
+}
+
+void Physics2D::RemoveTrigger(Collider2D& c) {
+  if (c.trigger_ < 0) return;
+  auto& v = impl_->triggers;
+  const int last = static_cast<int>(v.size()) - 1;
+  if (c.trigger_ != last) {
+    std::swap(v[c.trigger_], v[last]);
+    v[c.trigger_].collider->trigger_ = c.trigger_;
+  }
+  v.pop_back();
+  c.trigger_ = -1;
+  impl_->sweep.clear();  // indexes moved: sorted afresh at the next step
 }
 
 // A moved limb or hitbox keeps its fixture, and with it its contacts (their warm-started
 // impulses and touching state): only the shape changes. Split polygons are built again.
 bool Physics2D::ReshapeInPlace(Collider2D& c) {
   const Outline& shape = c.built_;
-  if (shape.many || c.fixtures_.size() != 1) return false;
+  if (shape.many) return false;
+  Impl& m = *impl_;
+  if (c.trigger_ >= 0) {
+    TriggerShape& t = m.triggers[c.trigger_];
+    if (t.circle != shape.circle) return false;
+    if (shape.circle) {
+      t.round.m_p.Set(shape.center.x, shape.center.y);
+      t.round.m_radius = shape.radius;
+    } else {
+      if (t.pieces.size() != 1) return false;
+      ShapePolygon(t.pieces[0], shape);
+    }
+    // As a fixture's would: the body is refreshed and woken as when its parts move.
+    if (m.reshaped.empty() || m.reshaped.back() != t.body) m.reshaped.push_back(t.body);
+    if (Rigidbody2D* rb = c.anchor_) rb->body_->SetAwake(true);
+    return true;
+  }
+  if (c.fixtures_.size() != 1) return false;
   b2Fixture* f = c.fixtures_[0];
   if (shape.circle) {
     if (f->GetType() != b2Shape::e_circle) return false;
@@ -696,7 +849,6 @@ bool Physics2D::ReshapeInPlace(Collider2D& c) {
     if (f->GetType() != b2Shape::e_polygon) return false;
     ShapePolygon(*static_cast<b2PolygonShape*>(f->GetShape()), shape);
   }
-  Impl& m = *impl_;
   b2Body* body = f->GetBody();
   // Colliders of one body are mostly registered together: one refresh each.
   if (m.reshaped.empty() || m.reshaped.back() != body) m.reshaped.push_back(body);
@@ -764,9 +916,10 @@ void Physics2D::SyncCollider(Collider2D& c) {
     c.reported_ = true;
   }
   const int layer = want ? c.gameObject().layer : 0;
-  const bool sameBody = !c.fixtures_.empty() && c.anchor_ == rb && !(rb && rb->refixture_) &&
-                        c.layer_ == layer && c.builtTrigger_ == c.isTrigger &&
-                        c.builtFriction_ == c.friction && c.builtBounciness_ == c.bounciness;
+  const bool sameBody = (!c.fixtures_.empty() || c.trigger_ >= 0) && c.anchor_ == rb &&
+                        !(rb && rb->refixture_) && c.layer_ == layer &&
+                        c.builtTrigger_ == c.isTrigger && c.builtFriction_ == c.friction &&
+                        c.builtBounciness_ == c.bounciness;
   std::array<float, 64> inputs;
   const int inputCount = want ? ShapeInputs(ct, rb ? &rb->transform() : nullptr,
                                             rb ? rb->frame_ : nullptr, local, inputs)
@@ -837,17 +990,34 @@ void Physics2D::SyncCollider(Collider2D& c) {
   def.filter.groupIndex = 0;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
   b2Body* anchor = rb ? rb->body_ : m.ground;
+  TriggerShape* trigger = nullptr;
+  if (c.isTrigger) {
+    trigger = &m.triggers.emplace_back();
+    trigger->collider = &c;
+    trigger->body = anchor;
+    trigger->layer = layer;
+    trigger->circle = shape.circle;
+  }
+  auto add = [&](const b2Shape& piece) {
+    if (trigger) {
+      if (piece.GetType() == b2Shape::e_circle)
+        trigger->round = static_cast<const b2CircleShape&>(piece);
+      else
+        trigger->pieces.push_back(static_cast<const b2PolygonShape&>(piece));
+      return;
+    }
+    def.shape = &piece;
+    c.fixtures_.push_back(anchor->CreateFixture(&def));
+  };
   if (shape.circle) {
     b2CircleShape circle;
     circle.m_p.Set(shape.center.x, shape.center.y);
     circle.m_radius = shape.radius;
-    def.shape = &circle;
-    c.fixtures_.push_back(anchor->CreateFixture(&def));
+    add(circle);
   } else if (!shape.many) {
     b2PolygonShape polygon;
     ShapePolygon(polygon, shape);
-    def.shape = &polygon;
-    c.fixtures_.push_back(anchor->CreateFixture(&def));
+    add(polygon);
   } else {
     if (!Triangulate(many, m.ring, m.triangles) && !c.reported_) {
       ReportContentError(c,
@@ -863,10 +1033,17 @@ void Physics2D::SyncCollider(Collider2D& c) {
       b2PolygonShape polygon;
       b2Vec2 pts[3] = {{tri[0].x, tri[0].y}, {tri[1].x, tri[1].y}, {tri[2].x, tri[2].y}};
       polygon.Set(pts, 3);
-      def.shape = &polygon;
-      c.fixtures_.push_back(anchor->CreateFixture(&def));
+      add(polygon);
     }
     c.builtPoints_.assign(many.begin(), many.end());
+  }
+  if (trigger) {
+    if (trigger->circle || !trigger->pieces.empty()) {
+      c.trigger_ = static_cast<int>(m.triggers.size()) - 1;
+      m.sweep.clear();
+    } else {
+      m.triggers.pop_back();  // no piece Box2D could take: like a fixture-less collider
+    }
   }
   c.anchor_ = rb;
   c.built_ = shape;
@@ -886,6 +1063,7 @@ void Physics2D::OnPhysicsStep(World&, float dt) {
   SyncBodies(dt);
   SyncColliders();
   ApplyMasses();
+  FindTriggerTouches();
   StepWorld(dt);
   WriteBackPoses();
   CollectEnters();
@@ -984,6 +1162,66 @@ void Physics2D::ApplyMasses() {
   }
 }
 
+// Box2D tests a sensor where the step starts, before the solver moves anything: so are the
+// triggers, against the fixtures in the broad phase and against each other along x.
+void Physics2D::FindTriggerTouches() {
+  Impl& m = *impl_;
+  m.triggerTouches.clear();
+  if (m.triggers.empty()) return;
+  for (TriggerShape& t : m.triggers) {
+    t.box = BoxOf(t);
+    t.box.lowerBound -= b2Vec2(kBoxMargin, kBoxMargin);
+    t.box.upperBound += b2Vec2(kBoxMargin, kBoxMargin);
+  }
+  // Between two sleeping or static bodies a pair stays as it was, as Box2D leaves it.
+  auto consider = [&](Collider2D* a, Collider2D* b, bool active, auto&& test) {
+    const uint64_t key = PairKey(a->serial_, b->serial_);
+    if (!(active ? test() : std::binary_search(m.touching.begin(), m.touching.end(), key))) return;
+    if (b->serial_ < a->serial_) std::swap(a, b);
+    m.triggerTouches.push_back({key, a, b});
+  };
+  TriggerNeighbours near(m.project, m.near);
+  for (const TriggerShape& t : m.triggers) {
+    near.trigger = &t;
+    m.near.clear();
+    m.b2.QueryAABB(&near, t.box);
+    for (b2Fixture* f : m.near) {
+      const b2Body* body = f->GetBody();
+      consider(t.collider, ColliderOf(f), Active(t.body) || Active(body),
+               [&] { return Touches(t, *f->GetShape(), body->GetTransform()); });
+    }
+  }
+  if (m.sweep.size() != m.triggers.size()) {
+    m.sweep.resize(m.triggers.size());
+    for (size_t i = 0; i < m.sweep.size(); ++i) m.sweep[i] = static_cast<int>(i);
+  }
+  // Insertion sort: from one step to the next the order hardly changes.
+  auto left = [&](int i) { return m.triggers[i].box.lowerBound.x; };
+  for (size_t i = 1; i < m.sweep.size(); ++i) {
+    const int v = m.sweep[i];
+    const float x = left(v);
+    size_t j = i;
+    for (; j > 0 && left(m.sweep[j - 1]) > x; --j) m.sweep[j] = m.sweep[j - 1];
+    m.sweep[j] = v;
+  }
+  for (size_t i = 0; i < m.sweep.size(); ++i) {
+    const TriggerShape& a = m.triggers[m.sweep[i]];
+    for (size_t j = i + 1; j < m.sweep.size(); ++j) {
+      const TriggerShape& b = m.triggers[m.sweep[j]];
+      if (b.box.lowerBound.x > a.box.upperBound.x) break;
+      if (!Overlap(a.box, b.box) || !MayMeet(m.project, a.body, a.layer, b.body, b.layer)) continue;
+      consider(a.collider, b.collider, Active(a.body) || Active(b.body),
+               [&] { return Touches(a, b); });
+    }
+  }
+  std::sort(m.triggerTouches.begin(), m.triggerTouches.end(),
+            [](const TriggerTouch& x, const TriggerTouch& y) { return x.key > y.key; });
+  m.triggerTouches.erase(
+      std::unique(m.triggerTouches.begin(), m.triggerTouches.end(),
+                  [](const TriggerTouch& x, const TriggerTouch& y) { return x.key == y.key; }),
+      m.triggerTouches.end());
+}
+
 void Physics2D::StepWorld(float dt) {
   Impl& m = *impl_;
   m.recorder.began.clear();
@@ -1052,6 +1290,16 @@ void Physics2D::CollectEnters() {
       for (const auto& began : m.recorder.began)
         if (began.contact == k) e.relative = began.relative;
     }
+    m.enters.push_back(e);
+  }
+  for (const TriggerTouch& t : m.triggerTouches) {
+    m.touchingNext.push_back(t.key);
+    if (std::binary_search(m.touching.begin(), m.touching.end(), t.key)) continue;
+    Enter e{};
+    e.key = t.key;
+    e.a = t.a->id();
+    e.b = t.b->id();
+    e.trigger = true;
     m.enters.push_back(e);
   }
   std::sort(m.touchingNext.begin(), m.touchingNext.end());

@@ -79,6 +79,9 @@ class Physics2D final : public EngineSystem {
   // pos held within the range, with one log line per body; its transform follows.
   Vec2 HoldInRange(Rigidbody2D& rb, Vec2 pos);
   void DropFixtures(Collider2D& c);
+  void RemoveTrigger(Collider2D& c);
+  // The trigger pairs overlapping where the step starts, into the touches for this step.
+  void FindTriggerTouches();
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
