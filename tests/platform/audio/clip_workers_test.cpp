@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -46,20 +47,36 @@ TEST(ClipWorkers, EveryPieceComesBackOnceWithItsOwnResult) {
   EXPECT_TRUE(done.empty());
 }
 
-// Going away with work queued waits only for what is running; the rest never starts.
+// Going away with work queued waits only for what is running; the rest never starts. The
+// running piece lasts until the going-away has dropped the queued ones (their shared token dies
+// with them), so the one thread can reach a second piece only if they were not dropped, however
+// slowly the main thread gets there.
 TEST(ClipWorkers, GoingAwayDropsWorkNotYetStarted) {
   std::atomic<int> started{0};
+  std::atomic<bool> firstEnded{false};
   std::vector<AudioClip> clips(20);
+  auto token = std::make_shared<int>(0);
+  const std::weak_ptr<int> queued = token;
   {
     ClipWorkers workers(1);
-    for (AudioClip& c : clips)
-      workers.Queue(&c, [&started] {
+    workers.Queue(&clips[0], [&started, &firstEnded, queued] {
+      ++started;
+      // Bounded only so that workers which never drop their queue fail instead of hanging.
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (!queued.expired() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::yield();
+      firstEnded = true;
+      return ClipWorkers::Made{};
+    });
+    for (size_t i = 1; i < clips.size(); ++i)
+      workers.Queue(&clips[i], [&started, token] {
         ++started;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return ClipWorkers::Made{};
       });
+    token.reset();
     while (started.load() == 0) std::this_thread::yield();
   }
+  EXPECT_TRUE(firstEnded.load()) << "the running piece was waited for";
   EXPECT_EQ(started.load(), 1) << "the one thread was busy with the first piece";
 }
 
