@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/game_binary.h"
+#include "support/scratch_path.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ RunResult RunGame(const std::string& args, const std::string& redirectOut = "/de
 }
 
 std::string DumpedStore(const std::string& store) {
-  const std::string out = (fs::temp_directory_path() / "cc-app-dump.json").string();
+  const std::string out = cc::test::ScratchPath("app_dump.json");
   RunGame("--seconds 0.05 --prefs " + store + " --dump-prefs", out);
   std::ifstream in(out);
   std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -25,6 +25,7 @@
 #include "platform/render/render_system.h"
 #include "platform/ui/text.h"
 #include "platform/world.h"
+#include "support/scratch_path.h"
 #include "support/test_world.h"
 
 namespace cc {
@@ -307,7 +308,7 @@ TEST_F(LabScene, TheHitboxViewDrawsAnArmedStrikeInAScreenshot) {
     overlay->SetShown(shown);
     player->HitLeft();  // the dummy stands far off: the strike stays armed through its swing
     ASSERT_TRUE(Until(armed, 2)) << "the strike never armed a hitbox";
-    const std::string file = ::testing::TempDir() + "/cc_lab_overlay.png";
+    const std::string file = test::ScratchPath("lab_overlay.png");
     ASSERT_TRUE(SaveEngineScreenshot(*world, file));
     std::remove(file.c_str());
     if (shown) {

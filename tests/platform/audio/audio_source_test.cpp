@@ -18,6 +18,7 @@
 #include "platform/log.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
+#include "support/scratch_path.h"
 #include "support/test_world.h"
 
 namespace cc {
@@ -150,7 +151,7 @@ TEST_F(AudioSourceTest, SceneFieldsLoadAndPlayOnAwake) {
 class ClipFileTest : public AudioSourceTest {
  protected:
   std::filesystem::path Temp(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / "cc_audio_test";
+    auto dir = std::filesystem::path(test::ScratchPath("audio"));
     std::filesystem::create_directories(dir);
     return dir / name;
   }
@@ -293,7 +294,7 @@ namespace {
 // damaged file there is said once and made again.
 TEST(MusicCache, KeptMusicIsTheSynthesisedMusicAndADamagedFileIsMadeAgain) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "cc_music_cache_test";
+  const fs::path dir = fs::path(test::ScratchPath("music_cache"));
   fs::remove_all(dir);
   fs::create_directories(dir / "music");
   std::ofstream(dir / "project.json") << "{}";

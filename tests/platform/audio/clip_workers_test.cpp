@@ -17,6 +17,7 @@
 #include "platform/internal/content_loader.h"
 #include "platform/log.h"
 #include "platform/world.h"
+#include "support/scratch_path.h"
 #include "support/test_world.h"
 
 namespace cc {
@@ -85,7 +86,7 @@ TEST(ClipWorkers, GoingAwayDropsWorkNotYetStarted) {
 // is its file's one content error when it comes back, and the clip stays silent.
 TEST(BackgroundSynthesis, PendingClipsAreFilledWithTheSynthesisedSamples) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "cc_background_synthesis_test";
+  const fs::path dir = fs::path(test::ScratchPath("background_synthesis"));
   fs::remove_all(dir);
   fs::create_directories(dir / "sounds");
   std::ofstream(dir / "project.json") << "{}";

@@ -9,6 +9,7 @@
 #include "platform/core/probe.h"
 #include "platform/internal/content_loader.h"
 #include "platform/log.h"
+#include "support/scratch_path.h"
 #include "support/test_world.h"
 
 namespace cc::test {
@@ -119,7 +120,7 @@ class TemplateExpansion : public ::testing::TestWithParam<ExpansionCase> {};
 TEST_P(TemplateExpansion, IsBoundedWithOneErrorNamingTheFile) {
   const ExpansionCase& tc = GetParam();
   const std::filesystem::path root =
-      std::filesystem::temp_directory_path() / ("cc-expansion-" + std::string(tc.name));
+      std::filesystem::path(ScratchPath("expansion_" + std::string(tc.name)));
   std::filesystem::remove_all(root);
   std::filesystem::create_directories(root / "templates");
   std::filesystem::copy_file(CC_TEST_DATA_DIR "/core/project.json", root / "project.json");

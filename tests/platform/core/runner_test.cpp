@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/scratch_path.h"
+
 namespace {
 
 struct RunResult {
@@ -79,7 +81,7 @@ TEST(Runner, DebugLinesOnlyWithVerbose) {
 }
 
 TEST(Runner, TracesScenesAndPrefWritesAndDumpsTheStore) {
-  std::string trace = ::testing::TempDir() + "/runner_trace.jsonl";
+  std::string trace = cc::test::ScratchPath("runner_trace.jsonl");
   RunResult r = RunGame("--headless --content " CC_TEST_DATA_DIR
                         "/core --scene Simple --seconds 0.2 "
                         "--set-int level3=1 --set-string 'enemySpawned=1;2' --trace " +

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/log.h"
+#include "support/scratch_path.h"
 #include "support/test_world.h"
 
 namespace cc {
@@ -114,7 +115,7 @@ TEST(ScriptedInputParse, UnreadableFilesGiveAnEmptyScript) {
 TEST(ScriptedInputReplay, EventsArriveInTheFrameTheirGameTimeIsReached) {
   auto world = test::MakeWorld();
   Input& input = Input::Install(*world);
-  const std::string path = ::testing::TempDir() + "/replay_input.json";
+  const std::string path = test::ScratchPath("replay_input.json");
   {
     std::ofstream f(path);
     f << R"({"events": [

@@ -18,6 +18,7 @@
 #include "platform/log.h"
 #include "platform/render/sprite.h"
 #include "render_fixture.h"
+#include "support/scratch_path.h"
 
 namespace cc::test {
 namespace {
@@ -27,9 +28,9 @@ namespace fs = std::filesystem;
 class ArtRasteriserTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::path(::testing::TempDir()) /
-             ("art_cache_" +
-              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    folder =
+        ScratchPath("art_cache_" +
+                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(folder);
     world = MakeWorld({kRenderData});
     sprite = world->assets().Get<Sprite>("arrow.svg");

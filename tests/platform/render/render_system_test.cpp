@@ -16,6 +16,7 @@
 #include "platform/render/sprite.h"
 #include "platform/type_registry.h"
 #include "render_fixture.h"
+#include "support/scratch_path.h"
 
 namespace cc {
 
@@ -73,7 +74,7 @@ TEST_F(ScreenshotTest, SceneScreenshotHasTheExpectedColoursAtKnownPixels) {
   Frame();
   EXPECT_EQ(render->pixels().width(), 0) << "a headless run rasterises only on demand";
 
-  const std::string file = ::testing::TempDir() + "render_screenshot_test.png";
+  const std::string file = ScratchPath("render_screenshot.png");
   std::remove(file.c_str());
   ASSERT_TRUE(render->SaveScreenshot(file));
   SDL_Surface* png = IMG_Load(file.c_str());
@@ -103,7 +104,7 @@ TEST_F(ScreenshotTest, SceneScreenshotHasTheExpectedColoursAtKnownPixels) {
 // A frame of one flat colour (a scene's opening fade) is saved as asked, with a warning that
 // names the file; a frame with anything on it saves without one.
 TEST_F(ScreenshotTest, AFlatFrameIsSavedWithAWarning) {
-  const std::string file = ::testing::TempDir() + "render_flat_screenshot_test.png";
+  const std::string file = ScratchPath("render_flat_screenshot.png");
   {
     AddCamera();
     LogCapture log;
