@@ -19,8 +19,12 @@ build: configure
 run: build
 	./$(BUILD)/src/app/cretaclash
 
+# A test that hangs fails by its name after --timeout seconds (tests with a TIMEOUT of their own
+# keep it), instead of the whole run waiting for the CI's limit.
+TEST_TIMEOUT ?= 600
+
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure --timeout $(TEST_TIMEOUT) -j$(JOBS)
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
@@ -67,4 +71,4 @@ web-test: web
 fuzz-smoke: deps
 	cmake --preset fuzz -DCRETACLASH_WERROR=$(WERROR)
 	cmake --build build-fuzz --target fuzzers -j$(JOBS)
-	ctest --test-dir build-fuzz/fuzz --output-on-failure -j$(JOBS)
+	ctest --test-dir build-fuzz/fuzz --output-on-failure --timeout $(TEST_TIMEOUT) -j$(JOBS)
