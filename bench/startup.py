@@ -5,11 +5,16 @@ an empty cache folder (cold) and again with the one the cold runs filled (warm).
 
   bench/startup.py [--build build] [--scene Menu] [--size 1280x720] [--runs 5]
                    [--renderer gpu|software] [--json] [--phases]
+                   [--cold-driver-cache]
 
 Runs windowed on the display in DISPLAY or on a private Xvfb server (Mesa's llvmpipe there: a
 frame's presentation is rasterised on the CPU). Each run gets its own XDG_CACHE_HOME: cold runs
 an empty one, warm runs the one its cold run left. Builds whose frame lines carry no "veiled"
 field (older ones) count every drawn frame as visible.
+
+--cold-driver-cache empties the graphics driver's own shader cache (Mesa keeps it in
+XDG_CACHE_HOME/mesa_shader_cache) before each warm run: the game's cache warm, the driver's
+cold.
 
 --phases also prints where the time went, medians from the launch: the engine starting, the
 video subsystem, the window, the engine ready, the scene loaded, the renderer (started and
@@ -98,6 +103,7 @@ def main():
     ap.add_argument("--renderer", default="gpu", choices=["gpu", "software"])
     ap.add_argument("--json", action="store_true")
     ap.add_argument("--phases", action="store_true")
+    ap.add_argument("--cold-driver-cache", action="store_true")
     args = ap.parse_args()
     w, h = (int(v) for v in args.size.split("x"))
     xvfb, display = None, os.environ.get("DISPLAY")
@@ -113,6 +119,8 @@ def main():
                 cold.append(ms)
                 whole.append(total)
                 cold_phases.append(phases)
+                if args.cold_driver_cache:
+                    shutil.rmtree(os.path.join(home, "mesa_shader_cache"), ignore_errors=True)
                 ms, _, phases = first_visible_ms(args, display, home)
                 warm.append(ms)
                 warm_phases.append(phases)
@@ -123,7 +131,7 @@ def main():
             xvfb.terminate()
             xvfb.wait()
     summary = {"scene": args.scene, "size": args.size, "renderer": args.renderer,
-               "runs": args.runs,
+               "runs": args.runs, "cold_driver_cache": args.cold_driver_cache,
                "cold_ms": round(statistics.median(cold), 1), "cold_min_ms": round(min(cold), 1),
                "warm_ms": round(statistics.median(warm), 1), "warm_min_ms": round(min(warm), 1),
                "cold_process_ms": round(statistics.median(whole), 1),
