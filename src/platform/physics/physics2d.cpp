@@ -393,12 +393,6 @@ bool Active(const b2Body* b) {
   return b->IsAwake() && b->GetType() != b2_staticBody;
 }
 
-bool MayMeet(const ProjectSettings& project, const b2Body* a, int layerA, const b2Body* b,
-             int layerB) {
-  return a != b && (a->GetType() == b2_dynamicBody || b->GetType() == b2_dynamicBody) &&
-         project.LayersCollide(layerA, layerB);
-}
-
 // The trigger's box in the world where its body now is.
 b2AABB BoxOf(const TriggerShape& t) {
   const b2Transform& xf = t.body->GetTransform();
@@ -440,25 +434,23 @@ struct TriggerTouch {
   Collider2D* b;
 };
 
-// The fixtures near a trigger that it may meet (the filter passes, the boxes overlap).
-class TriggerNeighbours final : public b2QueryCallback {
- public:
-  TriggerNeighbours(const ProjectSettings& p, std::vector<b2Fixture*>& out)
-      : project_(p), out_(out) {}
-  const TriggerShape* trigger = nullptr;
-
-  bool ReportFixture(b2Fixture* f) override {
-    const TriggerShape& t = *trigger;
-    if (MayMeet(project_, t.body, t.layer, f->GetBody(), f->GetFilterData().categoryBits) &&
-        Overlap(t.box, f->GetAABB(0)))
-      out_.push_back(f);
-    return true;
-  }
-
- private:
-  const ProjectSettings& project_;
-  std::vector<b2Fixture*>& out_;
+// A trigger, or a fixture that may meet one, in the list the triggers are swept along.
+struct SweepEntry {
+  b2AABB box;
+  const b2Body* body;
+  Collider2D* collider;
+  const TriggerShape* trigger;  // or nullptr for a fixture
+  const b2Fixture* fixture;
+  int layer;
 };
+
+uint32_t LayerBit(int layer) {
+  return layer >= 0 && layer < 32 ? 1u << layer : 0u;
+}
+// The layers a layer collides with, as bits.
+uint32_t Meets(const ProjectSettings& project, int layer) {
+  return layer >= 0 && layer < 32 ? project.collides[layer] : 0u;
+}
 
 class OverlapQuery final : public b2QueryCallback {
  public:
@@ -563,9 +555,9 @@ struct Physics2D::Impl {
   // before the world steps, so the step already sees the shape where it now is.
   std::vector<b2Body*> reshaped;
   std::vector<TriggerShape> triggers;        // Collider2D::trigger_ indexes it
-  std::vector<int> sweep;                    // the triggers by the left edge of their boxes
+  std::vector<SweepEntry> entries;           // the triggers and the fixtures that may meet them
+  std::vector<int> sweep;                    // the entries by the left edge of their boxes
   std::vector<TriggerTouch> triggerTouches;  // found where this step starts, by key
-  std::vector<b2Fixture*> near;              // reused by each trigger's broad-phase query
   std::vector<Vec2> scratch;                 // reused buffers of polygon splitting
   std::vector<int> ring;
   std::vector<std::array<Vec2, 3>> triangles;
@@ -814,7 +806,6 @@ void Physics2D::RemoveTrigger(Collider2D& c) {
   }
   v.pop_back();
   c.trigger_ = -1;
-  impl_->sweep.clear();  // indexes moved: sorted afresh at the next step
 }
 
 // A moved limb or hitbox keeps its fixture, and with it its contacts (their warm-started
@@ -1040,7 +1031,6 @@ void Physics2D::SyncCollider(Collider2D& c) {
   if (trigger) {
     if (trigger->circle || !trigger->pieces.empty()) {
       c.trigger_ = static_cast<int>(m.triggers.size()) - 1;
-      m.sweep.clear();
     } else {
       m.triggers.pop_back();  // no piece Box2D could take: like a fixture-less collider
     }
@@ -1180,23 +1170,27 @@ void Physics2D::FindTriggerTouches() {
     if (b->serial_ < a->serial_) std::swap(a, b);
     m.triggerTouches.push_back({key, a, b});
   };
-  TriggerNeighbours near(m.project, m.near);
-  for (const TriggerShape& t : m.triggers) {
-    near.trigger = &t;
-    m.near.clear();
-    m.b2.QueryAABB(&near, t.box);
-    for (b2Fixture* f : m.near) {
-      const b2Body* body = f->GetBody();
-      consider(t.collider, ColliderOf(f), Active(t.body) || Active(body),
-               [&] { return Touches(t, *f->GetShape(), body->GetTransform()); });
+  // One list along x of the triggers and of the fixtures that may meet one; a pair of fixtures
+  // is left to Box2D.
+  uint32_t triggerLayers = 0;
+  for (const TriggerShape& t : m.triggers) triggerLayers |= LayerBit(t.layer);
+  m.entries.clear();
+  for (const TriggerShape& t : m.triggers)
+    m.entries.push_back({t.box, t.body, t.collider, &t, nullptr, t.layer});
+  for (b2Body* b = m.b2.GetBodyList(); b; b = b->GetNext()) {
+    if (!b->IsEnabled()) continue;
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      const int layer = f->GetFilterData().categoryBits;
+      if (Meets(m.project, layer) & triggerLayers)
+        m.entries.push_back({f->GetAABB(0), b, ColliderOf(f), nullptr, f, layer});
     }
   }
-  if (m.sweep.size() != m.triggers.size()) {
-    m.sweep.resize(m.triggers.size());
+  if (m.sweep.size() != m.entries.size()) {
+    m.sweep.resize(m.entries.size());
     for (size_t i = 0; i < m.sweep.size(); ++i) m.sweep[i] = static_cast<int>(i);
   }
   // Insertion sort: from one step to the next the order hardly changes.
-  auto left = [&](int i) { return m.triggers[i].box.lowerBound.x; };
+  auto left = [&](int i) { return m.entries[i].box.lowerBound.x; };
   for (size_t i = 1; i < m.sweep.size(); ++i) {
     const int v = m.sweep[i];
     const float x = left(v);
@@ -1205,13 +1199,21 @@ void Physics2D::FindTriggerTouches() {
     m.sweep[j] = v;
   }
   for (size_t i = 0; i < m.sweep.size(); ++i) {
-    const TriggerShape& a = m.triggers[m.sweep[i]];
+    const SweepEntry& a = m.entries[m.sweep[i]];
+    const uint32_t meets = Meets(m.project, a.layer);
     for (size_t j = i + 1; j < m.sweep.size(); ++j) {
-      const TriggerShape& b = m.triggers[m.sweep[j]];
+      const SweepEntry& b = m.entries[m.sweep[j]];
       if (b.box.lowerBound.x > a.box.upperBound.x) break;
-      if (!Overlap(a.box, b.box) || !MayMeet(m.project, a.body, a.layer, b.body, b.layer)) continue;
-      consider(a.collider, b.collider, Active(a.body) || Active(b.body),
-               [&] { return Touches(a, b); });
+      if ((!a.trigger && !b.trigger) || !(meets & LayerBit(b.layer)) || a.body == b.body ||
+          (a.body->GetType() != b2_dynamicBody && b.body->GetType() != b2_dynamicBody) ||
+          !Overlap(a.box, b.box))
+        continue;
+      consider(a.collider, b.collider, Active(a.body) || Active(b.body), [&] {
+        if (a.trigger && b.trigger) return Touches(*a.trigger, *b.trigger);
+        const SweepEntry& t = a.trigger ? a : b;
+        const b2Fixture* f = a.trigger ? b.fixture : a.fixture;
+        return Touches(*t.trigger, *f->GetShape(), f->GetBody()->GetTransform());
+      });
     }
   }
   std::sort(m.triggerTouches.begin(), m.triggerTouches.end(),
