@@ -145,9 +145,11 @@ class Game {
     this.tail = [];
     this.waiters = new Set();
     this.lines = new Map();  // page (JavaScript context) -> trace lines it printed
+    this.log = [];  // every line that is not a trace line: the game's own log among them
     page.onConsole((text, context) => {
       this.tail.push(text);
       if (this.tail.length > 80) this.tail.shift();
+      if (!text.startsWith('CCTRACE ')) this.log.push(text);
       if (text.startsWith('CCTRACE ')) {
         const line = this.lines.get(context) ?? 0;
         this.lines.set(context, line + 1);
@@ -190,6 +192,17 @@ class Game {
 
   mark() {
     return this.events.length;
+  }
+
+  // The kept art the game refused since log line `from`: [{path, why}] ("cache <file>: <why>;
+  // it is made again").
+  refusedArt(from) {
+    const found = [];
+    for (const line of this.log.slice(from)) {
+      const m = /cache (\S+\.art): (.*); it is made again/.exec(line);
+      if (m) found.push({ path: m[1], why: m[2] });
+    }
+    return found;
   }
 
   find(from, pred) {
@@ -458,6 +471,42 @@ async function main() {
   process.exit(failed ? 1 : 0);
 }
 
+// In the page: the art cache files in the game's IndexedDB storage (IDBFS keeps one record a
+// file under its path, in the database named after the mount point). With cut set, each is cut
+// to half its length as a page closing in the middle of writing it would leave it, its time
+// left as it was, so the page's own write-back does not take it for a change to copy over.
+const ART_IN_STORAGE = (cut) => `(async () => {
+  const db = await new Promise((ok, fail) => {
+    const r = indexedDB.open('/data');
+    r.onsuccess = () => ok(r.result);
+    r.onerror = () => fail(r.error);
+  });
+  const tx = db.transaction('FILE_DATA', 'readwrite');
+  const store = tx.objectStore('FILE_DATA');
+  const files = {};
+  await new Promise((ok, fail) => {
+    const c = store.openCursor();
+    c.onerror = () => fail(c.error);
+    c.onsuccess = () => {
+      const cur = c.result;
+      if (!cur) return ok();
+      const v = cur.value;
+      if (typeof cur.key === 'string' && cur.key.endsWith('.art') && v.contents) {
+        let n = v.contents.length;
+        if (${cut}) {
+          n = n >> 1;
+          cur.update({ ...v, contents: v.contents.slice(0, n) });
+        }
+        files[cur.key] = n;
+      }
+      cur.continue();
+    };
+  });
+  await new Promise((ok, fail) => { tx.oncomplete = ok; tx.onerror = () => fail(tx.error); });
+  db.close();
+  return files;
+})()`;
+
 async function scenarios(run, page, game, base, stopServer) {
   const args = (a) => `${base}index.html?args=${encodeURIComponent(a)}`;
   const shown = (from) => {
@@ -581,6 +630,7 @@ async function scenarios(run, page, game, base, stopServer) {
   await stopServer();
   from = game.mark();
   const readyBefore = game.ready.length;
+  const logBefore = game.log.length;
   await page.reload();
   const menuAgain = await game.scene(from, 'Menu', 60000);
   await game.until(() => game.ready.length > readyBefore, 'the first frame after the reload', 60000);
@@ -598,6 +648,11 @@ async function scenarios(run, page, game, base, stopServer) {
   const computer2 = await game.waitFor(from, (e) => e.event === 'computer', 'the computer opponent', 30000);
   run.check('a reload keeps the stored difficulty', computer2.difficulty === 'easy',
       `the computer plays ${computer2.difficulty}`);
+  // Through the menu and into a duel again, every piece of art the game kept is read back.
+  const refusedAfterReload = game.refusedArt(logBefore);
+  run.check('after the reload the kept art is read back, none refused', refusedAfterReload.length === 0,
+      refusedAfterReload.map((r) => `${r.path.split('/').pop()}: ${r.why}`).slice(0, 3).join(' | ') ||
+          'no art made again');
 
   // 6. Two players on one screen, from the title menu (the pause panel's menu button leads
   // there, as in the desktop pause test). Each half has its own stick and strikes, and both
@@ -656,6 +711,46 @@ async function scenarios(run, page, game, base, stopServer) {
   run.check('in a two-player duel fingers on both halves move both fighters and both strike',
       p1Blows > 0 && p2Blows > 0,
       `${p1} walked in and hit ${p2} ${p1Blows} times; ${p2} followed it and hit back ${p2Blows} times`);
+
+  // 7. Kept art cut short, as a page closed in the middle of writing it could leave it: the next
+  // start says so for each file it needs, makes it again and plays on; once the page has
+  // written the new files back, the start after reads them without a word.
+  run.step('the kept art cut short in the storage, then the page reloaded twice');
+  const cut = await page.evaluate(ART_IN_STORAGE(true), 30000);
+  from = game.mark();
+  let logFrom = game.log.length;
+  let readyFrom = game.ready.length;
+  await page.reload();
+  const menuCut = await game.scene(from, 'Menu', 60000);
+  await game.until(() => game.ready.length > readyFrom, 'the first frame after the cut', 60000);
+  await game.after(menuCut, 2.0);
+  const refusedCut = game.refusedArt(logFrom);
+  const cutPaths = new Set(Object.keys(cut));
+  run.check('art cut short is said once a file and made again, and the menu plays on',
+      refusedCut.length > 0 && refusedCut.every((r) => cutPaths.has(r.path) && /cut short|not a file of this cache/.test(r.why)) &&
+          new Set(refusedCut.map((r) => r.path)).size === refusedCut.length && page.errors.length === 0,
+      `${Object.keys(cut).length} files cut; ${refusedCut.length} refused on the way to the menu` +
+          (refusedCut.length ? ` (${refusedCut[0].path.split('/').pop()}: ${refusedCut[0].why})` : ''));
+  // The page writes changes back a moment after the frame that made them.
+  const remade = refusedCut.map((r) => r.path);
+  let stored = {};
+  for (let i = 0; i < 50; ++i) {
+    stored = await page.evaluate(ART_IN_STORAGE(false), 30000);
+    if (remade.every((p) => stored[p] > cut[p])) break;
+    await sleep(200);
+  }
+  run.check('the remade art reaches the storage whole', remade.every((p) => stored[p] > cut[p]),
+      `${remade.filter((p) => stored[p] > cut[p]).length} of ${remade.length} written back`);
+  from = game.mark();
+  logFrom = game.log.length;
+  readyFrom = game.ready.length;
+  await page.reload();
+  const menuWhole = await game.scene(from, 'Menu', 60000);
+  await game.until(() => game.ready.length > readyFrom, 'the first frame after the art was remade', 60000);
+  await game.after(menuWhole, 2.0);
+  const refusedAgain = game.refusedArt(logFrom).filter((r) => remade.includes(r.path));
+  run.check('the next start reads the remade art back', refusedAgain.length === 0,
+      refusedAgain.length ? `${refusedAgain.length} refused again` : `${remade.length} files read without a word`);
 
   run.check('no script error on the page', page.errors.length === 0, page.errors.slice(0, 3).join(' | '));
 }
