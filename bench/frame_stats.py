@@ -72,7 +72,8 @@ def run(args, display):
     err = proc.stderr.read().decode(errors="replace")
     if status != 0:
         sys.exit("frame_stats: the game failed:\n" + err[-2000:])
-    frames = [json.loads(line) for line in open(stats_path)]
+    # Lines with a "mark" are points of the start-up, not frames.
+    frames = [f for f in (json.loads(line) for line in open(stats_path)) if "frame" in f]
     os.remove(stats_path)
     backend = "software" if args.headless else args.renderer
     for line in err.splitlines():

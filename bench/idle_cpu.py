@@ -86,6 +86,7 @@ def main():
                     pass  # the last line, cut off when the game was stopped
     os.remove(stats_path)
     wall = t1 - t0
+    frames = [f for f in frames if "frame" in f]  # not the start-up's "mark" lines
     drawn = sum(1 for f in frames if f["drawn"])
     summary = {
         "scene": args.scene, "size": args.size, "renderer": args.renderer,
