@@ -18,7 +18,8 @@ b2Filter NativeFilter(const b2Filter& game, const ProjectSettings& project) {
 }
 }  // namespace
 
-std::unique_ptr<b2World> CopyBox2DWorld(const b2World& source, const ProjectSettings& project) {
+std::unique_ptr<b2World> CopyBox2DWorld(const b2World& source, const ProjectSettings& project,
+                                        const std::vector<Physics2D::TriggerPiece>& triggers) {
   auto out = std::make_unique<b2World>(source.GetGravity());
   for (const b2Body* b = source.GetBodyList(); b; b = b->GetNext()) {
     b2BodyDef def;
@@ -43,6 +44,17 @@ std::unique_ptr<b2World> CopyBox2DWorld(const b2World& source, const ProjectSett
       fd.restitution = f->GetRestitution();
       fd.isSensor = f->IsSensor();
       fd.filter = NativeFilter(f->GetFilterData(), project);
+      copy->CreateFixture(&fd);
+    }
+    for (const Physics2D::TriggerPiece& t : triggers) {
+      if (t.body != b) continue;
+      b2FixtureDef fd;
+      fd.shape = t.shape;
+      fd.density = 0;
+      fd.isSensor = true;
+      b2Filter game;
+      game.categoryBits = static_cast<uint16>(t.layer);
+      fd.filter = NativeFilter(game, project);
       copy->CreateFixture(&fd);
     }
     if (def.type == b2_dynamicBody) {

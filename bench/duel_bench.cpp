@@ -90,6 +90,7 @@ void BM_DuelFrameVsBareStep(benchmark::State& state) {
   const float dt = w->fixedDeltaTime();
   Clock::duration frames{}, bare{};
   long frameCount = 0, bareCount = 0;
+  std::vector<Physics2D::TriggerPiece> triggers;
   for (auto _ : state) {
     for (int i = 0; i < kFrames; ++i) {
       const Clock::time_point t0 = Clock::now();
@@ -97,7 +98,8 @@ void BM_DuelFrameVsBareStep(benchmark::State& state) {
       frames += Clock::now() - t0;
       ++frameCount;
       if (i % kCopyEvery != 0) continue;
-      auto copy = bench::CopyBox2DWorld(physics->box2dWorld(), w->project());
+      physics->TriggerPieces(triggers);
+      auto copy = bench::CopyBox2DWorld(physics->box2dWorld(), w->project(), triggers);
       copy->Step(dt, 8, 3);
       const Clock::time_point t1 = Clock::now();
       for (int s = 0; s < kBareSteps; ++s) copy->Step(dt, 8, 3);

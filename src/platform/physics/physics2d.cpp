@@ -595,6 +595,14 @@ const b2World& Physics2D::box2dWorld() const {
   return impl_->b2;
 }
 
+void Physics2D::TriggerPieces(std::vector<TriggerPiece>& out) const {
+  out.clear();
+  for (const TriggerShape& t : impl_->triggers) {
+    if (t.circle) out.push_back({t.body, &t.round, t.layer});
+    for (const b2PolygonShape& piece : t.pieces) out.push_back({t.body, &piece, t.layer});
+  }
+}
+
 Vec2 Physics2D::gravity() const {
   b2Vec2 g = impl_->b2.GetGravity();
   return {g.x, g.y};

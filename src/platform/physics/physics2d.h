@@ -9,6 +9,8 @@
 #include "platform/engine_system.h"
 #include "platform/math.h"
 
+class b2Body;
+class b2Shape;
 class b2World;
 
 namespace cc {
@@ -52,6 +54,14 @@ class Physics2D final : public EngineSystem {
 
   // The Box2D world behind the service, read by benchmarks that step a bare copy of it.
   const b2World& box2dWorld() const;
+  // The triggers, which are not in that world: a bare copy holds them as sensors to do the same
+  // work. Each piece of a split one is a shape of its own; static ones are on the ground body.
+  struct TriggerPiece {
+    const b2Body* body;
+    const b2Shape* shape;
+    int layer;
+  };
+  void TriggerPieces(std::vector<TriggerPiece>& out) const;
 
   // Engine internals for the components.
   void AddBody(Rigidbody2D& body);
