@@ -374,8 +374,24 @@ struct TriggerShape {
   int layer = 0;
   bool circle = false;
   b2CircleShape round;
-  std::vector<b2PolygonShape> pieces;  // one, or the convex pieces of a split polygon
-  b2AABB box;                          // in the world where the step starts, a little grown
+  // One, or the convex pieces of a split polygon. The first is held in place, so hitboxes that
+  // come and go with their fighters need no memory of their own.
+  struct Pieces {
+    b2PolygonShape first;
+    std::vector<b2PolygonShape> more;
+    int count = 0;
+    void push_back(const b2PolygonShape& p) {
+      if (count++ == 0)
+        first = p;
+      else
+        more.push_back(p);
+    }
+    size_t size() const { return static_cast<size_t>(count); }
+    bool empty() const { return count == 0; }
+    b2PolygonShape& operator[](size_t i) { return i == 0 ? first : more[i - 1]; }
+    const b2PolygonShape& operator[](size_t i) const { return i == 0 ? first : more[i - 1]; }
+  } pieces;
+  b2AABB box;  // in the world where the step starts, a little grown
 };
 
 // Box2D's overlap test passes shapes up to 10 epsilon apart; boxes grown by far more than that
@@ -413,16 +429,16 @@ b2AABB BoxOf(const TriggerShape& t) {
 bool Touches(const TriggerShape& t, const b2Shape& other, const b2Transform& xf) {
   const b2Transform& own = t.body->GetTransform();
   if (t.circle) return b2TestOverlap(&t.round, 0, &other, 0, own, xf);
-  for (const b2PolygonShape& piece : t.pieces)
-    if (b2TestOverlap(&piece, 0, &other, 0, own, xf)) return true;
+  for (size_t i = 0; i < t.pieces.size(); ++i)
+    if (b2TestOverlap(&t.pieces[i], 0, &other, 0, own, xf)) return true;
   return false;
 }
 
 bool Touches(const TriggerShape& a, const TriggerShape& b) {
   const b2Transform& xf = b.body->GetTransform();
   if (b.circle) return Touches(a, b.round, xf);
-  for (const b2PolygonShape& piece : b.pieces)
-    if (Touches(a, piece, xf)) return true;
+  for (size_t i = 0; i < b.pieces.size(); ++i)
+    if (Touches(a, b.pieces[i], xf)) return true;
   return false;
 }
 
@@ -599,7 +615,7 @@ void Physics2D::TriggerPieces(std::vector<TriggerPiece>& out) const {
   out.clear();
   for (const TriggerShape& t : impl_->triggers) {
     if (t.circle) out.push_back({t.body, &t.round, t.layer});
-    for (const b2PolygonShape& piece : t.pieces) out.push_back({t.body, &piece, t.layer});
+    for (size_t i = 0; i < t.pieces.size(); ++i) out.push_back({t.body, &t.pieces[i], t.layer});
   }
 }
 
