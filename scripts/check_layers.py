@@ -31,9 +31,6 @@ THIRD_PARTY = re.compile(r'^(nlohmann/|SDL|box2d/|sqlite3\.h|X11/)')
 # The command-line tools of the app print (and read back) their reports as JSON; that is the
 # app's own output format, not game data, so app links nlohmann itself.
 ALLOWED_THIRD_PARTY = {"app": re.compile(r'^nlohmann/')}
-# Game sources that still write their own JSON, each until it reads and writes through the
-# registry: the saved touch layout (a versioned document in the preference store).
-KNOWN_JSON_WRITERS = {"src/fight/touch_layout.cpp"}
 # A static variable holding a container (a function's `static std::map<...> cache;` and the
 # like); a static member function returning one has a parameter list and is not matched.
 STATIC_CONTAINER = re.compile(
@@ -75,8 +72,6 @@ def check(src):
                                             "world; keep it in the World (or its AssetStore)")
                         s = SYSTEM_INCLUDE.match(line)
                         allowed = ALLOWED_THIRD_PARTY.get(top)
-                        if rel.replace(os.sep, "/") in KNOWN_JSON_WRITERS:
-                            allowed = ALLOWED_THIRD_PARTY["app"]
                         if (s and public_only and THIRD_PARTY.match(s.group(1)) and
                                 not (allowed and allowed.match(s.group(1)))):
                             problems.append(f"{where}: {whom} includes <{s.group(1)}>, which "

@@ -32,6 +32,11 @@ void RegisterFightTypes(TypeRegistry& registry) {
   CC_REGISTER(registry, RandomAppearance);
   CC_REGISTER(registry, Spawner);
   CC_REGISTER(registry, TouchLayoutApplier);
+  // The stored form of a saved touch layout.
+  CC_REGISTER(registry, TouchLayoutPlace);
+  CC_REGISTER(registry, TouchLayoutControls);
+  CC_REGISTER(registry, TouchLayoutDocument);
+  CC_REGISTER(registry, TouchLayoutVersion);
   CC_REGISTER(registry, WaterCameraEffect);
   CC_REGISTER(registry, WaterMaterial);
   registry.RegisterAsset<WaterMaterial>(&WaterMaterial::Read);

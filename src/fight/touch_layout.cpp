@@ -2,22 +2,47 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "common/pref_keys.h"
+#include "platform/field_text.h"
 #include "platform/log.h"
 #include "platform/number_text.h"
 #include "platform/pref_store.h"
+#include "platform/type_registry.h"
 
 namespace cc {
 
 namespace {
 
-using json = nlohmann::json;
+// The stored form of a layout (see the header), read and written through the registry.
+struct TouchLayoutPlace {
+  float x = 0, y = 0, size = 0;
+};
+struct TouchLayoutControls {
+  TouchLayoutPlace stick, hitUp, hitDown, hitLeft, hitRight, skill, pause;
+};
+struct TouchLayoutDocument {
+  int version = 0;
+  float opacity = 0;
+  bool mirrored = false;
+  TouchLayoutControls controls;
+};
+// Read on its own first, so that a layout of another version is told apart before its shape
+// is checked.
+struct TouchLayoutVersion {
+  int version = 0;
+};
 
 constexpr float kAbsoluteMinSize = 32;  // whatever the screen says, a control stays visible
 constexpr const char* kNames[TouchLayout::kControls] = {"stick",    "hitUp", "hitDown", "hitLeft",
                                                         "hitRight", "skill", "pause"};
+constexpr TouchLayoutPlace TouchLayoutControls::*kStored[TouchLayout::kControls] = {
+    &TouchLayoutControls::stick,   &TouchLayoutControls::hitUp,    &TouchLayoutControls::hitDown,
+    &TouchLayoutControls::hitLeft, &TouchLayoutControls::hitRight, &TouchLayoutControls::skill,
+    &TouchLayoutControls::pause};
+// A half's layout has no pause button of its own and is stored without one.
+const std::vector<std::string> kNoPause = {"/controls/pause"};
 
 // The shipped layouts, spaced so that every control may grow to kMinSizeCap without touching
 // another: the stick at the bottom left, the strike diamond at the bottom right with the skill
@@ -48,6 +73,26 @@ bool Finite(float v) {
 }
 
 }  // namespace
+
+// A number past a float's range must be refused, not converted: every place is read within
+// a bound far past any screen.
+CC_STRUCT(TouchLayoutPlace) {
+  r.Field("x", &TouchLayoutPlace::x, Within{1e6})
+      .Field("y", &TouchLayoutPlace::y, Within{1e6})
+      .Field("size", &TouchLayoutPlace::size, Within{1e6});
+}
+CC_STRUCT(TouchLayoutControls) {
+  for (int i = 0; i < TouchLayout::kControls; ++i) r.Field(kNames[i], kStored[i]);
+}
+CC_STRUCT(TouchLayoutDocument) {
+  r.Field("version", &TouchLayoutDocument::version)
+      .Field("opacity", &TouchLayoutDocument::opacity)
+      .Field("mirrored", &TouchLayoutDocument::mirrored)
+      .Field("controls", &TouchLayoutDocument::controls);
+}
+CC_STRUCT(TouchLayoutVersion) {
+  r.Field("version", &TouchLayoutVersion::version);
+}
 
 float TouchLayout::MinimumSize(float dpi, float scaleFactor) {
   if (!(dpi > 0) || !(scaleFactor > 0)) return kAbsoluteMinSize;
@@ -162,86 +207,43 @@ void TouchLayout::Mirror() {
 }
 
 std::string TouchLayout::ToJson() const {
-  json controls = json::object();
+  // Whole tenths of a pixel: short text, and nothing a reader would call a different place.
+  // Rounded wide as earlier builds did, so an unchanged layout is stored as the same text.
+  auto tenth = [](float v) {
+    return static_cast<float>(std::round(static_cast<double>(v) * 10) / 10);
+  };
+  TouchLayoutDocument doc;
+  doc.version = kVersion;
+  doc.opacity = static_cast<float>(std::round(static_cast<double>(opacity) * 1000) / 1000);
+  doc.mirrored = mirrored;
   for (int i = 0; i < kControls; ++i) {
-    if (!Has(static_cast<TouchControl>(i))) continue;
     const Place& p = places_[i];
-    // Whole tenths of a pixel: short text, and nothing a reader would call a different place.
-    auto tenth = [](float v) { return std::round(static_cast<double>(v) * 10) / 10; };
-    controls[kNames[i]] = {
-        {"x", tenth(p.centre.x)}, {"y", tenth(p.centre.y)}, {"size", tenth(p.size)}};
+    doc.controls.*kStored[i] = {tenth(p.centre.x), tenth(p.centre.y), tenth(p.size)};
   }
-  const json doc = {{"version", kVersion},
-                    {"opacity", std::round(static_cast<double>(opacity) * 1000) / 1000},
-                    {"mirrored", mirrored},
-                    {"controls", controls}};
-  return doc.dump();
+  return Has(TouchControl::Pause) ? WriteFieldsText(doc) : WriteFieldsText(doc, kNoPause);
 }
 
 bool TouchLayout::Parse(std::string_view text, TouchLayoutKind kind, float minSize,
                         TouchLayout& out, std::string& why) {
-  const json doc = json::parse(text.begin(), text.end(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    why = "not a JSON object";
-    return false;
-  }
-  const auto version = doc.find("version");
-  if (version == doc.end() || !version->is_number_integer()) {
-    why = "/version is missing";
-    return false;
-  }
-  if (version->get<int64_t>() != kVersion) {
-    why = "/version " + std::to_string(version->get<int64_t>()) + " is not " +
-          std::to_string(kVersion);
+  TouchLayoutVersion version;
+  if (!ReadFieldsText(text, version, why)) return false;
+  if (version.version != kVersion) {
+    why = "/version " + std::to_string(version.version) + " is not " + std::to_string(kVersion);
     return false;
   }
   TouchLayout l = Default(kind, minSize);
-  const auto opacity = doc.find("opacity");
-  if (opacity == doc.end() || !opacity->is_number()) {
-    why = "/opacity is missing";
+  TouchLayoutDocument doc;
+  const std::vector<std::string> noneLacking;
+  if (!ReadFieldsText(text, doc, why, l.Has(TouchControl::Pause) ? noneLacking : kNoPause))
     return false;
-  }
-  const double o = opacity->get<double>();
-  l.opacity = std::isfinite(o) && std::fabs(o) < 10 ? static_cast<float>(o) : -1.f;
-  const auto mirrored = doc.find("mirrored");
-  if (mirrored == doc.end() || !mirrored->is_boolean()) {
-    why = "/mirrored is missing";
-    return false;
-  }
-  l.mirrored = mirrored->get<bool>();
-  const auto controls = doc.find("controls");
-  if (controls == doc.end() || !controls->is_object()) {
-    why = "/controls is missing";
-    return false;
-  }
-  const float floor = std::clamp(minSize, kAbsoluteMinSize, kMinSizeCap);
+  l.opacity = doc.opacity;
+  l.mirrored = doc.mirrored;
   for (int i = 0; i < kControls; ++i) {
     if (!l.Has(static_cast<TouchControl>(i))) continue;
-    const std::string path = std::string("/controls/") + kNames[i];
-    const auto c = controls->find(kNames[i]);
-    if (c == controls->end() || !c->is_object()) {
-      why = path + " is missing";
-      return false;
-    }
-    Place p;
-    float* fields[] = {&p.centre.x, &p.centre.y, &p.size};
-    const char* keys[] = {"x", "y", "size"};
-    for (int k = 0; k < 3; ++k) {
-      const auto v = c->find(keys[k]);
-      if (v == c->end() || !v->is_number()) {
-        why = path + "/" + keys[k] + " is missing";
-        return false;
-      }
-      // Read wide: a number past a float's range must be refused, not converted.
-      const double d = v->get<double>();
-      if (!std::isfinite(d) || std::fabs(d) > 1e6) {
-        why = path + "/" + keys[k] + " is out of range";
-        return false;
-      }
-      *fields[k] = static_cast<float>(d);
-    }
-    l.places_[i] = p;
+    const TouchLayoutPlace& p = doc.controls.*kStored[i];
+    l.places_[i] = {{p.x, p.y}, p.size};
   }
+  const float floor = std::clamp(minSize, kAbsoluteMinSize, kMinSizeCap);
   // Saved on a screen that allowed smaller controls: grow them to this one's minimum.
   for (int i = 0; i < kControls; ++i)
     if (l.Has(static_cast<TouchControl>(i)) && l.places_[i].size >= kAbsoluteMinSize &&

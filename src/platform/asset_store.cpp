@@ -45,7 +45,7 @@ bool ReadFieldsFile(World& world, const std::string& path, const std::type_info&
     return false;
   }
   std::vector<PendingRef> refs;  // plain values only: a reference has nothing to point at here
-  LoadContext ctx{loader, path, &refs, 0};
+  LoadContext ctx{&loader, path, &refs, 0};
   LoadFields(*type, out, doc, ctx, "");
   return true;
 }

@@ -395,3 +395,4 @@ bool DeclareStruct(const char* name, void (*reg)(TypeBuilder<T>&)) {
 
 // For a type that lives in a test or benchmark program itself: registered as the program starts.
 #define CC_TEST_COMPONENT(T) CC_SELF_REGISTER_IMPL(T, #T, DeclareComponent)
+#define CC_TEST_STRUCT(T) CC_SELF_REGISTER_IMPL(T, #T, DeclareStruct)

@@ -136,6 +136,58 @@ TEST(TouchLayoutStore, AnUnsoundValueGivesTheDefaultWithOneLine) {
   EXPECT_TRUE(log.lines().empty());
 }
 
+// Layouts already in players' stores, as earlier builds wrote them: each reads back whole and
+// is written again byte for byte, so saving an unchanged layout never rewrites it differently.
+TEST(TouchLayoutStore, AStoredLayoutReadsAndWritesBackByteForByte) {
+  struct Case {
+    TouchLayoutKind kind;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {TouchLayoutKind::OnePlayer,
+       R"({"controls":{"hitDown":{"size":176.0,"x":1660.0,"y":100.0},)"
+       R"("hitLeft":{"size":176.0,"x":1480.0,"y":250.0},)"
+       R"("hitRight":{"size":176.0,"x":1820.0,"y":250.0},)"
+       R"("hitUp":{"size":176.0,"x":1660.0,"y":420.0},)"
+       R"("pause":{"size":112.0,"x":960.0,"y":1000.0},)"
+       R"("skill":{"size":190.0,"x":1250.0,"y":300.0},)"
+       R"("stick":{"size":301.9,"x":261.3,"y":270.7}},"mirrored":false,"opacity":0.731,)"
+       R"("version":1})"},
+      {TouchLayoutKind::LeftHalf,
+       R"({"controls":{"hitDown":{"size":144.0,"x":750.0,"y":85.0},)"
+       R"("hitLeft":{"size":144.0,"x":605.0,"y":215.0},)"
+       R"("hitRight":{"size":144.0,"x":885.0,"y":215.0},)"
+       R"("hitUp":{"size":144.0,"x":750.0,"y":355.0},)"
+       R"("skill":{"size":156.0,"x":430.5,"y":250.0},)"
+       R"("stick":{"size":250.0,"x":220.0,"y":220.0}},"mirrored":true,"opacity":0.5,"version":1})"},
+      // Dragged and resized in the editor to tenths of a pixel, then mirrored.
+      {TouchLayoutKind::RightHalf,
+       R"({"controls":{"hitDown":{"size":144.0,"x":210.0,"y":85.0},)"
+       R"("hitLeft":{"size":144.0,"x":355.0,"y":215.0},)"
+       R"("hitRight":{"size":144.0,"x":75.0,"y":215.0},)"
+       R"("hitUp":{"size":144.0,"x":659.6,"y":700.1},)"
+       R"("skill":{"size":156.0,"x":836.5,"y":456.8},)"
+       R"("stick":{"size":200.4,"x":740.0,"y":220.0}},"mirrored":true,"opacity":0.667,)"
+       R"("version":1})"},
+      // Fully opaque: a whole number still written with its decimal point.
+      {TouchLayoutKind::OnePlayer,
+       R"({"controls":{"hitDown":{"size":176.0,"x":1660.0,"y":100.0},)"
+       R"("hitLeft":{"size":176.0,"x":1480.0,"y":250.0},)"
+       R"("hitRight":{"size":176.0,"x":1820.0,"y":250.0},)"
+       R"("hitUp":{"size":176.0,"x":1660.0,"y":420.0},)"
+       R"("pause":{"size":112.0,"x":960.0,"y":1000.0},)"
+       R"("skill":{"size":190.0,"x":1250.0,"y":300.0},)"
+       R"("stick":{"size":300.0,"x":150.0,"y":150.0}},"mirrored":false,"opacity":1.0,)"
+       R"("version":1})"},
+  };
+  for (const Case& c : cases) {
+    TouchLayout l = TouchLayout::Default(c.kind, kMin);
+    std::string why;
+    ASSERT_TRUE(TouchLayout::Parse(c.stored, c.kind, kMin, l, why)) << why;
+    EXPECT_EQ(l.ToJson(), c.stored);
+  }
+}
+
 // Saved where controls could be smaller than here: small ones grow to this screen's minimum
 // when there is room, else the whole layout goes back to the default.
 TEST(TouchLayoutStore, ControlsSmallerThanThisScreenAllowsGrow) {

@@ -173,7 +173,7 @@ class ClipParser {
         return true;
       case ClipProperty::Color: {
         Color c;
-        LoadContext ctx{loader_, file_, nullptr, 0};
+        LoadContext ctx{&loader_, file_, nullptr, 0};
         if (!codecs::ColorCodec()->Load(v, &c, ctx, at)) return false;
         out[0] = c.r, out[1] = c.g, out[2] = c.b, out[3] = c.a;
         return true;

@@ -327,7 +327,7 @@ bool ContentLoader::BuildRoots(const json& doc, const std::string& file,
     return false;
   }
   std::vector<PendingRef> refs;
-  LoadContext ctx{*this, file, &refs, 0};
+  LoadContext ctx{this, file, &refs, 0};
   BeginLoad(file);
   const json& objs = doc["objects"];
   for (size_t i = 0; i < objs.size(); ++i)
@@ -415,7 +415,7 @@ GameObject* ContentLoader::LoadTemplate(const std::string& name, int depth) {
   loadingTemplates_.push_back(name);
   BeginLoad(file);
   std::vector<PendingRef> refs;
-  LoadContext ctx{*this, file, &refs, depth};
+  LoadContext ctx{this, file, &refs, depth};
   GameObject* root = BuildObject(doc, nullptr, ctx, "", true);
   if (root) ResolveRefs(refs, {}, root, file);
   EndLoad();

@@ -26,10 +26,15 @@ struct PendingRef {
 };
 
 struct LoadContext {
-  ContentLoader& loader;
+  ContentLoader* loader;  // null for a stored document (field_text.h), read outside any world
   std::string file;
   std::vector<PendingRef>* refs;
   int depth = 0;  // template nesting, to stop cycles
+  // Set for a stored document: its first fault goes here instead of the content errors, every
+  // registered field must be present unless its JSON path is in *mayLack, and keys that name
+  // no field are passed over.
+  std::string* fault = nullptr;
+  const std::vector<std::string>* mayLack = nullptr;
   void Error(const std::string& jsonPath, const std::string& message) const;
 };
 
@@ -43,6 +48,14 @@ class FieldCodec {
   virtual bool Load(const nlohmann::json& j, void* value, LoadContext& ctx,
                     const std::string& path) const = 0;
   virtual void Copy(void* dst, const void* src, const RemapFn& remap) const = 0;
+  // The value as a stored document holds it; false for kinds a document does not hold.
+  virtual bool Save(const void* value, nlohmann::json& out) const {
+    (void)value;
+    (void)out;
+    return false;
+  }
+  // The registered type of a nested struct field; null for every other kind.
+  virtual const TypeInfo* structType() const { return nullptr; }
 };
 
 // Loads every key of `fields` (a JSON object) into the registered fields of `type` on self.

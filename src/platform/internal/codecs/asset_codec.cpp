@@ -17,7 +17,7 @@ class AssetCodec : public FieldCodec {
     if (j.is_null()) return static_cast<AssetRefBase*>(v)->path.clear(), true;
     if (!j.is_string()) return ctx.Error(p, "expected an asset path"), false;
     std::string path = j.get<std::string>();
-    if (!path.empty() && !ctx.loader.AssetExists(path))
+    if (!path.empty() && ctx.loader && !ctx.loader->AssetExists(path))
       return ctx.Error(p, "missing asset file " + path), false;
     static_cast<AssetRefBase*>(v)->path = path;
     return true;

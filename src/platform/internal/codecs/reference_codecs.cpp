@@ -34,9 +34,10 @@ class RefCodec : public FieldCodec {
     }
     if (j.contains("template")) {
       if (!j["template"].is_string()) return ctx.Error(p + "/template", "expected a name"), false;
-      GameObject* root = ctx.loader.LoadTemplate(j["template"].get<std::string>(), ctx.depth + 1);
+      if (!ctx.loader) return ctx.Error(p + "/template", "templates are not allowed here"), false;
+      GameObject* root = ctx.loader->LoadTemplate(j["template"].get<std::string>(), ctx.depth + 1);
       if (!root) return ctx.Error(p + "/template", "cannot load template"), false;
-      Object* o = ctx.loader.PickTarget(*root, comp, kind_, isA_);
+      Object* o = ctx.loader->PickTarget(*root, comp, kind_, isA_);
       if (!o) return ctx.Error(p, "the template has no fitting component"), false;
       ref->SetId(o->id());
       return true;

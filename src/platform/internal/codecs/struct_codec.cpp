@@ -1,5 +1,6 @@
 // The codec of nested registered structs, and the loading and copying of a type's fields that
 // every struct, component and settings file goes through.
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ class StructCodec : public FieldCodec {
   void Copy(void* dst, const void* src, const RemapFn& remap) const override {
     if (info()) CopyFields(*info(), dst, src, remap);
   }
+  const TypeInfo* structType() const override { return info(); }
 
  private:
   const std::type_info& t_;
@@ -48,7 +50,11 @@ FieldKind KindOf(const FieldCodec* c) {
 }  // namespace codecs
 
 void LoadContext::Error(const std::string& jsonPath, const std::string& message) const {
-  loader.ReportError(file, jsonPath, message);
+  if (fault) {
+    if (fault->empty()) *fault = jsonPath + ": " + message;
+    return;
+  }
+  loader->ReportError(file, jsonPath, message);
 }
 
 void LoadFields(const TypeInfo& type, void* self, const json& fields, LoadContext& ctx,
@@ -60,7 +66,8 @@ void LoadFields(const TypeInfo& type, void* self, const json& fields, LoadContex
     if (skipped) continue;
     const FieldInfo* f = type.FindField(key);
     if (!f) {
-      ctx.Error(path + "/" + key, "unknown field " + key + " of " + type.name());
+      // A stored document passes over keys it does not know: a later version may add some.
+      if (!ctx.fault) ctx.Error(path + "/" + key, "unknown field " + key + " of " + type.name());
       continue;
     }
     const std::string fieldPath = path + "/" + key;
@@ -68,9 +75,19 @@ void LoadFields(const TypeInfo& type, void* self, const json& fields, LoadContex
     if (!f->loadWithin) {
       load();
     } else if (!f->loadWithin(f->access(self), f->limit, load)) {
+      // Content keeps going with the field as it was; a stored document is refused whole.
       ctx.Error(fieldPath, "every number must lie between -" + NumberText(f->limit) + " and " +
-                               NumberText(f->limit) + "; the field keeps its value");
+                               NumberText(f->limit) +
+                               (ctx.fault ? "" : "; the field keeps its value"));
     }
+  }
+  if (!ctx.fault) return;
+  // A stored document is whole.
+  for (const FieldInfo& f : type.fields()) {
+    const std::string fieldPath = path + "/" + f.name;
+    const bool mayLack = ctx.mayLack && std::find(ctx.mayLack->begin(), ctx.mayLack->end(),
+                                                  fieldPath) != ctx.mayLack->end();
+    if (!mayLack && !fields.contains(f.name)) ctx.Error(fieldPath, "missing");
   }
 }
 

@@ -1,4 +1,5 @@
 // Codecs of plain values: numbers, flags, text, colours, vectors, layer masks and enums.
+#include <charconv>
 #include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -35,6 +36,15 @@ class FloatCodec : public Simple<float, FieldKind::Float> {
     *static_cast<float*>(v) = static_cast<float>(d);
     return true;
   }
+  // The shortest decimal that reads back as the same float (0.85, not 0.8500000238418579).
+  bool Save(const void* v, json& out) const override {
+    char text[32];
+    const char* end = std::to_chars(text, text + sizeof text, *static_cast<const float*>(v)).ptr;
+    double d = 0;
+    std::from_chars(text, end, d);
+    out = d;
+    return true;
+  }
 };
 
 class IntCodec : public Simple<int, FieldKind::Int> {
@@ -44,6 +54,10 @@ class IntCodec : public Simple<int, FieldKind::Int> {
     if (d != std::floor(d) || d < -2147483648.0 || d > 2147483647.0)
       return ctx.Error(p, "expected a 32-bit integer"), false;
     *static_cast<int*>(v) = static_cast<int>(d);
+    return true;
+  }
+  bool Save(const void* v, json& out) const override {
+    out = *static_cast<const int*>(v);
     return true;
   }
 };
@@ -58,12 +72,20 @@ class BoolCodec : public Simple<bool, FieldKind::Bool> {
       return ctx.Error(p, "expected true or false"), false;
     return true;
   }
+  bool Save(const void* v, json& out) const override {
+    out = *static_cast<const bool*>(v);
+    return true;
+  }
 };
 
 class StringCodec : public Simple<std::string, FieldKind::String> {
   bool Load(const json& j, void* v, LoadContext& ctx, const std::string& p) const override {
     if (!j.is_string()) return ctx.Error(p, "expected a string"), false;
     *static_cast<std::string*>(v) = j.get<std::string>();
+    return true;
+  }
+  bool Save(const void* v, json& out) const override {
+    out = *static_cast<const std::string*>(v);
     return true;
   }
 };
@@ -142,7 +164,8 @@ class LayerMaskCodecImpl : public Simple<LayerMask, FieldKind::LayerMask> {
       m.bits = static_cast<uint32_t>(bits);
     } else if (j.is_array()) {
       for (size_t i = 0; i < j.size(); ++i) {
-        int layer = j[i].is_string() ? ctx.loader.LayerIndex(j[i].get<std::string>()) : -1;
+        int layer =
+            j[i].is_string() && ctx.loader ? ctx.loader->LayerIndex(j[i].get<std::string>()) : -1;
         if (layer < 0) return ctx.Error(p + "/" + std::to_string(i), "unknown layer name"), false;
         m.Add(layer);
       }
