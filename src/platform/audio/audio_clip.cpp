@@ -15,7 +15,7 @@
 #include "platform/audio/clip_workers.h"
 #include "platform/audio/internal/audio_backend.h"
 #include "platform/audio/internal/audio_synth.h"
-#include "platform/cache_file.h"
+#include "platform/internal/cache_file.h"
 #include "platform/internal/content_loader.h"
 #include "platform/log.h"
 #include "platform/world.h"

@@ -1,4 +1,4 @@
-#include "platform/cache_file.h"
+#include "platform/internal/cache_file.h"
 
 #include <unistd.h>
 

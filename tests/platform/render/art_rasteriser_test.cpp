@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/asset_store.h"
-#include "platform/cache_file.h"
+#include "platform/internal/cache_file.h"
 #include "platform/log.h"
 #include "platform/render/sprite.h"
 #include "render_fixture.h"

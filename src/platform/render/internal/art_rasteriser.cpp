@@ -16,7 +16,7 @@
 #include <thread>
 #include <unordered_map>
 
-#include "platform/cache_file.h"
+#include "platform/internal/cache_file.h"
 #include "platform/log.h"
 #include "platform/render/sprite.h"
 
