@@ -31,7 +31,7 @@ void Show(const Ref<GameObject>& o, bool on) {
 // The campaign component wired into a field, as the listener it implements; nullptr (after a
 // log line) when the field names some other component. Read only at the end of a fight.
 FightOutcomeListener* Listener(Component& c, const char* field) {
-  auto* l = dynamic_cast<FightOutcomeListener*>(&c);
+  auto* l = ComponentAs<FightOutcomeListener>(&c);
   if (!l)
     Log::Error("DinoGameManager: " + c.type().name() + " on '" + c.gameObject().name + "' in " +
                field + " hears no fight outcome; skipped");

@@ -13,8 +13,7 @@ namespace cc {
 
 GameObject* DuelShowerLink::Hero(Component* shower) {
   if (!shower) return nullptr;
-  // Read once when the fight is set up; the showcase is an interface the registry cannot see.
-  const auto* s = dynamic_cast<const FighterShowcase*>(shower);
+  const auto* s = ComponentAs<FighterShowcase>(shower);
   if (!s) {
     Log::Error("'" + shower->gameObject().name + "': a " + shower->type().name() +
                " is wired where a DuelCharacterShower belongs; no fighter is taken from it");

@@ -21,6 +21,8 @@ void RegisterFightTypes(TypeRegistry& registry) {
   CC_REGISTER(registry, CircleHint);
   CC_REGISTER(registry, DinoGameManager);
   CC_REGISTER(registry, DuelRegistar);
+  CC_REGISTER(registry, FightOutcomeListener);
+  CC_REGISTER(registry, FighterShowcase);
   CC_REGISTER(registry, HPBarManager);
   CC_REGISTER(registry, JoystickController);
   CC_REGISTER(registry, KeyboardController);

@@ -86,7 +86,8 @@ GameObject* DuelCharacterShower::ShownFighter() const {
 }
 
 CC_COMPONENT(DuelCharacterShower) {
-  r.Field("displayer", &DuelCharacterShower::displayer)
+  r.Base<FighterShowcase>()
+      .Field("displayer", &DuelCharacterShower::displayer)
       .Field("nameTxt", &DuelCharacterShower::nameTxt)
       .Field("selectionTitle", &DuelCharacterShower::selectionTitle)
       .Op("Show", &DuelCharacterShower::Show);

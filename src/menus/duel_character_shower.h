@@ -15,7 +15,7 @@ namespace cc {
 class DuelCharacterDisplayer;
 class Text;
 
-class DuelCharacterShower : public Component, public FighterShowcase {
+class DuelCharacterShower : public FighterShowcase {
  public:
   Ref<DuelCharacterDisplayer> displayer;  // required
   Ref<Text> nameTxt;                      // optional, with an Outline on its object

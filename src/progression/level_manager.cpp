@@ -33,7 +33,8 @@ void LevelManager::UnlockNextLevel() {
 }
 
 CC_COMPONENT(LevelManager) {
-  r.Op("SetTargetLevel", &LevelManager::SetTargetLevel)
+  r.Base<FightOutcomeListener>()
+      .Op("SetTargetLevel", &LevelManager::SetTargetLevel)
       .Op("GoNextLevel", &LevelManager::GoNextLevel)
       .Op("UnlockLevel", &LevelManager::UnlockLevel)
       .Op("UnlockNextLevel", &LevelManager::UnlockNextLevel);

@@ -7,7 +7,7 @@
 
 namespace cc {
 
-class LevelManager : public Component, public FightOutcomeListener {
+class LevelManager : public FightOutcomeListener {
  public:
   int currentLevel = 0;  // copy of "targetLevel" taken at the first tick
 

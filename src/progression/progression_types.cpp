@@ -1,16 +1,16 @@
 #include "progression/progression_types.h"
 
-#include "fighters/fighters_types.h"
+#include "fight/fight_types.h"
 #include "platform/type_registry.h"
-#include "platform/ui/ui_types.h"
 
 namespace cc {
 
 // Every type a source of this library declares with CC_COMPONENT or CC_STRUCT (a test checks
 // that none is missing).
 void RegisterProgressionTypes(TypeRegistry& registry) {
-  RegisterFightersTypes(registry);
-  RegisterUiTypes(registry);
+  // The fight's, for the outcome listener the campaign's components implement; they bring the
+  // fighters' and the interface's.
+  RegisterFightTypes(registry);
   CC_REGISTER(registry, ActivateCheat);
   CC_REGISTER(registry, CharacterPicker);
   CC_REGISTER(registry, CostumeLocker);

@@ -39,7 +39,8 @@ void UnlockNotificationSystem::Equip() {
 }
 
 CC_COMPONENT(UnlockNotificationSystem) {
-  r.Field("unlockers", &UnlockNotificationSystem::unlockers)
+  r.Base<FightOutcomeListener>()
+      .Field("unlockers", &UnlockNotificationSystem::unlockers)
       .Field("panel", &UnlockNotificationSystem::panel)
       .Field("itemName", &UnlockNotificationSystem::itemName)
       .Field("itemIcon", &UnlockNotificationSystem::itemIcon)

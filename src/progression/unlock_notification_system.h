@@ -14,7 +14,7 @@ class GameObject;
 class Text;
 class Image;
 
-class UnlockNotificationSystem : public Component, public FightOutcomeListener {
+class UnlockNotificationSystem : public FightOutcomeListener {
  public:
   std::vector<UnlockNotification> unlockers;  // list order is the order of announcement
   Ref<GameObject> panel;                      // hidden until a reward is announced

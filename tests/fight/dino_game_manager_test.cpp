@@ -15,13 +15,13 @@
 namespace cc::test {
 
 // Stand-ins for the progression's components, told the outcome as the real ones are.
-class FakeLevelManager : public Component, public FightOutcomeListener {
+class FakeLevelManager : public FightOutcomeListener {
  public:
   int unlocked = 0;
   void UnlockNextLevel() { ++unlocked; }
   void OnFightWon() override { UnlockNextLevel(); }
 };
-class FakeUnlockSystem : public Component, public FightOutcomeListener {
+class FakeUnlockSystem : public FightOutcomeListener {
  public:
   int checks = 0;
   void CheckUnlocked() { ++checks; }
@@ -34,10 +34,10 @@ namespace cc {
 using test::FakeLevelManager;
 using test::FakeUnlockSystem;
 CC_TEST_COMPONENT(FakeLevelManager) {
-  r.Op("UnlockNextLevel", &FakeLevelManager::UnlockNextLevel);
+  r.Base<FightOutcomeListener>().Op("UnlockNextLevel", &FakeLevelManager::UnlockNextLevel);
 }
 CC_TEST_COMPONENT(FakeUnlockSystem) {
-  r.Op("CheckUnlocked", &FakeUnlockSystem::CheckUnlocked);
+  r.Base<FightOutcomeListener>().Op("CheckUnlocked", &FakeUnlockSystem::CheckUnlocked);
 }
 }  // namespace cc
 
