@@ -9,7 +9,9 @@ a small interface that the higher one implements.
 The engine's private headers (any under an internal/ folder of src/platform) and third-party
 headers (SDL, Box2D, SQLite, nlohmann, X11) belong to the engine's sources: a game folder that
 includes one fails, and so does a public engine header, since every game source that includes it
-would include them too.
+would include them too. System headers of the operating system or the browser toolchain
+(<unistd.h>, <sys/...>, <emscripten.h>) are the engine's too, but for the few game sources
+listed in ALLOWED_OS_HEADERS, each with its reason.
 
 It also fails on a static container in src/ (a cache that would outlive every world): loaded
 assets live in the AssetStore of the world that asked for them, and go with it.
@@ -31,6 +33,22 @@ THIRD_PARTY = re.compile(r'^(nlohmann/|SDL|box2d/|sqlite3\.h|X11/)')
 # The command-line tools of the app print (and read back) their reports as JSON; that is the
 # app's own output format, not game data, so app links nlohmann itself.
 ALLOWED_THIRD_PARTY = {"app": re.compile(r'^nlohmann/')}
+# Headers of the operating system and of the browser toolchain (not of the C++ library): the
+# engine's sources wrap them, so game code stays the same on every system the game builds for.
+OS_HEADER = re.compile(r'^(emscripten[./]|unistd\.h$|fcntl\.h$|sched\.h$|pwd\.h$|dlfcn\.h$|'
+                       r'pthread\.h$|sys/)')
+# The few game sources that use one themselves, each with the headers it may use and why.
+ALLOWED_OS_HEADERS = {
+    # The program's start: in the browser it hands every frame back to the page and keeps to
+    # the game page's own small protocol (lasting storage, ready, quit: scripts/web/pre.js).
+    "src/app/game_app.cpp": {"emscripten.h"},
+    # The balance matrix runs each duel in a forked process, as many at once as there are cores.
+    "src/app/balance_runner.cpp": {"sched.h", "sys/wait.h", "unistd.h"},
+    # An output path is refused when it names the player's store, told by device and inode.
+    "src/app/output_guard.cpp": {"sys/stat.h"},
+    # A recorded replay reaches the disk before its name does (written, synced, renamed).
+    "src/replay/replay_library.cpp": {"fcntl.h", "unistd.h"},
+}
 # A static variable holding a container (a function's `static std::map<...> cache;` and the
 # like); a static member function returning one has a parameter list and is not matched.
 STATIC_CONTAINER = re.compile(
@@ -76,6 +94,11 @@ def check(src):
                                 not (allowed and allowed.match(s.group(1)))):
                             problems.append(f"{where}: {whom} includes <{s.group(1)}>, which "
                                             "only the engine's sources may use")
+                        if (s and public_only and OS_HEADER.match(s.group(1)) and s.group(1)
+                                not in ALLOWED_OS_HEADERS.get(rel.replace(os.sep, "/"), ())):
+                            problems.append(f"{where}: {whom} includes <{s.group(1)}>, a system "
+                                            "header only the engine's sources (or the few "
+                                            "listed in ALLOWED_OS_HEADERS) may use")
                         m = INCLUDE.match(line)
                         if not m or m.group(1) not in RANK:
                             continue
@@ -111,12 +134,17 @@ def self_test():
         "fight/fine.cpp": '#include "platform/world.h"\n#include <vector>\n',
         "app/report.cpp": "#include <nlohmann/json.hpp>\n",
         "app/window.cpp": "#include <SDL.h>\n",
+        "app/game_app.cpp": "#include <emscripten.h>\n#include <unistd.h>\n",
+        "shell/page.cpp": "#include <emscripten/html5.h>\n",
+        "platform/page.h": "#include <emscripten.h>\n",
+        "platform/internal/page.h": "#include <emscripten.h>\n#include <sys/stat.h>\n",
         "fighters/upward.cpp": '#include "fight/x.h"\n',
     }
     expected = ["platform/leaky.h:1", "platform/json_face.h:1", "platform/asset_cache.cpp:1",
                 "fight/uses_codec.cpp:1", "fight/uses_canvas.cpp:1",
                 "platform/render/sprite.h:1", "fight/parses.cpp:1",
-                "fight/parses.cpp:2", "fighters/upward.cpp:1", "app/window.cpp:1"]
+                "fight/parses.cpp:2", "fighters/upward.cpp:1", "app/window.cpp:1",
+                "app/game_app.cpp:2", "shell/page.cpp:1", "platform/page.h:1"]
     with tempfile.TemporaryDirectory() as root:
         src = os.path.join(root, "src")
         for rel, text in files.items():
