@@ -1,10 +1,6 @@
+# The shell and the progression are listed for the components of "Preparation" and the campaign
+# fight it leads to.
 add_executable(campaign_levels ${CMAKE_CURRENT_LIST_DIR}/campaign_levels.cpp)
-set(CC_CAMPAIGN_LEVELS_LIBS cc_engine)
-foreach(lib cc_shell cc_menus cc_progression cc_fight cc_fighters)
-  if(TARGET ${lib})
-    list(INSERT CC_CAMPAIGN_LEVELS_LIBS 0 ${lib})
-  endif()
-endforeach()
-cc_link_libraries(campaign_levels ${CC_CAMPAIGN_LEVELS_LIBS} cc_ui cc_input cc_render cc_anim
-              cc_physics cc_audio cc_core cc_prefs cc_base)
+cc_link_libraries(campaign_levels cc_shell cc_progression cc_fight cc_fighters cc_engine cc_ui
+                  cc_core cc_prefs cc_base)
 target_compile_definitions(campaign_levels PRIVATE CC_CONTENT_DIR="${CRETACLASH_CONTENT_DIR}")

@@ -1,10 +1,4 @@
+# The shell and the menus are listed for the components the "DuelWatch" scene holds.
 add_executable(rematch_memory ${CMAKE_CURRENT_LIST_DIR}/rematch_memory.cpp)
-set(CC_REMATCH_MEMORY_LIBS cc_engine)
-foreach(lib cc_shell cc_menus cc_progression cc_fight cc_fighters)
-  if(TARGET ${lib})
-    list(INSERT CC_REMATCH_MEMORY_LIBS 0 ${lib})
-  endif()
-endforeach()
-cc_link_libraries(rematch_memory ${CC_REMATCH_MEMORY_LIBS} cc_ui cc_input cc_render cc_anim
-              cc_physics cc_audio cc_core cc_prefs cc_base)
+cc_link_libraries(rematch_memory cc_shell cc_menus cc_fight cc_engine cc_render cc_core cc_base)
 target_compile_definitions(rematch_memory PRIVATE CC_CONTENT_DIR="${CRETACLASH_CONTENT_DIR}")
