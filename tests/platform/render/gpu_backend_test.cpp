@@ -24,21 +24,9 @@ namespace {
 class GpuBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!VirtualDisplay::Ready()) GTEST_SKIP() << "no display: " << VirtualDisplay::why();
-    WindowOptions wo;
-    wo.width = 400;
-    wo.height = 300;
-    wo.vsync = false;
-    wo.pace = false;
-    window = Window::Open(wo);
-    if (!window || !window->accelerated()) GTEST_SKIP() << "no accelerated renderer";
-    TestWorldOptions o;
-    o.contentRoot = kRenderData;
-    world = MakeWorld(o);
-    RenderOptions ro;
-    ro.headless = false;
-    ro.window = window.get();
-    render = &RenderSystem::Install(*world, ro);
+    if (const std::string why = OpenGpuWorld(gpu); !why.empty()) GTEST_SKIP() << why;
+    world = gpu.world.get();
+    render = gpu.render;
     GameObject* cam = world->CreateObject("Main Camera");
     cam->tag = "MainCamera";
     cam->AddComponent<Camera>()->backgroundColor = Color::Black();
@@ -53,8 +41,8 @@ class GpuBackendTest : public ::testing::Test {
   }
   int64_t Uploads() const { return render->stats().uploads; }
 
-  std::unique_ptr<Window> window;
-  std::unique_ptr<World> world;
+  WindowedWorld gpu;
+  World* world = nullptr;
   RenderSystem* render = nullptr;
   int frame = 0;
 };

@@ -64,24 +64,11 @@ TEST_F(RenderFixture, SoftwareCanvasCachesStayBoundedAndLetIdleArtGo) {
 }
 
 TEST(GpuRenderCache, CachesStayBoundedAndLetIdleArtGo) {
-  if (!VirtualDisplay::Ready()) GTEST_SKIP() << "no display: " << VirtualDisplay::why();
-  WindowOptions wo;
-  wo.width = 400;
-  wo.height = 300;
-  wo.vsync = false;
-  wo.pace = false;
-  auto window = Window::Open(wo);
-  if (!window || !window->accelerated()) GTEST_SKIP() << "no accelerated renderer";
-  TestWorldOptions o;
-  o.contentRoot = kRenderData;
-  auto world = MakeWorld(o);
-  RenderOptions ro;
-  ro.headless = false;
-  ro.window = window.get();
-  RenderSystem& render = RenderSystem::Install(*world, ro);
-  world->Frame(1.f / 60.f);
-  ASSERT_STREQ(render.backendName(), "gpu");
-  ExpectBoundedCaches(*world, render);
+  WindowedWorld w;
+  if (const std::string why = OpenGpuWorld(w); !why.empty()) GTEST_SKIP() << why;
+  w.world->Frame(1.f / 60.f);
+  ASSERT_STREQ(w.render->backendName(), "gpu");
+  ExpectBoundedCaches(*w.world, *w.render);
 }
 
 }  // namespace

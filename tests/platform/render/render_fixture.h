@@ -1,6 +1,7 @@
 #pragma once
 // A headless world over tests/data/render with the render system drawing small frames, and
-// helpers to read its pixels in screen coordinates (origin bottom-left).
+// helpers to read its pixels in screen coordinates (origin bottom-left); and the same world
+// drawing into a window instead.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,8 +12,10 @@
 #include "platform/render/pixel_buffer.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/window.h"
 #include "platform/world.h"
 #include "support/test_world.h"
+#include "support/virtual_display.h"
 
 namespace cc::test {
 
@@ -66,6 +69,45 @@ class RenderFixture : public ::testing::Test {
   std::unique_ptr<World> world;
   RenderSystem* render = nullptr;
 };
+
+// A world over tests/data/render whose render system draws into a window of its own.
+struct WindowedWorld {
+  std::unique_ptr<Window> window;  // declared first, so the world goes before its window
+  std::unique_ptr<World> world;
+  RenderSystem* render = nullptr;
+};
+
+// Opens a window with `wo` and such a world drawing into it with `renderer`; the window is
+// null (and there is no world) when none opens.
+inline WindowedWorld OpenWindowedWorld(const WindowOptions& wo = {},
+                                       RendererKind renderer = RendererKind::Gpu) {
+  WindowedWorld w;
+  w.window = Window::Open(wo);
+  if (!w.window) return w;
+  TestWorldOptions o;
+  o.contentRoot = kRenderData;
+  w.world = MakeWorld(o);
+  RenderOptions ro;
+  ro.headless = false;
+  ro.window = w.window.get();
+  ro.renderer = renderer;
+  w.render = &RenderSystem::Install(*w.world, ro);
+  return w;
+}
+
+// A 400 x 300 window on the virtual display, unpaced, drawn through the graphics device. Returns
+// why there is none to be had here (no display, no accelerated renderer), or "" with `out` set.
+inline std::string OpenGpuWorld(WindowedWorld& out) {
+  if (!VirtualDisplay::Ready()) return "no display: " + VirtualDisplay::why();
+  WindowOptions wo;
+  wo.width = 400;
+  wo.height = 300;
+  wo.vsync = false;
+  wo.pace = false;
+  out = OpenWindowedWorld(wo);
+  if (!out.window || !out.window->accelerated()) return "no accelerated renderer";
+  return "";
+}
 
 // Channels within `tol` (0..1) of each other.
 inline ::testing::AssertionResult ColorNear(const Color& actual, const Color& expected,

@@ -94,21 +94,14 @@ TEST(WindowTest, ScreenPointsGrowUpwardFromTheBottomLeft) {
 
 TEST(WindowTest, WindowedRenderSystemDrawsAtTheWindowsPixelSize) {
   VideoDriver driver("dummy");
-  auto window = Window::Open({});
-  ASSERT_NE(window, nullptr);
-  TestWorldOptions o;
-  o.contentRoot = kRenderData;
-  auto world = MakeWorld(o);
-  RenderOptions ro;
-  ro.headless = false;
-  ro.window = window.get();
-  RenderSystem& render = RenderSystem::Install(*world, ro);
-  auto* cam = world->CreateObject("Cam")->AddComponent<Camera>();
+  WindowedWorld w = OpenWindowedWorld();
+  ASSERT_NE(w.window, nullptr);
+  auto* cam = w.world->CreateObject("Cam")->AddComponent<Camera>();
   cam->backgroundColor = {0, 1, 0, 1};
-  world->Frame(1.f / 60.f);
-  const PixelBuffer px = render.pixels();
-  EXPECT_EQ(px.width(), window->pixelWidth());
-  EXPECT_EQ(px.height(), window->pixelHeight());
+  w.world->Frame(1.f / 60.f);
+  const PixelBuffer px = w.render->pixels();
+  EXPECT_EQ(px.width(), w.window->pixelWidth());
+  EXPECT_EQ(px.height(), w.window->pixelHeight());
   EXPECT_TRUE(ColorNear(PixelBuffer::Unpack(px.at(3, 3)), {0, 1, 0, 1}));
 }
 
@@ -133,27 +126,21 @@ TEST(WindowTest, TheRendererIsMadeWhenTheFirstFrameNeedsIt) {
     wo.height = 360;
     wo.rendererLater = c.later;
     wo.softwareRenderer = c.software;
-    auto window = Window::Open(wo);
+    WindowedWorld ww =
+        OpenWindowedWorld(wo, c.software ? RendererKind::Software : RendererKind::Gpu);
+    Window* window = ww.window.get();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->hasRenderer(), !c.later);
+    EXPECT_EQ(window->hasRenderer(), !c.later) << "installing the render system makes none";
     const int w = window->pixelWidth(), h = window->pixelHeight();
     EXPECT_GT(w, 0);
     EXPECT_GT(h, 0);
-    TestWorldOptions o;
-    o.contentRoot = kRenderData;
-    auto world = MakeWorld(o);
-    RenderOptions ro;
-    ro.headless = false;
-    ro.window = window.get();
-    ro.renderer = c.software ? RendererKind::Software : RendererKind::Gpu;
-    RenderSystem& render = RenderSystem::Install(*world, ro);
-    world->CreateObject("Cam")->AddComponent<Camera>()->backgroundColor = {0, 0, 1, 1};
-    world->Frame(1.f / 60.f);
+    ww.world->CreateObject("Cam")->AddComponent<Camera>()->backgroundColor = {0, 0, 1, 1};
+    ww.world->Frame(1.f / 60.f);
     EXPECT_TRUE(window->hasRenderer());
     EXPECT_EQ(window->pixelWidth(), w) << "the size the scene was laid out at";
     EXPECT_EQ(window->pixelHeight(), h);
-    EXPECT_GT(render.framesRendered(), 0);
-    EXPECT_TRUE(ColorNear(PixelBuffer::Unpack(render.pixels().at(3, 3)), {0, 0, 1, 1}));
+    EXPECT_GT(ww.render->framesRendered(), 0);
+    EXPECT_TRUE(ColorNear(PixelBuffer::Unpack(ww.render->pixels().at(3, 3)), {0, 0, 1, 1}));
     if (c.software) {
       EXPECT_FALSE(window->accelerated());
       EXPECT_FALSE(window->vsync()) << "the game paces a software window itself";
@@ -227,15 +214,11 @@ TEST(WindowTest, ArtStillBeingMadeIsLeftOutOnlyUnderANearlyOpaqueFade) {
 // system uncovers it, as the picture on screen may be gone, without drawing it again.
 TEST(WindowTest, AnUnchangedFrameIsShownAgainWhenTheWindowIsUncovered) {
   VideoDriver driver("dummy");
-  auto window = Window::Open({});
-  ASSERT_NE(window, nullptr);
-  TestWorldOptions o;
-  o.contentRoot = kRenderData;
-  auto world = MakeWorld(o);
-  RenderOptions ro;
-  ro.headless = false;
-  ro.window = window.get();
-  RenderSystem& render = RenderSystem::Install(*world, ro);
+  WindowedWorld w = OpenWindowedWorld();
+  ASSERT_NE(w.window, nullptr);
+  Window* window = w.window.get();
+  World* world = w.world.get();
+  RenderSystem& render = *w.render;
   world->CreateObject("Cam")->AddComponent<Camera>();
   world->Frame(1.f / 60.f);
   window->PumpEvents();  // the window's own first events
@@ -276,15 +259,11 @@ TEST(WindowTest, PointerPointsMapToPixelsAtTwiceTheScale) {
 // Whatever size the window is given, the next frame is drawn at it and pointers map onto it.
 TEST(WindowTest, AResizedWindowIsDrawnAtItsNewSize) {
   VideoDriver driver("dummy");
-  auto window = Window::Open({});
-  ASSERT_NE(window, nullptr);
-  TestWorldOptions o;
-  o.contentRoot = kRenderData;
-  auto world = MakeWorld(o);
-  RenderOptions ro;
-  ro.headless = false;
-  ro.window = window.get();
-  RenderSystem& render = RenderSystem::Install(*world, ro);
+  WindowedWorld ww = OpenWindowedWorld();
+  ASSERT_NE(ww.window, nullptr);
+  Window* window = ww.window.get();
+  World* world = ww.world.get();
+  RenderSystem& render = *ww.render;
   world->CreateObject("Cam")->AddComponent<Camera>();
   world->Frame(1.f / 60.f);
   for (const auto& [w, h] : {std::pair{800, 450}, std::pair{1000, 800}, std::pair{640, 360}}) {
@@ -312,15 +291,11 @@ TEST(WindowTest, AnUnchangedFrameIsNotDrawnAgain) {
   VideoDriver driver("dummy");
   WindowOptions wo;
   wo.pace = false;
-  auto window = Window::Open(wo);
-  ASSERT_NE(window, nullptr);
-  TestWorldOptions o;
-  o.contentRoot = kRenderData;
-  auto world = MakeWorld(o);
-  RenderOptions ro;
-  ro.headless = false;
-  ro.window = window.get();
-  RenderSystem& render = RenderSystem::Install(*world, ro);
+  WindowedWorld w = OpenWindowedWorld(wo);
+  ASSERT_NE(w.window, nullptr);
+  Window* window = w.window.get();
+  World* world = w.world.get();
+  RenderSystem& render = *w.render;
   auto* cam = world->CreateObject("Cam")->AddComponent<Camera>();
   cam->gameObject().tag = "MainCamera";
   GameObject* art = world->CreateObject("Art");
