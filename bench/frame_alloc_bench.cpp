@@ -1,8 +1,9 @@
 // Heap allocations of steady fight frames: 600 frames of a "Duel" and of an army fight (30
 // fighters), the whole simulation and the draw list headless, counted by replacing the global
-// operator new. Reported as `allocs_per_frame`; the goal is none. Counting starts after 600
-// frames of the fight: by then the hit effects and thrown weapons kept for reuse have grown
-// to as many as the fight has at once, and every fighter has shown each of its parts.
+// operator new. Reported as `allocs_per_frame`; any allocation fails the run (exit 1) and
+// prints the first allocations' call stacks. Counting starts after 600 frames of the fight,
+// once every fighter has shown each of its parts; hit effects and thrown weapons come from
+// copies made as the fight and its fighters start.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -17,6 +18,7 @@ namespace cc {
 namespace {
 
 constexpr int kFrames = 600;
+bool g_failed = false;  // any count above zero fails the program
 
 std::unique_ptr<World> StartDuel() {
   WorldOptions wo;
@@ -36,8 +38,16 @@ void CountFrames(benchmark::State& state, World& w) {
   long allocations = 0;
   for (auto _ : state) {
     const long before = g_allocations.load();
+    AllocationStacks::Arm();
     for (int i = 0; i < kFrames; ++i) w.Frame(1 / 60.f);
+    AllocationStacks::Disarm();
     allocations += g_allocations.load() - before;
+  }
+  if (allocations != 0) {
+    // Where the first ones came from, to be named with addr2line.
+    AllocationStacks::Print();
+    g_failed = true;
+    state.SkipWithError("a steady fight frame allocated: it must allocate nothing");
   }
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(allocations) /
@@ -62,4 +72,10 @@ BENCHMARK(BM_ArmyFrameAllocations)->Iterations(1)->Unit(benchmark::kMillisecond)
 }  // namespace
 }  // namespace cc
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return cc::g_failed ? 1 : 0;
+}

@@ -50,6 +50,19 @@ void DinoControl::OnStart() {
   Show(shieldOff, true);
   const Vec3 s = transform().localScale;
   initialSize = {-std::fabs(s.x), s.y, s.z};
+  KeepSpareThrows();
+}
+
+void DinoControl::KeepSpareThrows() {
+  GameObject* model = projectileModel.get();
+  Transform* parent = container.get();
+  if (!model || !parent || !model->GetComponent<Projectile>()) return;
+  for (int i = 0; i < spareThrows; ++i) {
+    // Put away before the next physics step: a spare has no body in the world until thrown.
+    GameObject* copy = world().Instantiate(*model, model->transform().position(), 0, parent);
+    copy->SetActive(false);
+    copy->GetComponent<Projectile>()->ThrownFrom(*model);
+  }
 }
 
 void DinoControl::SetContainers(Transform* newContainer) {
@@ -436,6 +449,7 @@ void PrivateRegistration<DinoControl>::Register(TypeBuilder<DinoControl>& r) {
       .Field("isFloater", &DinoControl::isFloater)
       .Field("isFloatOnDeath", &DinoControl::isFloatOnDeath)
       .Field("projectileAlwaysHold", &DinoControl::projectileAlwaysHold)
+      .Field("spareThrows", &DinoControl::spareThrows)
       .Op("Walk", &DinoControl::Walk)
       .Op("Stop", &DinoControl::Stop)
       .Op("Jump", &DinoControl::Jump)

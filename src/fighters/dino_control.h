@@ -48,6 +48,9 @@ class DinoControl : public Component {
   bool isFloater = false;             // swims or flies: Jump and Duck thrust up and down
   bool isFloatOnDeath = false;        // no gravity while alive, drifts up after death
   bool projectileAlwaysHold = false;  // show the held projectile again once the thrown one is gone
+  // Thrown copies made as the fighter enters, put away until thrown: a fight's throws then
+  // create no objects while no more than this many fly at once.
+  int spareThrows = 3;
 
   void OnStart() override;
   void OnUpdate() override;
@@ -113,6 +116,7 @@ class DinoControl : public Component {
   void FinishFlippingCooldown();
   void RemoveStunImmunity();
   void SelfDestruct();
+  void KeepSpareThrows();
 
   void Move();
   // A floater's climb (up = 1) or dive (up = -1): thrust, vertical speed capped at the walking

@@ -42,6 +42,30 @@ void HitFeedback::Landed(World& world, Vec3 feet) {
 void HitFeedback::OnStart() {
   if (!camera) camera = Camera::main(world());
   startTime_ = world().time();
+  for (Flash& f : flashes_) {
+    f.parts.reserve(kFlashParts);
+    f.base.reserve(kFlashParts);
+    f.written.reserve(kFlashParts);
+  }
+  KeepCopies(spark.get());
+  KeepCopies(burst.get());
+  KeepCopies(dust.get());
+}
+
+void HitFeedback::KeepCopies(const GameObject* model) {
+  if (!model) return;
+  kept_.reserve(kept_.size() + static_cast<size_t>(std::max(particlesPerTemplate, 0)));
+  for (int i = 0; i < particlesPerTemplate; ++i) {
+    GameObject* g = world().Instantiate(*model, model->transform().position(), 0);
+    auto* spark = g->GetComponent<Spark>();
+    if (!spark) {  // not a particle: nothing would ever put it away
+      world().Destroy(g);
+      return;
+    }
+    spark->KeepWhenDone();
+    g->SetActive(false);
+    kept_.push_back({model->id(), g, -1});
+  }
 }
 
 float HitFeedback::Next() {
@@ -108,6 +132,8 @@ void HitFeedback::OnHit(Vec3 at, DinoStats& victim, const GameObject* attacker) 
 }
 
 GameObject* HitFeedback::Show(const GameObject& model, Vec3 at, float degrees) {
+  size_t free = kept_.size(), oldest = kept_.size();
+  int copies = 0;
   for (size_t i = 0; i < kept_.size(); ++i) {
     GameObject* g = kept_[i].object.get();
     if (!g) {  // removed with its scene or by hand: forgotten
@@ -116,7 +142,19 @@ GameObject* HitFeedback::Show(const GameObject& model, Vec3 at, float degrees) {
       --i;
       continue;
     }
-    if (g->activeSelf() || kept_[i].model != model.id()) continue;
+    if (kept_[i].model != model.id()) continue;
+    ++copies;
+    if (!g->activeSelf()) {
+      free = i;
+      break;
+    }
+    if (oldest == kept_.size() || kept_[i].shownAt < kept_[oldest].shownAt) oldest = i;
+  }
+  if (free == kept_.size() && copies >= particlesPerTemplate) free = oldest;
+  if (free < kept_.size()) {
+    Kept& reused = kept_[free];
+    reused.shownAt = world().time();
+    GameObject* g = reused.object.get();
     Transform& t = g->transform();
     t.localScale = model.transform().localScale;
     t.SetPosition(at);
@@ -135,7 +173,7 @@ GameObject* HitFeedback::Show(const GameObject& model, Vec3 at, float degrees) {
   // Only a particle puts itself away at the end of its life; anything else is left as it was.
   if (auto* spark = g->GetComponent<Spark>()) {
     spark->KeepWhenDone();
-    kept_.push_back({model.id(), g});
+    kept_.push_back({model.id(), g, world().time()});
   }
   return g;
 }
@@ -172,11 +210,11 @@ void HitFeedback::StartFlash(GameObject& fighter, Color tint) {
     slot->parts.clear();
     slot->base.clear();
     slot->written.clear();
-    for (SpriteRenderer* r : fighter.GetComponentsInChildren<SpriteRenderer>()) {
-      slot->parts.emplace_back(r);
-      slot->base.push_back(r->color);
-      slot->written.push_back(r->color);
-    }
+    fighter.ForEachComponentInChildren<SpriteRenderer>(false, [slot](SpriteRenderer& r) {
+      slot->parts.emplace_back(&r);
+      slot->base.push_back(r.color);
+      slot->written.push_back(r.color);
+    });
   }
   slot->tint = tint;
   slot->left = flashTime;
@@ -243,7 +281,8 @@ CC_COMPONENT(HitFeedback) {
       .Field("knockOutShake", &HitFeedback::knockOutShake)
       .Field("knockOutShakeTime", &HitFeedback::knockOutShakeTime)
       .Field("dustPuffs", &HitFeedback::dustPuffs)
-      .Field("camera", &HitFeedback::camera);
+      .Field("camera", &HitFeedback::camera)
+      .Field("particlesPerTemplate", &HitFeedback::particlesPerTemplate);
 }
 
 }  // namespace cc

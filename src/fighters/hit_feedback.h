@@ -46,6 +46,10 @@ class HitFeedback : public Component {
   float knockOutShakeTime = 0.55f;
   int dustPuffs = 4;   // puffs of one landing
   Ref<Camera> camera;  // the shaken view; the main camera when unset
+  // Copies of each particle template made as the fight opens and shown again and again; when
+  // all of one template's are flying, the one shown longest ago starts over. So a fight's hits
+  // create no objects at all.
+  int particlesPerTemplate = 48;
 
   // What the latest reported hit was judged, for tests and diagnostics.
   struct Judged {
@@ -78,9 +82,10 @@ class HitFeedback : public Component {
   };
 
   // A copy of model at `at`, turned by degrees: one of the particles that finished, shown
-  // again, or a new one (which is kept for later in turn), so hits create no objects once
-  // the first ones exist.
+  // again, a new one while fewer than particlesPerTemplate exist (kept for later in turn), or
+  // else the one of them shown longest ago.
   GameObject* Show(const GameObject& model, Vec3 at, float degrees);
+  void KeepCopies(const GameObject* model);
   void OnHit(Vec3 at, DinoStats& victim, const GameObject* attacker);
   void OnLanding(Vec3 feet);
   void StartFlash(GameObject& fighter, Color tint);
@@ -97,7 +102,10 @@ class HitFeedback : public Component {
   struct Kept {
     ObjectId model;
     Ref<GameObject> object;
+    double shownAt = 0;
   };
+  // Room for the biggest fighter's drawings in every flash, so a flash never grows a list.
+  static constexpr size_t kFlashParts = 64;
   std::vector<Kept> kept_;  // every particle shown, by its template
   float shakeAmp_ = 0, shakeLeft_ = 0, shakeTime_ = 0, shakeAge_ = 0;
 };

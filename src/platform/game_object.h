@@ -49,6 +49,10 @@ class GameObject final : public Object {
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // fn(T&) for each of them in the same order, without gathering them into a list (no
+  // allocation: for the fight's frames).
+  template <class T, class F>
+  void ForEachComponentInChildren(bool includeInactive, F&& fn) const;
   template <class T>
   T* AddComponent();
   // By registered type; nullptr (and a log line) for an unknown or abstract type.
@@ -117,6 +121,14 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
       if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
   });
   return out;
+}
+template <class T, class F>
+void GameObject::ForEachComponentInChildren(bool includeInactive, F&& fn) const {
+  auto* f = &fn;  // one pointer: kept inside the std::function, not on the heap
+  ForEachInSubtree(includeInactive, [f](GameObject& g) {
+    for (const auto& c : g.components_)
+      if (auto* t = ComponentAs<T>(c.get())) (*f)(*t);
+  });
 }
 template <class T>
 T* GameObject::AddComponent() {

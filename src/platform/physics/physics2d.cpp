@@ -554,7 +554,14 @@ struct Physics2D::Impl {
     b2BodyDef def;
     def.type = b2_staticBody;
     ground = b2.CreateBody(&def);
+    // Room for a crowded step's contacts at once, so a busier step than any before does not
+    // grow these in the middle of a fight.
+    recorder.began.reserve(kContactRoom);
+    touching.reserve(kContactRoom);
+    touchingNext.reserve(kContactRoom);
+    enters.reserve(kContactRoom);
   }
+  static constexpr size_t kContactRoom = 1024;
 
   b2World b2;
   LayerFilter filter;
@@ -692,6 +699,8 @@ void Physics2D::RemoveBody(Rigidbody2D& rb) {
 void Physics2D::AddCollider(Collider2D& c) {
   c.serial_ = impl_->nextSerial++;
   impl_->colliders.push_back(&c);
+  // A thrown weapon kept for later gets its fixture only when first thrown, mid-fight.
+  c.fixtures_.reserve(1);
   Outline o;
   const char* problem = nullptr;
   if (!c.GetOutline(o, problem)) {

@@ -65,6 +65,19 @@ RenderSystem::RenderSystem(World& world, RenderOptions options)
   options_.height = std::max(1, options_.height);
   fonts_ = std::make_unique<FontLibrary>(world.content().root());
   kept_ = std::make_unique<KeptArt>();
+  // Room for a busy frame's lists from the start: a frame that draws more than any before it
+  // (a panel shown at the knock-out) then still allocates nothing.
+  commands_.reserve(1024);
+  triPositions_.reserve(4096);
+  triColors_.reserve(4096);
+  triIndices_.reserve(8192);
+  text_.reserve(8192);
+  spriteScratch_.reserve(1024);
+  trailScratch_.reserve(128);
+  if (recording()) {
+    drawn_.reserve(1024);
+    drawnText_.reserve(8192);
+  }
 }
 
 RenderSystem::~RenderSystem() = default;
@@ -103,10 +116,15 @@ const char* RenderSystem::backendName() const {
   return options_.window && options_.renderer == RendererKind::Gpu ? "gpu" : "software";
 }
 
-void RenderSystem::OnSceneLoaded(World&) {
+void RenderSystem::OnSceneLoaded(World& world) {
   kept_->Clear();
   if (backend_) backend_->ReleaseKept();
   surveyDue_ = true;
+  // Every picture of the scene is read now, hidden ones too (a panel shown at the knock-out),
+  // rather than from the disk in the middle of the fight.
+  for (GameObject* root : world.roots())
+    root->ForEachComponentInChildren<SpriteRenderer>(
+        true, [](const SpriteRenderer& r) { r.loadedSprite(); });
 }
 
 void RenderSystem::KeepSprite(const Sprite* sprite, const Rect& r, const SpriteDrawOptions& o) {

@@ -27,6 +27,10 @@ class SpriteRenderer : public Component {
   // The same corners in world space.
   bool WorldCorners(Vec2 out[4]) const;
   const Sprite* loadedSprite() const;
+
+  // The picture is read as the renderer joins the world (a copy made for a pool too), not at
+  // its first showing.
+  void OnCreate() override { loadedSprite(); }
 };
 
 }  // namespace cc

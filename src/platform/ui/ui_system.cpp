@@ -10,6 +10,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/focus_navigator.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/outline.h"
 #include "platform/ui/overlay.h"
 #include "platform/ui/rect_transform.h"
@@ -386,6 +387,12 @@ void UiSystem::OnInput(World& world) {
   }
   UpdateHover(*input);
   navigator_->Update(*input, world.unscaledDeltaTime());
+}
+
+void UiSystem::OnSceneLoaded(World& world) {
+  for (GameObject* root : world.roots())
+    root->ForEachComponentInChildren<Image>(true,
+                                            [&world](const Image& i) { i.sprite.get(world); });
 }
 
 void UiSystem::OnSceneUnloading(World& /*world*/) {

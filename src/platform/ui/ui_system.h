@@ -104,6 +104,8 @@ class UiSystem : public EngineSystem {
 
   void OnInput(World& world) override;
   void OnSceneUnloading(World& world) override;
+  // Every image's picture is read as the scene opens, hidden ones too (the knock-out panel's).
+  void OnSceneLoaded(World& world) override;
 
  private:
   friend class Canvas;
