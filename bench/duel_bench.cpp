@@ -1,6 +1,7 @@
 // One frame of the "Duel" scene, mid-fight: the whole simulation (fighters, physics, animation,
 // interface, audio mixing headless) with and without rasterising the frame at 1920x1080; and
-// that frame against a bare Box2D step of the same bodies and fixtures, in one run.
+// that frame against a bare Box2D step of the same bodies and fixtures, in one run; and the
+// cost of opening the scene.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -115,6 +116,30 @@ void BM_DuelFrameVsBareStep(benchmark::State& state) {
   state.counters["ratio_frame_vs_bare_step"] = frameUs / bareUs;
 }
 BENCHMARK(BM_DuelFrameVsBareStep)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Opening the "Duel" scene headless, up to the fight's first frames: the scene and its pictures
+// read, the fighters entered, the copies the fight keeps for its effects and throws made. The
+// world's own start (content index, systems) is not counted.
+void BM_DuelOpening(benchmark::State& state) {
+  Log::SetQuiet(true);
+  WorldOptions wo;
+  wo.contentRoot = CC_CONTENT_DIR;
+  wo.seed = 7;
+  EngineOptions eo;
+  eo.headless = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto w = std::make_unique<World>(wo);
+    InstallEngine(*w, eo);
+    state.ResumeTiming();
+    if (!w->LoadSceneNow("Duel")) return state.SkipWithError("the Duel scene did not load");
+    for (int i = 0; i < 3; ++i) w->Frame(1 / 60.f);
+    state.PauseTiming();
+    w.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DuelOpening)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace cc

@@ -1,5 +1,6 @@
 #include "fighters/dino_control.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -56,6 +57,13 @@ void DinoControl::OnStart() {
 void DinoControl::KeepSpareThrows() {
   GameObject* model = projectileModel.get();
   Transform* parent = container.get();
+  if (spareThrows < 0 || spareThrows > kMostSpareThrows) {
+    const int kept = std::clamp(spareThrows, 0, kMostSpareThrows);
+    Log::Error("DinoControl on '" + gameObject().name + "': spareThrows " +
+               std::to_string(spareThrows) + " is outside 0.." + std::to_string(kMostSpareThrows) +
+               "; " + std::to_string(kept) + " used");
+    spareThrows = kept;
+  }
   if (!model || !parent || !model->GetComponent<Projectile>()) return;
   for (int i = 0; i < spareThrows; ++i) {
     // Put away before the next physics step: a spare has no body in the world until thrown.

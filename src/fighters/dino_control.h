@@ -49,8 +49,10 @@ class DinoControl : public Component {
   bool isFloatOnDeath = false;        // no gravity while alive, drifts up after death
   bool projectileAlwaysHold = false;  // show the held projectile again once the thrown one is gone
   // Thrown copies made as the fighter enters, put away until thrown: a fight's throws then
-  // create no objects while no more than this many fly at once.
+  // create no objects while no more than this many fly at once (a throw beyond them makes
+  // one more copy, kept in turn). At most kMostSpareThrows.
   int spareThrows = 3;
+  static constexpr int kMostSpareThrows = 16;
 
   void OnStart() override;
   void OnUpdate() override;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "fighters/dino_control.h"
 #include "fighters/dino_stats.h"
 #include "fighters/spark.h"
 #include "platform/anim/animator.h"
 #include "platform/game_object.h"
+#include "platform/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/transform.h"
@@ -47,6 +49,13 @@ void HitFeedback::OnStart() {
     f.base.reserve(kFlashParts);
     f.written.reserve(kFlashParts);
   }
+  if (particlesPerTemplate < 0 || particlesPerTemplate > kMostCopies) {
+    const int kept = std::clamp(particlesPerTemplate, 0, kMostCopies);
+    Log::Error("HitFeedback on '" + gameObject().name + "': particlesPerTemplate " +
+               std::to_string(particlesPerTemplate) + " is outside 0.." +
+               std::to_string(kMostCopies) + "; " + std::to_string(kept) + " used");
+    particlesPerTemplate = kept;
+  }
   KeepCopies(spark.get());
   KeepCopies(burst.get());
   KeepCopies(dust.get());
@@ -54,7 +63,7 @@ void HitFeedback::OnStart() {
 
 void HitFeedback::KeepCopies(const GameObject* model) {
   if (!model) return;
-  kept_.reserve(kept_.size() + static_cast<size_t>(std::max(particlesPerTemplate, 0)));
+  kept_.reserve(kept_.size() + static_cast<size_t>(particlesPerTemplate));
   for (int i = 0; i < particlesPerTemplate; ++i) {
     GameObject* g = world().Instantiate(*model, model->transform().position(), 0);
     auto* spark = g->GetComponent<Spark>();
@@ -150,7 +159,8 @@ GameObject* HitFeedback::Show(const GameObject& model, Vec3 at, float degrees) {
     }
     if (oldest == kept_.size() || kept_[i].shownAt < kept_[oldest].shownAt) oldest = i;
   }
-  if (free == kept_.size() && copies >= particlesPerTemplate) free = oldest;
+  if (free == kept_.size() && particlesPerTemplate > 0 && copies >= particlesPerTemplate)
+    free = oldest;
   if (free < kept_.size()) {
     Kept& reused = kept_[free];
     reused.shownAt = world().time();

@@ -48,8 +48,10 @@ class HitFeedback : public Component {
   Ref<Camera> camera;  // the shaken view; the main camera when unset
   // Copies of each particle template made as the fight opens and shown again and again; when
   // all of one template's are flying, the one shown longest ago starts over. So a fight's hits
-  // create no objects at all.
+  // create no objects at all. 0: none made ahead, as many as ever fly at once are made as
+  // needed (and kept). At most kMostCopies.
   int particlesPerTemplate = 48;
+  static constexpr int kMostCopies = 256;
 
   // What the latest reported hit was judged, for tests and diagnostics.
   struct Judged {
@@ -83,7 +85,7 @@ class HitFeedback : public Component {
 
   // A copy of model at `at`, turned by degrees: one of the particles that finished, shown
   // again, a new one while fewer than particlesPerTemplate exist (kept for later in turn), or
-  // else the one of them shown longest ago.
+  // else the one of them shown longest ago, started over.
   GameObject* Show(const GameObject& model, Vec3 at, float degrees);
   void KeepCopies(const GameObject* model);
   void OnHit(Vec3 at, DinoStats& victim, const GameObject* attacker);

@@ -3,10 +3,13 @@
 // landing raises dust. None of it may draw from the fight's random or move a body.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "fighter_fixture.h"
 #include "fighters/hit_feedback.h"
 #include "fighters/spark.h"
 #include "platform/game_object.h"
+#include "platform/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/transform.h"
@@ -25,6 +28,7 @@ class HitFeedbackTest : public FighterTest {
     feedback->camera = cam;
     feedback->spark = Particle("Spark", 0.3f);
     feedback->dust = Particle("Dust", 0.4f);
+    if (copies) feedback->particlesPerTemplate = copies;
     attacker = Fighter("A", -1, 1);
     victim = Fighter("B", 1, 2);
     Run(0.5);  // standing, first ticks done
@@ -45,6 +49,8 @@ class HitFeedbackTest : public FighterTest {
   }
   SpriteRenderer* Part() { return victim->GetComponentInChildren<SpriteRenderer>(); }
 
+  // Particles kept of each template as the fight opens; 0: the component's own number.
+  int copies = 0;
   Camera* cam = nullptr;
   HitFeedback* feedback = nullptr;
   GameObject* attacker = nullptr;
@@ -183,6 +189,122 @@ TEST_F(HitFeedbackTest, ALandingRaisesDustOnceAndAStandingFighterNone) {
   (void)jumper;
   Run(1.5);
   EXPECT_EQ(feedback->landingsSeen(), standing + 1);
+}
+
+// Four copies of each particle, so a test sees all of them in flight.
+class FewParticleCopiesTest : public HitFeedbackTest {
+ protected:
+  FewParticleCopiesTest() { copies = 4; }
+  // Every particle the world holds, flying or put away.
+  std::vector<Spark*> Held() const {
+    std::vector<Spark*> out;
+    for (Component* c : w->liveComponents())
+      if (c->type().name() == "Spark") out.push_back(static_cast<Spark*>(c));
+    return out;
+  }
+  std::vector<Spark*> Flying() const {
+    std::vector<Spark*> out;
+    for (Spark* s : Held())
+      if (s->isActiveAndEnabled()) out.push_back(s);
+    return out;
+  }
+};
+
+// The copies exist, hidden, from the fight's first frame; hits and landings only show them.
+TEST_F(FewParticleCopiesTest, CopiesAreMadeAsTheFightOpensAndHitsMakeNoMore) {
+  EXPECT_EQ(Held().size(), 8u) << "four sparks and four puffs of dust";
+  EXPECT_TRUE(Flying().empty());
+  const size_t objects = w->liveComponents().size();
+  Run(0.1);  // past the settling time, so landings raise dust
+  for (int i = 0; i < 6; ++i) {
+    Blow(i % 2 ? 80 : 30);
+    HitFeedback::Landed(*w, victim->transform().position());
+    w->Frame(1.f / 60.f);
+    EXPECT_EQ(Flying().size(), 8u);
+  }
+  EXPECT_EQ(w->liveComponents().size(), objects);
+  Run(1.0);
+  EXPECT_TRUE(Flying().empty());
+  EXPECT_EQ(Held().size(), 8u) << "finished particles are put away, not removed";
+}
+
+// With all copies of the dust in flight, a new landing takes the puff shown longest ago and
+// starts it over there: a new life at the template's opacity, the others flying on untouched.
+TEST_F(FewParticleCopiesTest, WhenAllFlyTheOldestStartsOverCleanly) {
+  feedback->dustPuffs = 1;
+  Run(0.1);
+  auto puffNear = [&](float x) -> Spark* {
+    for (Spark* s : Flying())
+      if (std::fabs(s->transform().position().x - x) < 2) return s;
+    return nullptr;
+  };
+  // One puff every 0.1 s at x 0, 10, 20, 30; each lives 0.4 s.
+  for (int i = 0; i < 4; ++i) {
+    HitFeedback::Landed(*w, {10.f * i, 0, 0});
+    Run(i < 3 ? 0.1 : 0.05);
+  }
+  Spark* oldest = puffNear(0);
+  ASSERT_NE(oldest, nullptr);
+  ASSERT_EQ(Flying().size(), 4u);
+  const float faded = oldest->spriteren->color.a;
+  ASSERT_LT(faded, 0.5f) << "near the end of its life";
+
+  HitFeedback::Landed(*w, {40, 0, 0});
+  EXPECT_EQ(puffNear(40), oldest);
+  EXPECT_EQ(puffNear(0), nullptr);
+  EXPECT_NE(puffNear(10), nullptr);
+  EXPECT_EQ(Flying().size(), 4u);
+  Run(0.2);  // past where its first life would have ended; the puff from x 10 is done
+  EXPECT_EQ(puffNear(40), oldest);
+  EXPECT_EQ(puffNear(10), nullptr);
+  // Half its new life gone: the ease-out leaves three quarters of the template's opacity.
+  EXPECT_NEAR(oldest->spriteren->color.a, 0.75f, 0.05f);
+  Run(0.25);
+  EXPECT_TRUE(Flying().empty());
+  EXPECT_EQ(Held().size(), 8u);
+}
+
+// A spark taken over mid-flight by a blow is tinted from the template's colour, not from the
+// tint it already carries: blow after blow, every spark has the kind's colour exactly.
+TEST_F(FewParticleCopiesTest, ASparkStartedOverTakesOnlyTheNewBlowsColour) {
+  const Color c = feedback->normalColor;
+  for (int i = 0; i < 3; ++i) {
+    Blow(30);
+    w->Frame(1.f / 60.f);
+    int sparks = 0;
+    for (Spark* p : Flying()) {
+      if (p->gameObject().name.rfind("Spark", 0) != 0) continue;
+      ++sparks;
+      const Color got = p->spriteren->color;
+      EXPECT_EQ(Vec3(got.r, got.g, got.b), Vec3(c.r, c.g, c.b)) << "blow " << i;
+    }
+    EXPECT_EQ(sparks, 4) << "blow " << i;
+  }
+}
+
+// A copy count from the content outside what the game keeps gets a log line and the nearest
+// count it allows.
+TEST_F(HitFeedbackTest, AnOutOfRangeCopyCountIsLoggedAndKeptInRange) {
+  struct Case {
+    int asked, kept;
+  };
+  auto held = [&] {
+    int n = 0;
+    for (Component* c : w->liveComponents()) n += c->type().name() == "Spark";
+    return n;
+  };
+  for (const Case c : {Case{-5, 0}, Case{1'000'000, HitFeedback::kMostCopies}}) {
+    auto* other = w->CreateObject("Other")->AddComponent<HitFeedback>();
+    other->spark = Particle("Ember", 0.3f);
+    other->particlesPerTemplate = c.asked;
+    const int before = held();
+    LogCapture log;
+    w->Frame(1.f / 60.f);
+    EXPECT_EQ(log.Count("particlesPerTemplate"), 1) << c.asked;
+    EXPECT_EQ(other->particlesPerTemplate, c.kept) << c.asked;
+    EXPECT_EQ(held() - before, c.kept) << c.asked;
+    w->Destroy(&other->gameObject());
+  }
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 // stun restart), knock-back, the fade-out and the self-destruct.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "fighters/fighter_fixture.h"
+#include "platform/log.h"
 #include "platform/physics/box_collider2d.h"
+#include "platform/physics/collider2d.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/trail_renderer.h"
 #include "support/test_world.h"
@@ -70,7 +74,7 @@ TEST_F(ProjectileTest, ThrownSpearFliesTowardTheFacingAndHurtsPushesAndStuns) {
 }
 
 // A copy put away is thrown again as if fresh: from the hand, at full colour, with an empty
-// trail and no memory of its last flight; a throw while one still flies makes a second copy.
+// trail and no memory of its last flight; a throw while one still flies takes another copy.
 TEST_F(ProjectileTest, SpentCopyIsThrownAgainAsIfFresh) {
   Control(a).Throw();
   Projectile* first = Thrown();
@@ -101,9 +105,106 @@ TEST_F(ProjectileTest, SpentCopyIsThrownAgainAsIfFresh) {
   while (Stats(b).curHp == hp && w->time() - start < 2.9) w->Frame(1.f / 60);
   EXPECT_FLOAT_EQ(Stats(b).curHp, hp - (100 - 10));  // it hurts like a fresh one
 
-  Control(a).Throw();  // the first is still fading: a second copy
+  Control(a).Throw();  // the first is still fading: one of the spares
   EXPECT_NE(Thrown(), first);
-  EXPECT_EQ(container->transform().children().size(), copies + 1);
+  EXPECT_EQ(container->transform().children().size(), copies);
+}
+
+// The thrower enters with spare copies put away in its container: throws take them, and only
+// a throw while all of them fly makes one more, which flies like the others and is kept too.
+TEST_F(ProjectileTest, SpareCopiesAreThrownInTurnAndOneMoreIsMadeWhenAllFly) {
+  const int spares = Control(a).spareThrows;
+  ASSERT_GT(spares, 0);
+  auto copies = [&] {
+    std::vector<Projectile*> out;
+    for (Transform* t : container->transform().children())
+      if (auto* p = t->gameObject().GetComponent<Projectile>()) out.push_back(p);
+    return out;
+  };
+  ASSERT_EQ(copies().size(), static_cast<size_t>(spares));
+  for (Projectile* p : copies()) {
+    EXPECT_FALSE(p->gameObject().activeSelf());
+    EXPECT_FALSE(p->activated);
+  }
+
+  std::vector<Projectile*> thrown;
+  for (int i = 0; i <= spares; ++i) {
+    Control(a).Throw();
+    thrown.push_back(Thrown());
+    ASSERT_NE(thrown.back(), nullptr);
+    thrown.back()->body->gravityScale = 0;
+    Frames(6);  // each one away from the hand before the next
+  }
+  EXPECT_EQ(copies().size(), static_cast<size_t>(spares + 1));
+  for (size_t i = 0; i < thrown.size(); ++i) {
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(thrown[i], thrown[j]) << i << " " << j;
+    EXPECT_TRUE(thrown[i]->activated) << i;
+    EXPECT_TRUE(thrown[i]->isThrownWeapon) << i;
+    EXPECT_GT(thrown[i]->body->velocity().x, 1) << i << ": flying toward the facing";
+  }
+  EXPECT_GT(thrown.front()->transform().position().x, thrown.back()->transform().position().x);
+
+  Run(3.1);  // all put away, unharmed B out of reach or not
+  for (Projectile* p : copies()) EXPECT_FALSE(p->gameObject().activeSelf());
+  for (int i = 0; i <= spares; ++i) {
+    Control(a).Throw();
+    Frames(1);
+  }
+  EXPECT_EQ(copies().size(), static_cast<size_t>(spares + 1)) << "the copies are used again";
+}
+
+// A fighter holding its weapon in view enters with spares copied from it: they are in the
+// physics world only once thrown, and get a body only then.
+TEST_F(FighterTest, SparesOfAWeaponHeldInViewStayOutOfThePhysicsWorldUntilThrown) {
+  Floor();
+  GameObject* box = w->CreateObject("Box");
+  GameObject* f = Fighter("F", 0, 1);
+  Control(f).container = &box->transform();
+  GameObject* held = Control(f).projectileModel.get();
+  held->SetActive(true);
+  Frames(3);
+  ASSERT_EQ(box->transform().children().size(), static_cast<size_t>(Control(f).spareThrows));
+  LayerMask projectiles;
+  projectiles.Add(kProjectile);
+  auto spareInWorld = [&] {
+    for (Collider2D* c :
+         physics->OverlapCircleAll(held->transform().position().xy(), 1, projectiles))
+      if (&c->gameObject() != held) return true;
+    return false;
+  };
+  EXPECT_FALSE(spareInWorld());
+  for (Transform* t : box->transform().children())
+    EXPECT_EQ(t->gameObject().GetComponent<Projectile>()->body.get(), nullptr);
+
+  Control(f).Throw();
+  Projectile* p = Control(f).thrownProjectile()->GetComponent<Projectile>();
+  ASSERT_EQ(p->transform().parent(), &box->transform()) << "a spare was thrown";
+  ASSERT_NE(p->body.get(), nullptr);
+  p->body->gravityScale = 0;
+  Frames(1);
+  EXPECT_TRUE(spareInWorld());
+}
+
+// A spare count from the content outside what a fighter keeps gets a log line and the nearest
+// count it allows.
+TEST_F(FighterTest, AnOutOfRangeSpareThrowCountIsLoggedAndKeptInRange) {
+  struct Case {
+    int asked, kept;
+  };
+  Floor();
+  for (const Case c : {Case{-1, 0}, Case{1000, DinoControl::kMostSpareThrows}}) {
+    GameObject* box = w->CreateObject("Box");
+    GameObject* f = Fighter("F", 0, 1);
+    Control(f).container = &box->transform();
+    Control(f).spareThrows = c.asked;
+    LogCapture log;
+    Frames(1);
+    EXPECT_EQ(log.Count("spareThrows"), 1) << c.asked;
+    EXPECT_EQ(box->transform().children().size(), static_cast<size_t>(c.kept)) << c.asked;
+    w->Destroy(f);
+    w->Destroy(box);
+    Frames(1);
+  }
 }
 
 TEST_F(ProjectileTest, HeldModelReappearsOnceTheThrownOneIsGone) {

@@ -352,5 +352,23 @@ TEST_F(RenderFixture, ArtUnderAnOpaqueFullFrameFadeIsNotDrawnUntilItShows) {
   EXPECT_GT(PixelAt(200, 150).r, 0.3f) << "the art shows through";
 }
 
+// Every picture of a scene is read as it opens, a hidden panel's too: showing the panel later
+// (at a knock-out, in the middle of a fight) reads nothing from the disk.
+TEST_F(RenderFixture, AHiddenPanelsPicturesAreReadAsTheSceneOpens) {
+  ASSERT_TRUE(world->LoadSceneNow("HiddenPanel"));
+  const size_t read = world->assets().loadedCount();
+  ASSERT_NE(world->assets().Get<Sprite>("blue_wide.svg"), nullptr);
+  EXPECT_EQ(world->assets().loadedCount(), read) << "the hidden badge's picture was not read";
+
+  GameObject* panel = nullptr;
+  for (GameObject* root : world->roots())
+    if (root->name == "Panel") panel = root;
+  ASSERT_NE(panel, nullptr);
+  panel->SetActive(true);
+  Frame();
+  EXPECT_EQ(world->assets().loadedCount(), read);
+  EXPECT_TRUE(ColorNear(PixelAt(300, 150), kBlue)) << "the badge shows once its panel does";
+}
+
 }  // namespace
 }  // namespace cc::test

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/asset_store.h"
 #include "platform/render/render_system.h"
+#include "platform/render/sprite.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/outline.h"
@@ -226,6 +229,20 @@ TEST_F(PixelTest, AScrollViewShowsItsContentOnlyInsideItsViewport) {
   EXPECT_TRUE(Red(300, 300));
   EXPECT_FALSE(Red(300, 50)) << "below the view";
   EXPECT_FALSE(Red(300, 600)) << "above the view";
+}
+
+// Every image of a scene is read as the scene opens, a hidden banner's too: showing it later
+// (at a knock-out, in the middle of a fight) reads nothing from the disk.
+TEST(SceneImagesTest, AHiddenBannersPictureIsReadAsTheSceneOpens) {
+  TestWorldOptions o;
+  o.contentRoot = std::string(CC_TEST_DATA_DIR) + "/ui";
+  std::unique_ptr<World> world = MakeWorld(o);
+  Input::Install(*world);
+  UiSystem::Install(*world);
+  ASSERT_TRUE(world->LoadSceneNow("HiddenBanner"));
+  const size_t read = world->assets().loadedCount();
+  ASSERT_NE(world->assets().Get<Sprite>("banner.svg"), nullptr);
+  EXPECT_EQ(world->assets().loadedCount(), read) << "the hidden banner's picture was not read";
 }
 
 }  // namespace
