@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -212,8 +211,12 @@ std::unique_ptr<Sprite> Sprite::Read(World& world, const std::string& path) {
     content.ReportError(path, "", "cannot open the sprite file; nothing is drawn for it");
     return nullptr;
   }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
+  // In one read of the file's size: a scene opens by reading hundreds of these.
+  in.seekg(0, std::ios::end);
+  const std::streamoff length = in.tellg();
+  in.seekg(0, std::ios::beg);
+  std::vector<unsigned char> bytes(length > 0 ? static_cast<size_t>(length) : 0);
+  if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), length)) bytes.clear();
   Vec2 size;
   const bool sized = !IsPng(bytes) && SvgSize(bytes, size);
   std::unique_ptr<Sprite> sprite = FromBytes(path, std::move(bytes));
