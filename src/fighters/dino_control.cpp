@@ -13,10 +13,12 @@
 #include "fighters/hit_feedback.h"
 #include "fighters/projectile.h"
 #include "platform/anim/animator.h"
+#include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/physics2d.h"
 #include "platform/physics/rigidbody2d.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/type_registry.h"
 #include "platform/world.h"
 
@@ -52,6 +54,10 @@ void DinoControl::OnStart() {
   const Vec3 s = transform().localScale;
   initialSize = {-std::fabs(s.x), s.y, s.z};
   KeepSpareThrows();
+  // The pictures of its hidden parts (shield, stun stars) are read as it enters, not at their
+  // first showing in the middle of the fight.
+  gameObject().ForEachComponentInChildren<SpriteRenderer>(
+      true, [](const SpriteRenderer& r) { r.loadedSprite(); });
 }
 
 void DinoControl::KeepSpareThrows() {

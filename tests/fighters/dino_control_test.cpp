@@ -5,8 +5,11 @@
 #include <cmath>
 
 #include "fighters/fighter_fixture.h"
+#include "platform/asset_store.h"
 #include "platform/log.h"
 #include "platform/physics/collider2d.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_renderer.h"
 #include "support/test_world.h"
 
 namespace cc::test {
@@ -373,6 +376,21 @@ TEST_F(DinoControlTest, VictoryLocksAndCelebrates) {
   Control(f).Victory();
   EXPECT_TRUE(Control(f).isLocked);
   EXPECT_TRUE(Fired(f, "victory"));
+}
+
+// A fighter's hidden parts have their pictures read as it enters: the stun stars or the
+// shield shown later, in the middle of the fight, read nothing from the disk.
+TEST_F(DinoControlTest, HiddenPartsPicturesAreReadAsTheFighterEnters) {
+  Floor();
+  GameObject* f = Fighter("F", 0, 1);
+  GameObject* stars = Control(f).stunStars.get();
+  ASSERT_NE(stars, nullptr);
+  ASSERT_FALSE(stars->activeSelf());
+  stars->AddComponent<SpriteRenderer>()->sprite.path = "art/stars.svg";
+  Frames(1);
+  const size_t read = w->assets().loadedCount();
+  ASSERT_NE(w->assets().Get<Sprite>("art/stars.svg"), nullptr);
+  EXPECT_EQ(w->assets().loadedCount(), read) << "the hidden stars' picture was not read";
 }
 
 }  // namespace
