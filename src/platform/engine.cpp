@@ -4,6 +4,8 @@
 
 #include <future>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/anim/animation_system.h"
 #include "platform/audio/audio_system.h"
@@ -88,10 +90,14 @@ bool InstallEngine(World& world, const EngineOptions& options) {
   if (!options.frameStatsFile.empty() && !host.frameStats.Open(options.frameStatsFile))
     return false;
   host.frameStats.Mark("engine");
+  const std::string artCache = options.cacheFolder.empty() ? "" : options.cacheFolder + "/art";
+  const std::string musicCache = options.cacheFolder.empty() ? "" : options.cacheFolder + "/music";
+  // Only the folders the engine writes count toward its limit: the cache folder may hold
+  // other tools' files (the browser build keeps its libraries beside them).
   if (!options.cacheFolder.empty())
-    host.cacheTrim =
-        StartBackgroundTask(CacheFile::Trim, options.cacheFolder, options.cacheLimitBytes);
-  ArtRasteriser::SetCacheFolder(options.cacheFolder.empty() ? "" : options.cacheFolder + "/art");
+    host.cacheTrim = StartBackgroundTask(
+        CacheFile::Trim, std::vector<std::string>{artCache, musicCache}, options.cacheLimitBytes);
+  ArtRasteriser::SetCacheFolder(artCache);
   ArtRasteriser::SetWorkers(options.workers);
   if (!options.headless) {
     WindowOptions wo;
@@ -127,8 +133,7 @@ bool InstallEngine(World& world, const EngineOptions& options) {
   }
   // After the controllers' start: the sound device opens on a thread of its own, and SDL's
   // subsystems are best started one at a time.
-  AudioSystem::Install(world).SetMusicCacheFolder(
-      options.cacheFolder.empty() ? "" : options.cacheFolder + "/music");
+  AudioSystem::Install(world).SetMusicCacheFolder(musicCache);
   host.frameStats.Mark("engine_ready");
   if (!options.inputScript.empty()) {
     ScriptedInput script = ScriptedInput::Load(options.inputScript);

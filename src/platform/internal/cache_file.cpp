@@ -83,7 +83,7 @@ void CacheFile::Write(const std::string& path, uint64_t key, const void* data, s
   if (!ok || ec) std::filesystem::remove(tmp, ec);
 }
 
-uint64_t CacheFile::Trim(const std::string& folder, uint64_t maxBytes) {
+uint64_t CacheFile::Trim(const std::vector<std::string>& folders, uint64_t maxBytes) {
   namespace fs = std::filesystem;
   struct Entry {
     fs::file_time_type time;
@@ -93,14 +93,18 @@ uint64_t CacheFile::Trim(const std::string& folder, uint64_t maxBytes) {
   std::vector<Entry> files;
   uint64_t total = 0;
   std::error_code ec;
-  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code fileEc;
-    if (!it->is_regular_file(fileEc)) continue;
-    const uint64_t bytes = it->file_size(fileEc);
-    const fs::file_time_type time = it->last_write_time(fileEc);
-    if (fileEc) continue;
-    files.push_back({time, bytes, it->path()});
-    total += bytes;
+  for (const std::string& folder : folders) {
+    std::error_code walkEc;
+    for (fs::recursive_directory_iterator it(folder, walkEc), end; !walkEc && it != end;
+         it.increment(walkEc)) {
+      std::error_code fileEc;
+      if (!it->is_regular_file(fileEc)) continue;
+      const uint64_t bytes = it->file_size(fileEc);
+      const fs::file_time_type time = it->last_write_time(fileEc);
+      if (fileEc) continue;
+      files.push_back({time, bytes, it->path()});
+      total += bytes;
+    }
   }
   if (total <= maxBytes) return 0;
   std::sort(files.begin(), files.end(),
@@ -112,7 +116,9 @@ uint64_t CacheFile::Trim(const std::string& folder, uint64_t maxBytes) {
     if (fs::remove(e.path, ec)) removed += e.bytes, ++count;
   }
   auto mb = [](uint64_t b) { return std::to_string((b + (1u << 19)) >> 20); };
-  Log::Info("cache " + folder + ": " + std::to_string(count) + " files (" + mb(removed) +
+  std::string where;
+  for (const std::string& folder : folders) where += (where.empty() ? "" : ", ") + folder;
+  Log::Info("cache " + where + ": " + std::to_string(count) + " files (" + mb(removed) +
             " MB) removed, the least recently used first, to keep it within " + mb(maxBytes) +
             " MB");
   return removed;

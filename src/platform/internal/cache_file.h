@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace cc {
 
@@ -18,10 +19,11 @@ class CacheFile {
   // it into place, so a reader never sees half of it. Failing costs only the next run's
   // head start, so it is silent.
   static void Write(const std::string& path, uint64_t key, const void* data, size_t bytes);
-  // Keeps the files under `folder` (any depth) within `maxBytes` together: the least
+  // Keeps the files under `folders` (any depth) within `maxBytes` together: the least
   // recently used go first (a read counts as a use), with one log line when any went.
+  // Only the folders named are looked at: what else shares their parent is not ours to remove.
   // Returns the bytes removed.
-  static uint64_t Trim(const std::string& folder, uint64_t maxBytes);
+  static uint64_t Trim(const std::vector<std::string>& folders, uint64_t maxBytes);
   // A hash of bytes (the content a cache file is made from).
   static uint64_t Hash(const void* data, size_t bytes, uint64_t seed = 0);
 };

@@ -33,6 +33,13 @@ class CacheTrimTest : public ::testing::Test {
       fs::last_write_time(path, start + std::chrono::minutes(i));
       paths.push_back(path);
     }
+    // Older than all of them, but beside the cache's own folders, not in them.
+    neighbour = (dir / "other" / "lib.a").string();
+    CacheFile::Write(neighbour, 7, std::vector<char>(4096).data(), 4096);
+    fs::last_write_time(neighbour, start - std::chrono::hours(1));
+  }
+  uint64_t Trim(uint64_t limit) const {
+    return CacheFile::Trim({(dir / "art").string(), (dir / "music").string()}, limit);
   }
   void TearDown() override { fs::remove_all(dir); }
   std::vector<bool> Present() const {
@@ -42,6 +49,7 @@ class CacheTrimTest : public ::testing::Test {
   }
   fs::path dir;
   std::vector<std::string> paths;
+  std::string neighbour;
   LogCapture log;
 };
 
@@ -64,8 +72,9 @@ TEST_F(CacheTrimTest, TheLeastRecentlyUsedGoFirstWithOneLine) {
       std::vector<char> back(1024 - 32);
       ASSERT_TRUE(CacheFile::Read(paths[c.read], 7, back.data(), back.size()));
     }
-    const uint64_t removed = CacheFile::Trim(dir.string(), c.limit);
+    const uint64_t removed = Trim(c.limit);
     EXPECT_EQ(Present(), c.kept) << c.name;
+    EXPECT_TRUE(fs::exists(neighbour)) << c.name << ": a file outside the cache's folders went";
     int gone = 0;
     for (bool k : c.kept) gone += !k;
     EXPECT_EQ(removed, static_cast<uint64_t>(gone) * 1024) << c.name;
@@ -77,7 +86,7 @@ TEST_F(CacheTrimTest, TheLeastRecentlyUsedGoFirstWithOneLine) {
 }
 
 TEST_F(CacheTrimTest, AMissingFolderIsNothingToTrim) {
-  EXPECT_EQ(CacheFile::Trim((dir / "nowhere").string(), 0), 0u);
+  EXPECT_EQ(CacheFile::Trim({(dir / "nowhere").string()}, 0), 0u);
   EXPECT_TRUE(log.lines().empty());
 }
 
