@@ -155,7 +155,7 @@ bool FocusNavigator::ModalLayerUp() const {
     if (const Overlay* ov = o.get(); ov && ov->isActiveAndEnabled() && ov->raycastTarget)
       return true;
   const Vec2 screen = ui_.screenSize();
-  for (const UiSystem::Item& item : ui_.items_) {
+  for (const UiSystem::Item& item : ui_.items()) {
     const Graphic* g = item.graphic;
     if (!g->raycastTarget || !g->isActiveAndEnabled() || item.clipped) continue;
     const RectTransform* rt = g->rectTransform();
@@ -196,7 +196,7 @@ bool FocusNavigator::CanFocus(GameObject& g) const {
 
 void FocusNavigator::Collect() {
   candidates_.clear();
-  for (const UiSystem::Item& item : ui_.items_) {
+  for (const UiSystem::Item& item : ui_.items()) {
     GameObject* t = ui_.TargetOf(item.graphic);
     if (!t || !SelectableOf(*t)) continue;
     if (std::find(candidates_.begin(), candidates_.end(), t) == candidates_.end())

@@ -6,6 +6,8 @@
 #include "platform/transform.h"
 #include "platform/type_registry.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/ui_system.h"
+#include "platform/world.h"
 
 namespace cc {
 
@@ -92,7 +94,10 @@ void RectTransform::ApplyLayout() {
 }
 
 Rect RectTransform::screenRect() const {
-  const Rect r = const_cast<RectTransform*>(this)->LayOutChain();
+  const UiSystem* ui = world().findSystem<UiSystem>();
+  const Rect r = ui && ui->LaidOutInThisDraw(pass_)
+                     ? passRect_
+                     : const_cast<RectTransform*>(this)->LayOutChain();
   const Transform::Affine m = transform().localToWorld();
   const Vec2 corners[4] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.width, r.y}),
                            m.Apply({r.x, r.y + r.height}),

@@ -9,6 +9,8 @@
 // screenRect() is always current. When code moves a widget's Transform, the move is adopted
 // into anchoredPosition at the next layout; when code changes anchoredPosition, that wins.
 // The Transform's scale (up the chain) scales the rect about the pivot, as a health bar needs.
+#include <cstdint>
+
 #include "platform/component.h"
 #include "platform/math.h"
 
@@ -57,6 +59,11 @@ class RectTransform : public Component {
   Vec2 writtenLocal_;     // localPosition as the last layout left it
   Vec2 writtenAnchored_;  // anchoredPosition then
   bool laidOut_ = false;
+  // rect() as the interface service's last pass over the whole tree found it, and that pass's
+  // number: while the service draws right after such a pass, nothing has moved since, so the
+  // chain above need not be laid out again for every widget drawn.
+  Rect passRect_;
+  uint32_t pass_ = 0;
 };
 
 }  // namespace cc

@@ -127,6 +127,8 @@ void UiSystem::SortCanvases() {
 // --- layout ---
 
 void UiSystem::ApplyLayout() {
+  if (++layoutPass_ == 0) layoutPass_ = 1;  // 0 marks a widget no pass placed
+  passMovedWidgets_ = false;
   SortCanvases();
   for (Canvas* c : sorted_) {
     c->Fit();
@@ -139,11 +141,17 @@ void UiSystem::LayoutTree(Transform& t, const Rect& rectOfT) {
   for (Transform* child : t.children()) {
     GameObject& g = child->gameObject();
     if (!g.activeSelf()) continue;
-    if (Slider* s = g.GetComponent<Slider>()) s->UpdateVisuals();
+    if (Slider* s = g.GetComponent<Slider>()) {
+      // Its fill and handle may be parts this pass already placed.
+      s->UpdateVisuals();
+      passMovedWidgets_ = true;
+    }
     Rect r{};
     if (RectTransform* rt = g.GetComponent<RectTransform>()) {
       rt->ApplyLayoutIn(rectOfT);
       r = rt->RectIn(rectOfT);
+      rt->passRect_ = r;
+      rt->pass_ = layoutPass_;
     }
     LayoutTree(*child, r);
   }
@@ -152,6 +160,7 @@ void UiSystem::LayoutTree(Transform& t, const Rect& rectOfT) {
 // --- the draw list and hit tests ---
 
 void UiSystem::CollectItems() {
+  itemsDue_ = false;
   items_.clear();
   for (Canvas* c : sorted_) Collect(c->transform(), *c, {}, false, nullptr);
 }
@@ -177,10 +186,16 @@ void UiSystem::Collect(Transform& t, const Canvas& root, Rect clip, bool clipped
   for (Transform* child : t.children()) Collect(*child, root, clip, clipped, viewport);
 }
 
+const std::vector<UiSystem::Item>& UiSystem::items() {
+  if (itemsDue_) CollectItems();
+  return items_;
+}
+
 Graphic* UiSystem::RaycastItems(Vec2 p) const {
   for (const Ref<Overlay>& o : looseOverlays_)
     if (Overlay* ov = o.get(); ov && ov->isActiveAndEnabled() && ov->raycastTarget) return ov;
-  for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+  const std::vector<Item>& list = const_cast<UiSystem*>(this)->items();
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
     Graphic* g = it->graphic;
     if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
     if (it->clipped && !it->clip.Contains(p)) continue;
@@ -344,7 +359,14 @@ void UiSystem::OnInput(World& world) {
   ApplyLayout();
   if (!input) return;
   input->SetScreenSize(screenSize());
-  CollectItems();
+  // Hit tests and navigation see the widgets as they are now, before any press runs game
+  // code. With no finger down or held and no mouse, nothing below runs game code before the
+  // navigation's first look at the list, so a fight frame with nobody touching the screen
+  // collects it only if the navigation needs it.
+  if (input->touches().empty() && pointers_.empty() && !input->mousePresent())
+    itemsDue_ = true;
+  else
+    CollectItems();
 
   for (const Touch& t : input->touches()) {
     auto it = std::find_if(pointers_.begin(), pointers_.end(),
@@ -422,6 +444,13 @@ void UiSystem::KeepAll(RenderSystem& render) {
 
 void UiSystem::Draw(RenderSystem& render) {
   ApplyLayout();
+  // From here to the end of the drawing no game code runs: each widget stays where the pass
+  // just put it (unless a slider moved parts the pass had placed already).
+  drawPass_ = passMovedWidgets_ ? 0 : layoutPass_;
+  struct EndOfDraw {
+    uint32_t& pass;
+    ~EndOfDraw() { pass = 0; }
+  } endOfDraw{drawPass_};
   // After the layout: the shown widgets' sizes are the ones they are drawn at.
   if (render.surveying()) KeepAll(render);
   CollectItems();

@@ -22,6 +22,7 @@
 // focus_navigator.h. While the focus shows, a ring is drawn around the focused widget, just
 // above it in the draw order (so a panel or a fade drawn later covers it, and a scroll view
 // clips it).
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -101,6 +102,9 @@ class UiSystem : public EngineSystem {
   // Draws every canvas (the render hook calls it).
   void Draw(RenderSystem& render);
   int graphicsDrawn() const { return graphicsDrawn_; }  // in the last Draw
+  // Whether a widget laid out by layout pass `pass` is still where that pass put it: true only
+  // while Draw works through the list it made right after laying out every canvas.
+  bool LaidOutInThisDraw(uint32_t pass) const { return drawPass_ != 0 && pass == drawPass_; }
 
   void OnInput(World& world) override;
   void OnSceneUnloading(World& world) override;
@@ -133,6 +137,8 @@ class UiSystem : public EngineSystem {
   void EnsureHook();
   void SortCanvases();
   void CollectItems();  // the draw list of every active canvas, bottom first
+  // The list, collected first when a quiet frame left it for later (see OnInput).
+  const std::vector<Item>& items();
   void Collect(Transform& t, const Canvas& root, Rect clip, bool clipped,
                const GameObject* viewport);
   void LayoutTree(Transform& t, const Rect& rectOfT);
@@ -153,6 +159,7 @@ class UiSystem : public EngineSystem {
   std::vector<Ref<Overlay>> looseOverlays_;
   std::vector<Ref<Component>> dispatch_;
   std::vector<Item> items_;  // reused every frame
+  bool itemsDue_ = false;    // items_ is to be collected before its next use
   std::vector<Pointer> pointers_;
   Ref<GameObject> selected_;
   Ref<GameObject> hovered_;
@@ -161,6 +168,9 @@ class UiSystem : public EngineSystem {
   float dpi_ = 0;
   int hookId_ = 0;
   int graphicsDrawn_ = 0;
+  uint32_t layoutPass_ = 0;        // counts ApplyLayout's passes
+  uint32_t drawPass_ = 0;          // the pass Draw's list was made after; 0 outside Draw
+  bool passMovedWidgets_ = false;  // a slider in the pass moved parts after placing them
 };
 
 }  // namespace cc

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/asset_store.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/outline.h"
 #include "platform/ui/overlay.h"
 #include "platform/ui/scroll_view.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "ui_fixture.h"
 
@@ -180,6 +182,42 @@ TEST_F(DrawTest, TheFocusRingDrawsJustAboveTheFocusedWidgetWhileItShows) {
   drawn = Interface();
   for (size_t i = 0; i < drawn.size(); ++i)
     EXPECT_TRUE(ringAfter(drawn, i).empty()) << "a tap hides the ring";
+}
+
+// Each widget is drawn where its rect is once the frame's game code ran: through parents moved
+// by code, and a slider whose value the game code changed, which moves its fill only when the
+// layout before drawing reaches the slider, after it placed the fill (the fill comes first).
+TEST_F(DrawTest, WidgetsAreDrawnWhereTheirRectIsAfterTheLayout) {
+  GameObject* panel = Widget("Panel", canvas, {200, 100}, {800, 400});
+  Image* fill = Box("Fill", panel, {0, 0}, {0, 40}, {1, 0, 0, 1});
+  RectTransform* fillRect = fill->GetComponent<RectTransform>();
+  fillRect->anchorMax = {0, 0};
+  Image* icon = Box("Icon", panel, {50, 60}, {40, 40}, {0, 1, 0, 1});
+  GameObject* volume = Widget("Volume", panel, {0, 300}, {800, 40});
+  auto* slider = volume->AddComponent<Slider>();
+  slider->fillRect = fillRect;
+  const struct {
+    float value;
+    Vec2 panelMovedBy;
+  } cases[] = {{0.25f, {0, 0}}, {0.75f, {0, 0}}, {0.5f, {30, -20}}, {1, {-100, 5}}};
+  auto* game = world->CreateObject("Game")->AddComponent<UiProbe>();
+  for (const auto& k : cases) {
+    game->everyUpdate = [&] {
+      slider->value = k.value;  // a plain write: the visuals follow at the next layout
+      Vec3& p = panel->transform().localPosition;
+      p = {p.x + k.panelMovedBy.x, p.y + k.panelMovedBy.y, p.z};
+    };
+    Frame();
+    const auto drawn = Interface();
+    ASSERT_EQ(drawn.size(), 2u);
+    for (const auto& [record, widget] : {std::pair{drawn[0], fill}, {drawn[1], icon}}) {
+      const Rect want = widget->GetComponent<RectTransform>()->screenRect();
+      EXPECT_EQ(record.screenRect.x, want.x) << widget->gameObject().name << " at " << k.value;
+      EXPECT_EQ(record.screenRect.width, want.width) << widget->gameObject().name;
+    }
+    EXPECT_FLOAT_EQ(drawn[0].screenRect.width, 800 * k.value) << "the fill follows the value";
+  }
+  game->everyUpdate = nullptr;
 }
 
 class PixelTest : public DrawTest {

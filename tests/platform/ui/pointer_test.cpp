@@ -52,6 +52,25 @@ TEST_F(PointerTest, OneFingerHoldsTheStickAreaWhileAnotherPressesAButton) {
   EXPECT_EQ(ui.PressedBy(0), nullptr);
 }
 
+// Frames with nobody touching leave the hit-test list for later; widgets that came and went
+// meanwhile are never pressed, and the first touch after them lands on what is there now.
+TEST_F(PointerTest, ATouchAfterQuietFramesPressesTheWidgetsThereNow) {
+  GameObject* old = Widget("Old", canvas, {100, 100}, {200, 200});
+  old->AddComponent<Image>();
+  old->AddComponent<UiProbe>();
+  Frame(3);
+  world->Destroy(old);
+  Frame(2);
+  GameObject* now = Widget("Now", canvas, {100, 100}, {200, 200});
+  now->AddComponent<Image>();
+  auto* nowProbe = now->AddComponent<UiProbe>();
+  Frame(2);
+  Down(0, {150, 150});
+  Frame();
+  EXPECT_EQ(ui.PressedBy(0), now);
+  EXPECT_EQ(nowProbe->downs, 1);
+}
+
 TEST_F(PointerTest, TheTopmostWidgetThatTakesTouchesWins) {
   GameObject* back = Widget("Back", canvas, {0, 0}, {1000, 1000});
   back->AddComponent<Image>();

@@ -3,6 +3,7 @@
 // put widgets on it and to touch them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,11 +23,15 @@ class UiProbe : public Component {
   std::vector<std::string> calls;
   int downs = 0, ups = 0;
   int lastPointer = -99;
+  std::function<void()> everyUpdate;  // game code run in the frame's update pass
 
   void Hit() { calls.push_back("Hit"); }
   void Named(std::string s) { calls.push_back("Named:" + s); }
   void Value(float v) { calls.push_back("Value:" + std::to_string(v)); }
   void Count(int n) { calls.push_back("Count:" + std::to_string(n)); }
+  void OnUpdate() override {
+    if (everyUpdate) everyUpdate();
+  }
   void OnPointerDown(const PointerEvent& e) override {
     ++downs;
     lastPointer = e.pointerId;
