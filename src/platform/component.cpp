@@ -18,6 +18,7 @@ void Component::Attach(GameObject& owner, const TypeInfo* type) {
   owner.world().handles().Add(*this);
   type_ = type;
   lineage_ = type ? &type->lineage() : nullptr;
+  frameHooks_ = type ? type->frameHooks() : static_cast<uint8_t>(kEveryFrameHook);
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -88,6 +88,7 @@ class Component : public Object {
   GameObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;
   const TypeLineage* lineage_ = nullptr;
+  uint8_t frameHooks_ = kEveryFrameHook;  // the type's FrameHook bits
   bool created_ = false;
   bool started_ = false;
   bool destroying_ = false;

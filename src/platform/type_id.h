@@ -22,6 +22,15 @@ struct TypeLineage {
   }
 };
 
+// Which of the per-frame hooks a component type overrides: the frame loop calls only those,
+// so the many parts that only draw or collide cost nothing in its passes.
+enum FrameHook : uint8_t {
+  kHookFixedUpdate = 1,
+  kHookUpdate = 2,
+  kHookLateUpdate = 4,
+  kEveryFrameHook = kHookFixedUpdate | kHookUpdate | kHookLateUpdate,
+};
+
 namespace detail {
 TypeId RegisteredTypeId(const std::type_info& t);  // 0 when t is not registered
 }

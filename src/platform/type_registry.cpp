@@ -143,6 +143,9 @@ void SetTypeBasics(TypeInfo& info, const char* name, const std::type_info& t, bo
   info.factory_ = std::move(factory);
   info.self_ = std::move(self);
 }
+void SetFrameHooks(TypeInfo& info, uint8_t hooks) {
+  info.frameHooks_ = hooks;
+}
 }  // namespace detail
 
 namespace detail {

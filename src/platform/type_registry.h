@@ -85,7 +85,19 @@ void SetTypeBasics(TypeInfo& info, const char* name, const std::type_info& t, bo
                    std::function<std::unique_ptr<Component>()> factory,
                    std::function<void*(Component*)> self,
                    std::function<Component*(void*)> toComponent);
+void SetFrameHooks(TypeInfo& info, uint8_t hooks);
+// A hook T does not override is still named as Component's own member (its pointer's type
+// says Component); an override anywhere from Component down to T names that class instead.
+template <class T>
+constexpr uint8_t FrameHooksOf() {
+  using Plain = void (Component::*)();
+  uint8_t hooks = 0;
+  if constexpr (!std::is_same_v<decltype(&T::OnFixedUpdate), Plain>) hooks |= kHookFixedUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::OnUpdate), Plain>) hooks |= kHookUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::OnLateUpdate), Plain>) hooks |= kHookLateUpdate;
+  return hooks;
 }
+}  // namespace detail
 
 class TypeInfo {
  public:
@@ -105,6 +117,8 @@ class TypeInfo {
   bool DerivesFrom(const TypeInfo& base) const;
   TypeId id() const { return lineage_.ids[0]; }
   const TypeLineage& lineage() const { return lineage_; }
+  // The FrameHook bits of the hooks the type overrides (all of them when not known).
+  uint8_t frameHooks() const { return frameHooks_; }
 
  private:
   template <class T>
@@ -115,6 +129,7 @@ class TypeInfo {
                                     std::function<std::unique_ptr<Component>()>,
                                     std::function<void*(Component*)>,
                                     std::function<Component*(void*)>);
+  friend void detail::SetFrameHooks(TypeInfo&, uint8_t);
   std::string name_;
   const std::type_info* cpp_ = nullptr;
   bool isComponent_ = false;
@@ -126,6 +141,7 @@ class TypeInfo {
   std::vector<std::type_index> bases_;
   std::vector<const TypeInfo*> baseInfos_;
   TypeLineage lineage_;
+  uint8_t frameHooks_ = kEveryFrameHook;
 };
 
 // The process's registry of reflected types. Libraries fill it through their Register...Types
@@ -351,6 +367,7 @@ bool DeclareComponent(const char* name, void (*reg)(TypeBuilder<T>&)) {
         info, name, typeid(T), true, std::move(factory),
         [](Component* c) -> void* { return static_cast<T*>(c); },
         [](void* p) -> Component* { return static_cast<T*>(p); });
+    SetFrameHooks(info, FrameHooksOf<T>());
     TypeBuilder<T> b(info);
     reg(b);
   });

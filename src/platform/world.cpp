@@ -398,7 +398,8 @@ void World::Frame(float realDelta) {
     UpdateClock();
     for (size_t i = 0, n = components_.size(); i < n; ++i) {
       Component* c = components_[i];
-      if (c->started_ && c->isActiveAndEnabled()) c->OnFixedUpdate();
+      if ((c->frameHooks_ & kHookFixedUpdate) && c->started_ && c->isActiveAndEnabled())
+        c->OnFixedUpdate();
     }
     for (auto& [t, s] : systems_) s->OnPhysicsStep(*this, kFixedDeltaTime);
     inFixedStep_ = false;
@@ -408,13 +409,14 @@ void World::Frame(float realDelta) {
   RunTimers();
   for (size_t i = 0, n = components_.size(); i < n; ++i) {
     Component* c = components_[i];
-    if (c->started_ && c->isActiveAndEnabled()) c->OnUpdate();
+    if ((c->frameHooks_ & kHookUpdate) && c->started_ && c->isActiveAndEnabled()) c->OnUpdate();
   }
   RunRoutines();
   for (auto& [t, s] : systems_) s->OnAnimate(*this, deltaTime_);
   for (size_t i = 0, n = components_.size(); i < n; ++i) {
     Component* c = components_[i];
-    if (c->started_ && c->isActiveAndEnabled()) c->OnLateUpdate();
+    if ((c->frameHooks_ & kHookLateUpdate) && c->started_ && c->isActiveAndEnabled())
+      c->OnLateUpdate();
   }
   EndOfFrame();
   for (auto& [t, s] : systems_) s->OnRender(*this);

@@ -367,11 +367,25 @@ void RenderSystem::DrawWorld() {
   spriteScratch_.clear();
   trailScratch_.clear();
   uint32_t creation = 0;
+  // One look through each component's registered types finds both kinds of renderer.
+  const TypeId spriteId = TypeIdOf<SpriteRenderer>(), trailId = TypeIdOf<TrailRenderer>();
   for (const Component* c : world_.liveComponents()) {
     ++creation;
-    if (const auto* s = ComponentAs<SpriteRenderer>(c)) {
+    bool sprite = false, trail = false;
+    if (const TypeLineage* l = c->lineage(); l && spriteId && trailId) {
+      for (int i = 0; i < l->depth; ++i) {
+        sprite |= l->ids[i] == spriteId;
+        trail |= l->ids[i] == trailId;
+      }
+    } else {
+      sprite = ComponentAs<SpriteRenderer>(c) != nullptr;
+      trail = !sprite && ComponentAs<TrailRenderer>(c) != nullptr;
+    }
+    if (sprite) {
+      const auto* s = static_cast<const SpriteRenderer*>(c);
       if (s->isActiveAndEnabled()) spriteScratch_.push_back({s->sortingOrder, creation, s});
-    } else if (const auto* t = ComponentAs<TrailRenderer>(c)) {
+    } else if (trail) {
+      const auto* t = static_cast<const TrailRenderer*>(c);
       if (t->isActiveAndEnabled()) trailScratch_.push_back({t->sortingOrder, creation, t});
     }
   }

@@ -51,6 +51,53 @@ TEST_F(HooksTest, OneFrameRunsTheHooksInEngineOrder) {
   EXPECT_EQ(ProbeLog(), (std::vector<std::string>{"p:update", "p:late"}));
 }
 
+// The frame loop calls only the hooks a type overrides, itself or through a registered base:
+// a type that adds one hook to its base's keeps the base's, and one that overrides nothing
+// gets none.
+class Walker : public Component {
+ public:
+  void OnUpdate() override { ProbeLog().push_back(label + ":update"); }
+  std::string label = "walker";
+};
+CC_TEST_COMPONENT(Walker) {}
+class Runner : public Walker {
+ public:
+  void OnFixedUpdate() override { ProbeLog().push_back(label + ":fixed"); }
+};
+CC_TEST_COMPONENT(Runner) {
+  r.Base<Walker>();
+}
+class Watcher : public Component {
+ public:
+  void OnLateUpdate() override { ProbeLog().push_back("watcher:late"); }
+};
+CC_TEST_COMPONENT(Watcher) {}
+class Still : public Component {};
+CC_TEST_COMPONENT(Still) {}
+
+TEST_F(HooksTest, EachTypeGetsTheHooksItOrItsBasesOverride) {
+  const struct {
+    const char* type;
+    std::vector<std::string> frame;  // one frame with one physics step
+  } cases[] = {
+      {"Walker", {"walker:update"}},
+      {"Runner", {"runner:fixed", "runner:update"}},
+      {"Watcher", {"watcher:late"}},
+      {"Still", {}},
+  };
+  for (const auto& k : cases) {
+    auto world = MakeWorld({CC_TEST_DATA_DIR "/core"});
+    Component* c = world->CreateObject(k.type)->AddComponent(k.type);
+    ASSERT_NE(c, nullptr) << k.type;
+    if (auto* walker = ComponentAs<Walker>(c); walker && std::string(k.type) == "Runner")
+      walker->label = "runner";
+    world->Frame(0.02f);  // the first tick
+    ProbeLog().clear();
+    world->Frame(0.02f);
+    EXPECT_EQ(ProbeLog(), k.frame) << k.type;
+  }
+}
+
 TEST_F(HooksTest, InactiveObjectsAreCreatedWhenFirstActivated) {
   GameObject* parent = w->CreateObject("parent");
   parent->SetActive(false);
