@@ -174,12 +174,7 @@ class Pool {
   void Prefetch(const Key& k, const std::vector<unsigned char>& bytes) {
     std::lock_guard lock(mu_);
     if (threads_.empty() || jobs_.count(k)) return;
-    auto job = std::make_shared<Job>();
-    job->key = k;
-    job->bytes = bytes;
-    jobs_.emplace(k, job);
-    queue_.push_back(job);
-    cv_.notify_one();
+    QueueLocked(k, bytes);
   }
 
   // A sprite's content hash, by its load serial (unique for the run): art asked about every
@@ -198,12 +193,7 @@ class Pool {
     if (threads_.empty()) return true;
     auto it = jobs_.find(k);
     if (it != jobs_.end()) return it->second->done;
-    auto job = std::make_shared<Job>();
-    job->key = k;
-    job->bytes = bytes;
-    jobs_.emplace(k, job);
-    queue_.push_back(job);
-    cv_.notify_one();
+    QueueLocked(k, bytes);
     return false;
   }
 
@@ -225,6 +215,15 @@ class Pool {
   }
 
  private:
+  // Hands k to the workers; the caller holds mu_ and knows no job for k exists.
+  void QueueLocked(const Key& k, const std::vector<unsigned char>& bytes) {
+    auto job = std::make_shared<Job>();
+    job->key = k;
+    job->bytes = bytes;
+    jobs_.emplace(k, job);
+    queue_.push_back(job);
+    cv_.notify_one();
+  }
   void Work() {
     std::unique_lock lock(mu_);
     for (;;) {
