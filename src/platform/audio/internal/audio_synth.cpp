@@ -678,169 +678,219 @@ std::vector<Step> ParsePattern(const json& v, const std::string& path) {
   return steps;
 }
 
-AudioSynth::Result RenderMusic(const json& d) {
-  CheckKeys(d, "",
-            {"tempo", "stepsPerBeat", "loopBeats", "instruments", "patterns", "tracks", "gain",
-             "peak", "seed", "key"});
-  Master master = ParseMaster(d);
-  // The key is for whoever writes the next part; it does not change a sample.
-  if (d.contains("key")) {
-    std::string key = String(d, "key", "", "");
-    size_t space = key.find(' ');
-    std::string tonic = key.substr(0, space),
-                mode = space == std::string::npos ? "" : key.substr(space + 1);
-    if (!NoteFrequency(tonic + "4") || (mode != "major" && mode != "minor"))
-      Fail("/key", "'" + key + "' is not a key such as \"A minor\" or \"Bb major\"");
-  }
+// The key is for whoever writes the next part; it does not change a sample.
+void CheckMusicKey(const json& d) {
+  if (!d.contains("key")) return;
+  std::string key = String(d, "key", "", "");
+  size_t space = key.find(' ');
+  std::string tonic = key.substr(0, space),
+              mode = space == std::string::npos ? "" : key.substr(space + 1);
+  if (!NoteFrequency(tonic + "4") || (mode != "major" && mode != "minor"))
+    Fail("/key", "'" + key + "' is not a key such as \"A minor\" or \"Bb major\"");
+}
+
+// The loop's length and its grid of steps.
+struct Timing {
+  double seconds = 0;
+  double stepSeconds = 0;
+  int64_t totalSteps = 0;
+};
+
+Timing ParseTiming(const json& d) {
   if (!d.contains("loopBeats")) Fail("/loopBeats", "is required");
   double tempo = Number(d, "tempo", "", 120.0, 20.0, 400.0);
   int stepsPerBeat = static_cast<int>(Number(d, "stepsPerBeat", "", 4, 1, 16));
   double loopBeats = Number(d, "loopBeats", "", 0.0, 1.0, 4096.0);
-  double seconds = loopBeats * 60.0 / tempo;
-  CheckLength(seconds, "/loopBeats");
-  const double stepSeconds = 60.0 / tempo / stepsPerBeat;
-  const int64_t totalSteps = static_cast<int64_t>(std::llround(loopBeats * stepsPerBeat));
+  Timing t;
+  t.seconds = loopBeats * 60.0 / tempo;
+  CheckLength(t.seconds, "/loopBeats");
+  t.stepSeconds = 60.0 / tempo / stepsPerBeat;
+  t.totalSteps = static_cast<int64_t>(std::llround(loopBeats * stepsPerBeat));
+  return t;
+}
 
-  std::map<std::string, Instrument> instruments;
-  {
-    auto it = d.find("instruments");
-    if (it == d.end()) Fail("/instruments", "is required");
-    RequireObject(*it, "/instruments");
-    for (auto in = it->begin(); in != it->end(); ++in) {
-      std::string p = Join("/instruments", in.key());
-      RequireObject(in.value(), p);
-      CheckKeys(in.value(), p, {"layers", "gain"});
-      Instrument inst;
-      inst.layers = ParseLayers(in.value(), p, false);
-      inst.gain = Number(in.value(), "gain", p, 1.0, 0.0, 16.0);
-      instruments.emplace(in.key(), std::move(inst));
+using Instruments = std::map<std::string, Instrument>;
+using Patterns = std::map<std::string, std::vector<Step>>;
+
+Instruments ParseInstruments(const json& d) {
+  Instruments instruments;
+  auto it = d.find("instruments");
+  if (it == d.end()) Fail("/instruments", "is required");
+  RequireObject(*it, "/instruments");
+  for (auto in = it->begin(); in != it->end(); ++in) {
+    std::string p = Join("/instruments", in.key());
+    RequireObject(in.value(), p);
+    CheckKeys(in.value(), p, {"layers", "gain"});
+    Instrument inst;
+    inst.layers = ParseLayers(in.value(), p, false);
+    inst.gain = Number(in.value(), "gain", p, 1.0, 0.0, 16.0);
+    instruments.emplace(in.key(), std::move(inst));
+  }
+  return instruments;
+}
+
+Patterns ParsePatterns(const json& d) {
+  Patterns patterns;
+  auto it = d.find("patterns");
+  if (it == d.end()) Fail("/patterns", "is required");
+  RequireObject(*it, "/patterns");
+  for (auto pt = it->begin(); pt != it->end(); ++pt) {
+    patterns.emplace(pt.key(), ParsePattern(pt.value(), Join("/patterns", pt.key())));
+  }
+  return patterns;
+}
+
+// A note or hit of a track: where it starts on the grid and how many steps it holds.
+struct Event {
+  int64_t step;
+  int steps;
+  const Step* what;
+};
+
+struct Track {
+  const Instrument* instrument;
+  double gain, velocity, transpose;
+  Echo echo;
+  std::vector<Event> events;
+};
+
+// The sequence repeats until the loop is full; a hold extends the note before it, even across
+// a pattern boundary.
+std::vector<Event> Schedule(const std::vector<const std::vector<Step>*>& order,
+                            int64_t totalSteps) {
+  std::vector<Event> events;
+  int64_t step = 0;
+  for (size_t si = 0; step < totalSteps; si = (si + 1) % order.size()) {
+    for (const Step& s : *order[si]) {
+      if (step >= totalSteps) break;
+      if (s.kind == Step::Hold) {
+        if (!events.empty() && events.back().step + events.back().steps == step) {
+          ++events.back().steps;
+        }
+      } else if (s.kind != Step::Rest) {
+        events.push_back({step, 1, &s});
+      }
+      ++step;
     }
   }
-  std::map<std::string, std::vector<Step>> patterns;
-  {
-    auto it = d.find("patterns");
-    if (it == d.end()) Fail("/patterns", "is required");
-    RequireObject(*it, "/patterns");
-    for (auto pt = it->begin(); pt != it->end(); ++pt) {
-      patterns.emplace(pt.key(), ParsePattern(pt.value(), Join("/patterns", pt.key())));
+  return events;
+}
+
+Track ParseTrack(const json& tj, const std::string& p, const Instruments& instruments,
+                 const Patterns& patterns, int64_t totalSteps) {
+  RequireObject(tj, p);
+  CheckKeys(tj, p, {"instrument", "sequence", "gain", "velocity", "transpose", "echo"});
+  Track t;
+  std::string name = String(tj, "instrument", p, "");
+  auto inst = instruments.find(name);
+  if (inst == instruments.end()) Fail(Join(p, "instrument"), "no instrument named '" + name + "'");
+  t.instrument = &inst->second;
+  t.gain = Number(tj, "gain", p, 1.0, 0.0, 16.0);
+  t.velocity = Number(tj, "velocity", p, 0.75, 0.0, 1.0);
+  t.transpose = Number(tj, "transpose", p, 0.0, -48.0, 48.0);
+  t.echo = ParseEcho(tj, p);
+  auto seq = tj.find("sequence");
+  std::string sp = Join(p, "sequence");
+  if (seq == tj.end()) Fail(sp, "is required");
+  if (!seq->is_array() || seq->empty()) Fail(sp, "must be a non-empty array of pattern names");
+  std::vector<const std::vector<Step>*> order;
+  for (size_t si = 0; si < seq->size(); ++si) {
+    const json& e = (*seq)[si];
+    if (!e.is_string()) Fail(Join(sp, si), "must be a pattern name");
+    auto pt = patterns.find(e.get<std::string>());
+    if (pt == patterns.end()) Fail(Join(sp, si), "no pattern named '" + e.get<std::string>() + "'");
+    order.push_back(&pt->second);
+  }
+  t.events = Schedule(order, totalSteps);
+  return t;
+}
+
+// Adds the voice-samples the track will render to `work` (for the render budget).
+void AddWork(const Track& t, double stepSeconds, double& work) {
+  for (const Event& e : t.events) {
+    double voices = e.what->kind == Step::Notes ? static_cast<double>(e.what->freqs.size()) : 1.0;
+    for (const Layer& l : t.instrument->layers) {
+      work += voices * VoiceSeconds(l, e.steps * stepSeconds) * kRate;
     }
   }
+}
+
+std::vector<Track> ParseTracks(const json& d, const Instruments& instruments,
+                               const Patterns& patterns, const Timing& timing) {
   auto tracksIt = d.find("tracks");
   if (tracksIt == d.end()) Fail("/tracks", "is required");
   if (!tracksIt->is_array() || tracksIt->empty()) Fail("/tracks", "must be a non-empty array");
   if (tracksIt->size() > kMaxTracks) Fail("/tracks", "has more than " + std::to_string(kMaxTracks));
-
-  struct Event {
-    int64_t step;
-    int steps;
-    const Step* what;
-  };
-  struct Track {
-    const Instrument* instrument;
-    double gain, velocity, transpose;
-    Echo echo;
-    std::vector<Event> events;
-  };
   std::vector<Track> tracks;
   double work = 0.0;
   for (size_t ti = 0; ti < tracksIt->size(); ++ti) {
-    const json& tj = (*tracksIt)[ti];
-    std::string p = Join("/tracks", ti);
-    RequireObject(tj, p);
-    CheckKeys(tj, p, {"instrument", "sequence", "gain", "velocity", "transpose", "echo"});
-    Track t;
-    std::string name = String(tj, "instrument", p, "");
-    auto inst = instruments.find(name);
-    if (inst == instruments.end())
-      Fail(Join(p, "instrument"), "no instrument named '" + name + "'");
-    t.instrument = &inst->second;
-    t.gain = Number(tj, "gain", p, 1.0, 0.0, 16.0);
-    t.velocity = Number(tj, "velocity", p, 0.75, 0.0, 1.0);
-    t.transpose = Number(tj, "transpose", p, 0.0, -48.0, 48.0);
-    t.echo = ParseEcho(tj, p);
-    auto seq = tj.find("sequence");
-    std::string sp = Join(p, "sequence");
-    if (seq == tj.end()) Fail(sp, "is required");
-    if (!seq->is_array() || seq->empty()) Fail(sp, "must be a non-empty array of pattern names");
-    std::vector<const std::vector<Step>*> order;
-    for (size_t si = 0; si < seq->size(); ++si) {
-      const json& e = (*seq)[si];
-      if (!e.is_string()) Fail(Join(sp, si), "must be a pattern name");
-      auto pt = patterns.find(e.get<std::string>());
-      if (pt == patterns.end())
-        Fail(Join(sp, si), "no pattern named '" + e.get<std::string>() + "'");
-      order.push_back(&pt->second);
-    }
-    // The sequence repeats until the loop is full; a hold extends the note before it, even
-    // across a pattern boundary.
-    int64_t step = 0;
-    for (size_t si = 0; step < totalSteps; si = (si + 1) % order.size()) {
-      for (const Step& s : *order[si]) {
-        if (step >= totalSteps) break;
-        if (s.kind == Step::Hold) {
-          if (!t.events.empty() && t.events.back().step + t.events.back().steps == step) {
-            ++t.events.back().steps;
-          }
-        } else if (s.kind != Step::Rest) {
-          t.events.push_back({step, 1, &s});
-        }
-        ++step;
-      }
-    }
-    for (const Event& e : t.events) {
-      double voices = e.what->kind == Step::Notes ? static_cast<double>(e.what->freqs.size()) : 1.0;
-      for (const Layer& l : t.instrument->layers) {
-        work += voices * VoiceSeconds(l, e.steps * stepSeconds) * kRate;
-      }
-    }
-    tracks.push_back(std::move(t));
+    tracks.push_back(
+        ParseTrack((*tracksIt)[ti], Join("/tracks", ti), instruments, patterns, timing.totalSteps));
+    AddWork(tracks.back(), timing.stepSeconds, work);
   }
   CheckBudget(work, "/tracks");
+  return tracks;
+}
 
-  AudioSynth::Result r;
-  r.isMusic = true;
-  r.samples.assign(static_cast<size_t>(std::llround(seconds * kRate)), 0.0f);
-  std::vector<float> trackBuf(r.samples.size());
+// Renders track `ti` into `trackBuf` (one loop long, zeroed), wrapping what rings past the end
+// round to the start.
+void MixTrack(const Track& t, size_t ti, uint64_t seed, double stepSeconds,
+              std::vector<float>& trackBuf) {
   const int64_t loopSize = static_cast<int64_t>(trackBuf.size());
   // A loop repeats the same few notes and hits many times; each distinct voice is rendered
   // once and then added wherever it sounds.
   using VoiceKey = std::tuple<size_t, double, int, bool>;  // layer, pitch, steps, accent
   std::map<VoiceKey, std::vector<float>> voices;
-  for (size_t ti = 0; ti < tracks.size(); ++ti) {
-    const Track& t = tracks[ti];
-    std::fill(trackBuf.begin(), trackBuf.end(), 0.0f);
-    voices.clear();
-    double shift = std::pow(2.0, t.transpose / 12.0);
-    for (size_t ei = 0; ei < t.events.size(); ++ei) {
-      const Event& e = t.events[ei];
-      double velocity = e.what->accent ? 1.0 : t.velocity;
-      double gate = e.steps * stepSeconds;
-      std::vector<double> freqs =
-          e.what->kind == Step::Notes ? e.what->freqs : std::vector<double>{0.0};
-      for (size_t li = 0; li < t.instrument->layers.size(); ++li) {
-        const Layer& l = t.instrument->layers[li];
-        int64_t start =
-            static_cast<int64_t>(std::llround((e.step * stepSeconds + l.offset) * kRate));
-        for (size_t fi = 0; fi < freqs.size(); ++fi) {
-          auto [it, fresh] = voices.try_emplace(VoiceKey{li, freqs[fi], e.steps, e.what->accent});
-          std::vector<float>& voice = it->second;
-          if (fresh) {
-            voice.assign(static_cast<size_t>(std::ceil(VoiceSeconds(l, gate) * kRate)), 0.0f);
-            uint64_t seed = MixSeed(MixSeed(MixSeed(master.seed, ti), ei), li * 16 + fi);
-            RenderVoice(l, freqs[fi] * shift, gate, velocity * t.instrument->gain, seed, 0, false,
-                        voice);
-          }
-          int64_t at = start % loopSize;
-          for (float v : voice) {
-            trackBuf[at] += v;
-            if (++at == loopSize) at = 0;
-          }
+  double shift = std::pow(2.0, t.transpose / 12.0);
+  for (size_t ei = 0; ei < t.events.size(); ++ei) {
+    const Event& e = t.events[ei];
+    double velocity = e.what->accent ? 1.0 : t.velocity;
+    double gate = e.steps * stepSeconds;
+    std::vector<double> freqs =
+        e.what->kind == Step::Notes ? e.what->freqs : std::vector<double>{0.0};
+    for (size_t li = 0; li < t.instrument->layers.size(); ++li) {
+      const Layer& l = t.instrument->layers[li];
+      int64_t start = static_cast<int64_t>(std::llround((e.step * stepSeconds + l.offset) * kRate));
+      for (size_t fi = 0; fi < freqs.size(); ++fi) {
+        auto [it, fresh] = voices.try_emplace(VoiceKey{li, freqs[fi], e.steps, e.what->accent});
+        std::vector<float>& voice = it->second;
+        if (fresh) {
+          voice.assign(static_cast<size_t>(std::ceil(VoiceSeconds(l, gate) * kRate)), 0.0f);
+          uint64_t voiceSeed = MixSeed(MixSeed(MixSeed(seed, ti), ei), li * 16 + fi);
+          RenderVoice(l, freqs[fi] * shift, gate, velocity * t.instrument->gain, voiceSeed, 0,
+                      false, voice);
+        }
+        int64_t at = start % loopSize;
+        for (float v : voice) {
+          trackBuf[at] += v;
+          if (++at == loopSize) at = 0;
         }
       }
     }
-    ApplyEcho(t.echo, true, trackBuf);
+  }
+  ApplyEcho(t.echo, true, trackBuf);
+}
+
+AudioSynth::Result RenderMusic(const json& d) {
+  CheckKeys(d, "",
+            {"tempo", "stepsPerBeat", "loopBeats", "instruments", "patterns", "tracks", "gain",
+             "peak", "seed", "key"});
+  Master master = ParseMaster(d);
+  CheckMusicKey(d);
+  const Timing timing = ParseTiming(d);
+  const Instruments instruments = ParseInstruments(d);
+  const Patterns patterns = ParsePatterns(d);
+  const std::vector<Track> tracks = ParseTracks(d, instruments, patterns, timing);
+
+  AudioSynth::Result r;
+  r.isMusic = true;
+  r.samples.assign(static_cast<size_t>(std::llround(timing.seconds * kRate)), 0.0f);
+  std::vector<float> trackBuf(r.samples.size());
+  for (size_t ti = 0; ti < tracks.size(); ++ti) {
+    std::fill(trackBuf.begin(), trackBuf.end(), 0.0f);
+    MixTrack(tracks[ti], ti, master.seed, timing.stepSeconds, trackBuf);
     for (size_t i = 0; i < trackBuf.size(); ++i)
-      r.samples[i] += static_cast<float>(trackBuf[i] * t.gain);
+      r.samples[i] += static_cast<float>(trackBuf[i] * tracks[ti].gain);
   }
   Finish(master, true, r.samples);
   return r;
