@@ -267,6 +267,152 @@ double Round(double x, double step) {
   return std::round(x / step) * step;
 }
 
+// The roster ids of the species asked for (the whole roster when none are); false after a
+// line on stderr naming one the roster lacks.
+bool PickSpecies(const BalanceOptions& o, const std::vector<std::string>& roster,
+                 std::vector<int>& ids) {
+  if (o.species.empty()) {
+    for (size_t i = 0; i < roster.size(); ++i) ids.push_back(static_cast<int>(i));
+    return true;
+  }
+  for (const std::string& s : o.species) {
+    auto it = std::find(roster.begin(), roster.end(), Lower(s));
+    if (it == roster.end()) {
+      std::fprintf(stderr, "cretaclash: --balance: no species named %s in the roster\n", s.c_str());
+      return false;
+    }
+    ids.push_back(static_cast<int>(it - roster.begin()));
+  }
+  return true;
+}
+
+// Every ordered pair, mirrors included: a pair and its reverse put each species on each side.
+std::vector<Fight> AllFights(const std::vector<int>& ids, int seeds) {
+  std::vector<Fight> fights;
+  for (int a : ids)
+    for (int b : ids)
+      for (int s = 1; s <= seeds; ++s) fights.push_back({a, b, static_cast<uint64_t>(s)});
+  return fights;
+}
+
+// What the report adds up across the matchups.
+struct Totals {
+  std::map<int, std::pair<int, int>> overall;  // id -> wins, fights (mirrors left out)
+  int mirrorLeft = 0, mirrorRight = 0, mirrorDraws = 0;
+};
+
+// The report's entry for species a against b: their fights both ways round (a mirror's
+// once), also counted into `totals`.
+json Matchup(int a, int b, const std::vector<std::string>& roster, const std::vector<Fight>& fights,
+             const std::vector<FightResult>& results, Totals& totals) {
+  int aWins = 0, bWins = 0, draws = 0, leftWins = 0, rightWins = 0;
+  int aSkills = 0, bSkills = 0;
+  std::vector<double> lengths;
+  std::map<std::string, double> aParts, bParts;
+  for (size_t i = 0; i < fights.size(); ++i) {
+    const Fight& f = fights[i];
+    const FightResult& r = results[i];
+    const bool straight = f.left == a && f.right == b;
+    const bool reversed = f.left == b && f.right == a;
+    if (!straight && !(reversed && a != b)) continue;
+    lengths.push_back(r.length);
+    if (r.winner < 0) ++draws;
+    (r.winner == 0 ? leftWins : rightWins) += r.winner >= 0;
+    const bool aOnLeft = straight;
+    if (r.winner >= 0) ((r.winner == 0) == aOnLeft ? aWins : bWins) += 1;
+    for (const auto& [part, dmg] : r.damageLeft) (aOnLeft ? aParts : bParts)[part] += dmg;
+    for (const auto& [part, dmg] : r.damageRight) (aOnLeft ? bParts : aParts)[part] += dmg;
+    (aOnLeft ? aSkills : bSkills) += r.skillsLeft;
+    (aOnLeft ? bSkills : aSkills) += r.skillsRight;
+  }
+  const double n = static_cast<double>(lengths.size());
+  json partsA = json::object(), partsB = json::object();
+  for (const auto& [p, d] : aParts) partsA[p] = Round(d / n, 0.1);
+  for (const auto& [p, d] : bParts) partsB[p] = Round(d / n, 0.1);
+  json m = json::object();
+  m["a"] = roster[a];
+  m["b"] = roster[b];
+  m["fights"] = lengths.size();
+  m["a_wins"] = aWins;
+  m["b_wins"] = bWins;
+  m["draws"] = draws;
+  m["left_wins"] = leftWins;
+  m["right_wins"] = rightWins;
+  m["median_length_s"] = Round(Median(lengths), 0.01);
+  m["damage_by_part_per_fight"]["a"] = partsA;
+  m["damage_by_part_per_fight"]["b"] = partsB;
+  m["skills_per_fight"]["a"] = Round(aSkills / n, 0.01);
+  m["skills_per_fight"]["b"] = Round(bSkills / n, 0.01);
+  if (a == b) {
+    // A mirror: the species' wins and losses are the two sides'.
+    m["a_wins"] = leftWins;
+    m["b_wins"] = rightWins;
+    totals.mirrorLeft += leftWins;
+    totals.mirrorRight += rightWins;
+    totals.mirrorDraws += draws;
+  } else {
+    totals.overall[a].first += aWins;
+    totals.overall[a].second += static_cast<int>(lengths.size());
+    totals.overall[b].first += bWins;
+    totals.overall[b].second += static_cast<int>(lengths.size());
+  }
+  return m;
+}
+
+// Each species' wins over all its fights against the others.
+json SpeciesTable(const std::vector<int>& ids, const std::vector<std::string>& roster,
+                  const Totals& totals) {
+  json species = json::array();
+  for (int id : ids) {
+    const auto found = totals.overall.find(id);
+    const auto [wins, count] =
+        found == totals.overall.end() ? std::pair<int, int>{0, 0} : found->second;
+    json e = json::object();
+    e["species"] = roster[id];
+    e["wins"] = wins;
+    e["fights"] = count;
+    e["win_rate"] = count ? Round(static_cast<double>(wins) / count, 0.001) : 0.0;
+    species.push_back(std::move(e));
+  }
+  return species;
+}
+
+json Report(const BalanceOptions& o, json matchups, const json& species, const Totals& totals) {
+  json report = json::object();
+  report["scene"] = kScene;
+  report["seeds"] = o.seeds;
+  report["difficulty"] = o.difficulty.empty() ? "default" : o.difficulty;
+  if (!o.rightDifficulty.empty()) report["right_difficulty"] = o.rightDifficulty;
+  report["fight_limit_s"] = o.fightLimit;
+  report["matchups"] = std::move(matchups);
+  report["species"] = species;
+  report["mirrors"]["left_wins"] = totals.mirrorLeft;
+  report["mirrors"]["right_wins"] = totals.mirrorRight;
+  report["mirrors"]["draws"] = totals.mirrorDraws;
+  return report;
+}
+
+// False after a line on stderr.
+bool WriteReport(const std::string& path, const json& report) {
+  std::ofstream out(path, std::ios::trunc);
+  out << report.dump(1) << '\n';
+  out.close();
+  if (!out) {
+    std::fprintf(stderr, "cretaclash: --balance: cannot write %s (%s)\n", path.c_str(),
+                 std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+void PrintSummary(const json& species, const Totals& totals) {
+  for (const json& s : species)
+    std::printf("%-20s %5.1f %% of %d fights\n", s["species"].get<std::string>().c_str(),
+                s["win_rate"].get<double>() * 100, s["fights"].get<int>());
+  std::printf("mirrors: left %d, right %d, draws %d\n", totals.mirrorLeft, totals.mirrorRight,
+              totals.mirrorDraws);
+}
+
 }  // namespace
 
 int BalanceRunner::Run(const BalanceOptions& o) {
@@ -278,125 +424,22 @@ int BalanceRunner::Run(const BalanceOptions& o) {
     return 1;
   }
   std::vector<int> ids;
-  if (o.species.empty()) {
-    for (size_t i = 0; i < roster.size(); ++i) ids.push_back(static_cast<int>(i));
-  } else {
-    for (const std::string& s : o.species) {
-      auto it = std::find(roster.begin(), roster.end(), Lower(s));
-      if (it == roster.end()) {
-        std::fprintf(stderr, "cretaclash: --balance: no species named %s in the roster\n",
-                     s.c_str());
-        return 1;
-      }
-      ids.push_back(static_cast<int>(it - roster.begin()));
-    }
-  }
-
-  // Every ordered pair, mirrors included: a pair and its reverse put each species on each side.
-  std::vector<Fight> fights;
-  for (int a : ids)
-    for (int b : ids)
-      for (int s = 1; s <= o.seeds; ++s) fights.push_back({a, b, static_cast<uint64_t>(s)});
+  if (!PickSpecies(o, roster, ids)) return 1;
+  const std::vector<Fight> fights = AllFights(ids, o.seeds);
   std::vector<FightResult> results;
   Log::SetQuiet(true);  // the children's warnings would repeat once a fight
   const bool ok = RunAll(o, fights, results);
   Log::SetQuiet(false);
   if (!ok) return 1;
 
+  Totals totals;
   json matchups = json::array();
-  std::map<int, std::pair<int, int>> overall;  // id -> wins, fights (mirrors left out)
-  int mirrorLeft = 0, mirrorRight = 0, mirrorDraws = 0;
-  for (size_t ia = 0; ia < ids.size(); ++ia) {
-    for (size_t ib = ia; ib < ids.size(); ++ib) {
-      const int a = ids[ia], b = ids[ib];
-      int aWins = 0, bWins = 0, draws = 0, leftWins = 0, rightWins = 0;
-      int aSkills = 0, bSkills = 0;
-      std::vector<double> lengths;
-      std::map<std::string, double> aParts, bParts;
-      for (size_t i = 0; i < fights.size(); ++i) {
-        const Fight& f = fights[i];
-        const FightResult& r = results[i];
-        const bool straight = f.left == a && f.right == b;
-        const bool reversed = f.left == b && f.right == a;
-        if (!straight && !(reversed && a != b)) continue;
-        lengths.push_back(r.length);
-        if (r.winner < 0) ++draws;
-        (r.winner == 0 ? leftWins : rightWins) += r.winner >= 0;
-        const bool aOnLeft = straight;
-        if (r.winner >= 0) ((r.winner == 0) == aOnLeft ? aWins : bWins) += 1;
-        for (const auto& [part, dmg] : r.damageLeft) (aOnLeft ? aParts : bParts)[part] += dmg;
-        for (const auto& [part, dmg] : r.damageRight) (aOnLeft ? bParts : aParts)[part] += dmg;
-        (aOnLeft ? aSkills : bSkills) += r.skillsLeft;
-        (aOnLeft ? bSkills : aSkills) += r.skillsRight;
-      }
-      const double n = static_cast<double>(lengths.size());
-      json partsA = json::object(), partsB = json::object();
-      for (const auto& [p, d] : aParts) partsA[p] = Round(d / n, 0.1);
-      for (const auto& [p, d] : bParts) partsB[p] = Round(d / n, 0.1);
-      json m = json::object();
-      m["a"] = roster[a];
-      m["b"] = roster[b];
-      m["fights"] = lengths.size();
-      m["a_wins"] = aWins;
-      m["b_wins"] = bWins;
-      m["draws"] = draws;
-      m["left_wins"] = leftWins;
-      m["right_wins"] = rightWins;
-      m["median_length_s"] = Round(Median(lengths), 0.01);
-      m["damage_by_part_per_fight"]["a"] = partsA;
-      m["damage_by_part_per_fight"]["b"] = partsB;
-      m["skills_per_fight"]["a"] = Round(aSkills / n, 0.01);
-      m["skills_per_fight"]["b"] = Round(bSkills / n, 0.01);
-      if (a == b) {
-        // A mirror: the species' wins and losses are the two sides'.
-        m["a_wins"] = leftWins;
-        m["b_wins"] = rightWins;
-        mirrorLeft += leftWins;
-        mirrorRight += rightWins;
-        mirrorDraws += draws;
-      } else {
-        overall[a].first += aWins;
-        overall[a].second += static_cast<int>(lengths.size());
-        overall[b].first += bWins;
-        overall[b].second += static_cast<int>(lengths.size());
-      }
-      matchups.push_back(std::move(m));
-    }
-  }
-  json species = json::array();
-  for (int id : ids) {
-    const auto [wins, count] = overall[id];
-    json e = json::object();
-    e["species"] = roster[id];
-    e["wins"] = wins;
-    e["fights"] = count;
-    e["win_rate"] = count ? Round(static_cast<double>(wins) / count, 0.001) : 0.0;
-    species.push_back(std::move(e));
-  }
-  json report = json::object();
-  report["scene"] = kScene;
-  report["seeds"] = o.seeds;
-  report["difficulty"] = o.difficulty.empty() ? "default" : o.difficulty;
-  if (!o.rightDifficulty.empty()) report["right_difficulty"] = o.rightDifficulty;
-  report["fight_limit_s"] = o.fightLimit;
-  report["matchups"] = std::move(matchups);
-  report["species"] = species;
-  report["mirrors"]["left_wins"] = mirrorLeft;
-  report["mirrors"]["right_wins"] = mirrorRight;
-  report["mirrors"]["draws"] = mirrorDraws;
-
-  std::ofstream out(o.outFile, std::ios::trunc);
-  out << report.dump(1) << '\n';
-  out.close();
-  if (!out) {
-    std::fprintf(stderr, "cretaclash: --balance: cannot write %s (%s)\n", o.outFile.c_str(),
-                 std::strerror(errno));
-    return 1;
-  }
-  for (const json& s : species)
-    std::printf("%-20s %5.1f %% of %d fights\n", s["species"].get<std::string>().c_str(),
-                s["win_rate"].get<double>() * 100, s["fights"].get<int>());
-  std::printf("mirrors: left %d, right %d, draws %d\n", mirrorLeft, mirrorRight, mirrorDraws);
+  for (size_t ia = 0; ia < ids.size(); ++ia)
+    for (size_t ib = ia; ib < ids.size(); ++ib)
+      matchups.push_back(Matchup(ids[ia], ids[ib], roster, fights, results, totals));
+  const json species = SpeciesTable(ids, roster, totals);
+  if (!WriteReport(o.outFile, Report(o, std::move(matchups), species, totals))) return 1;
+  PrintSummary(species, totals);
   return 0;
 }
 
