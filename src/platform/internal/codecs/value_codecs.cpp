@@ -1,8 +1,5 @@
 // Codecs of plain values: numbers, flags, text, colours, vectors, layer masks and enums.
-#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,6 +8,7 @@
 
 #include "platform/internal/content_loader.h"
 #include "platform/internal/field_codec.h"
+#include "platform/internal/float_text.h"
 
 namespace cc {
 namespace {
@@ -40,22 +38,7 @@ class FloatCodec : public Simple<float, FieldKind::Float> {
   }
   // The shortest decimal that reads back as the same float (0.85, not 0.8500000238418579).
   bool Save(const void* v, json& out) const override {
-    const float f = *static_cast<const float*>(v);
-    char text[32];
-#ifdef __EMSCRIPTEN__
-    // The browser build's C++ library has no floating-point to_chars or from_chars: the fewest
-    // significant digits that read back as the same float.
-    for (int digits = 1; digits <= 9; ++digits) {
-      std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(f));
-      if (std::strtof(text, nullptr) == f) break;
-    }
-    out = std::strtod(text, nullptr);
-#else
-    const char* end = std::to_chars(text, text + sizeof text, f).ptr;
-    double d = 0;
-    std::from_chars(text, end, d);
-    out = d;
-#endif
+    out = ShortestFloatAsDouble(*static_cast<const float*>(v));
     return true;
   }
 };

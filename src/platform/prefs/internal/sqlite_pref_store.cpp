@@ -7,17 +7,16 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 
+#include "platform/internal/float_text.h"
 #include "platform/log.h"
 
 namespace cc {
@@ -130,29 +129,12 @@ std::string Joined(const std::set<std::string>& names) {
   return out;
 }
 
-std::string FormatFloat(float value) {
-  char buf[32];
-#ifdef __EMSCRIPTEN__
-  // The browser build's C++ library has no floating-point to_chars: the fewest significant
-  // digits that read back as the same float.
-  for (int digits = 1; digits <= 9; ++digits) {
-    const int n = std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(value));
-    if (n > 0 && (std::strtof(buf, nullptr) == value || digits == 9 || value != value))
-      return std::string(buf, static_cast<size_t>(n));
-  }
-  return "nan";
-#else
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  return ec == std::errc() ? std::string(buf, end) : std::string("nan");
-#endif
-}
-
 std::string ValueText(const std::variant<int, float, std::string>& value) {
   switch (value.index()) {
     case 0:
       return std::to_string(std::get<0>(value));
     case 1:
-      return FormatFloat(std::get<1>(value));
+      return ShortestFloatText(std::get<1>(value));
     default:
       return std::get<2>(value);
   }
