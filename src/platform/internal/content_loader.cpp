@@ -27,8 +27,12 @@ bool Inside(const Vec3& v, float limit) {
   return std::fabs(v.x) <= limit && std::fabs(v.y) <= limit && std::fabs(v.z) <= limit;
 }
 
-// Content paths are relative and stay inside the content folder.
-bool SafeRelative(const std::string& p) {
+const std::vector<std::string> kObjectKeys = {"name",     "tag",      "layer",     "active",
+                                              "position", "rotation", "scale",     "components",
+                                              "children", "template", "overrides", "persistent"};
+}  // namespace
+
+bool ContentLoader::IsSafeRelative(const std::string& p) {
   if (p.empty() || p.size() > 512 || p[0] == '/' || p.find('\\') != std::string::npos) return false;
   std::stringstream ss(p);
   std::string part;
@@ -36,11 +40,6 @@ bool SafeRelative(const std::string& p) {
     if (part == "..") return false;
   return p.find('\0') == std::string::npos;
 }
-
-const std::vector<std::string> kObjectKeys = {"name",     "tag",      "layer",     "active",
-                                              "position", "rotation", "scale",     "components",
-                                              "children", "template", "overrides", "persistent"};
-}  // namespace
 
 ContentLoader::ContentLoader(World& world, std::string root)
     : world_(world), root_(std::move(root)) {}
@@ -55,13 +54,13 @@ std::string ContentLoader::PathOf(const std::string& relative) const {
 }
 
 bool ContentLoader::AssetExists(const std::string& relative) const {
-  if (!SafeRelative(relative)) return false;
+  if (!IsSafeRelative(relative)) return false;
   std::error_code ec;
   return std::filesystem::is_regular_file(PathOf(relative), ec);
 }
 
 bool ContentLoader::ReadText(const std::string& relative, std::string& out) const {
-  if (!SafeRelative(relative)) return false;
+  if (!IsSafeRelative(relative)) return false;
   std::ifstream in(PathOf(relative), std::ios::binary);
   if (!in) return false;
   std::stringstream ss;

@@ -26,6 +26,9 @@ class ContentLoader {
   const std::string& root() const { return root_; }
   std::string PathOf(const std::string& relative) const;
   static std::string Join(const std::string& root, const std::string& relative);
+  // A path content may name: relative, within the content folder (no "..", no backslash, no
+  // NUL) and of a sane length. Readers of paths taken from content check it first.
+  static bool IsSafeRelative(const std::string& path);
   bool AssetExists(const std::string& relative) const;
   // A JSON file under the content folder; false after a logged content error.
   bool ReadJson(const std::string& relative, nlohmann::json& out);

@@ -205,6 +205,14 @@ std::unique_ptr<Sprite> Sprite::FromBytes(std::string path, std::vector<unsigned
 
 std::unique_ptr<Sprite> Sprite::Read(World& world, const std::string& path) {
   ContentLoader& content = world.content();
+  // Scene fields are checked as they load, but a path can also come from code or a stored
+  // choice: none may read outside the content folder.
+  if (!ContentLoader::IsSafeRelative(path)) {
+    content.ReportError(path, "",
+                        "a picture's path must stay inside the content folder (relative, no "
+                        "'..'); nothing is drawn for it");
+    return nullptr;
+  }
   const std::string file = content.PathOf(path);
   std::ifstream in(file, std::ios::binary);
   if (!in) {

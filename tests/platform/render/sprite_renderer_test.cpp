@@ -64,6 +64,33 @@ TEST(SpriteLoadTest, UnreadableFilesLogOnceAndGiveNoSprite) {
   }
 }
 
+// A picture path that leaves the content folder is refused before anything is opened, even
+// where the file it names is good art (all but the last reach red.svg without the check): one
+// line naming it, no sprite, and the refusal is remembered.
+TEST(SpriteLoadTest, APathOutsideTheContentFolderIsRefusedOnce) {
+  const std::string cases[] = {
+      kRenderData + "/red.svg",          // absolute
+      "../render/red.svg",               // up and back in
+      "scenes/../../render/red.svg",     // up past the root from a folder
+      std::string("red.svg\0.png", 12),  // what the file system sees ends at the NUL
+      "..\\render\\red.svg",             // another system's separators
+  };
+  for (const std::string& path : cases) {
+    SCOPED_TRACE(path);
+    auto world = MakeWorld({kRenderData});
+    LogCapture log;
+    EXPECT_EQ(LoadSprite(*world, path), nullptr);
+    EXPECT_EQ(LoadSprite(*world, path), nullptr);
+    ASSERT_EQ(world->content().errors().size(), 1u);
+    EXPECT_NE(world->content().errors()[0].find("must stay inside the content folder"),
+              std::string::npos)
+        << world->content().errors()[0];
+    EXPECT_EQ(log.Count("content error: " + path + ": /:"), 1);
+  }
+  auto world = MakeWorld({kRenderData});
+  EXPECT_NE(LoadSprite(*world, "red.svg"), nullptr) << "the same art by its own path";
+}
+
 // Art cut short by a failed copy, or garbled: the rasteriser would draw whatever part of it it
 // could read. Such a file is refused (one log line when loaded from disk) and draws nothing.
 struct SvgTextCase {
