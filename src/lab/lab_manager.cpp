@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "fight/duel_shower_link.h"
+#include "fight/fighter_showcase.h"
 #include "fighters/dino_control.h"
 #include "fighters/dino_stats.h"
 #include "lab/hitbox_overlay.h"
@@ -57,9 +58,18 @@ DinoControl* LabManager::dummyFighter() const {
   return sides_[1].fighter.get();
 }
 
+// Asked every frame until both fighters are on stage. A shower wired to the wrong kind of
+// component never puts one there: the link says so once, and it is not asked again.
+DinoControl* LabManager::ShownFighter(size_t side) {
+  Component* shower = (side == 0 ? playerShower : dummyShower).get();
+  if (!shower || showerRefused_[side]) return nullptr;
+  if (!ComponentAs<FighterShowcase>(shower)) showerRefused_[side] = true;
+  return DuelShowerLink::Controller(shower);
+}
+
 void LabManager::Attach() {
-  DinoControl* p = playerShower ? DuelShowerLink::Controller(playerShower.get()) : nullptr;
-  DinoControl* d = dummyShower ? DuelShowerLink::Controller(dummyShower.get()) : nullptr;
+  DinoControl* p = ShownFighter(0);
+  DinoControl* d = ShownFighter(1);
   if (!p || !d) return;
   attached_ = true;
   DinoControl* both[2] = {p, d};

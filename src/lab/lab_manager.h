@@ -96,6 +96,7 @@ class LabManager : public Component {
     double lastHit = -1e9;  // game time of the last blow taken
     double downSince = -1;  // game time of the knock-out, or -1
   };
+  DinoControl* ShownFighter(size_t side);
   void Attach();
   void ReadKeys();
   void Watch(Side& side);
@@ -104,7 +105,8 @@ class LabManager : public Component {
   void RefreshLabels();
 
   LabSession* session_ = nullptr;
-  std::array<Side, 2> sides_;  // 0 the player's, 1 the dummy
+  std::array<Side, 2> sides_;            // 0 the player's, 1 the dummy
+  std::array<bool, 2> showerRefused_{};  // its shower is not a roster shower
   bool attached_ = false;
   bool labelsDirty_ = true;
   float shownCombo_ = -1;

@@ -107,6 +107,35 @@ TEST_F(LabScene, AFrameAdvanceRunsExactlyOnePhysicsStep) {
   EXPECT_NEAR(world->time() - t, 1.0, 1e-3) << "played again at full speed";
 }
 
+// A side wired to something that is not a roster shower never gets a fighter. The lab asks for
+// its fighters every frame until it has both: the fault is said once for each such side, not
+// once a frame, and the lab goes on running without them.
+TEST(LabWiring, AShowerOfTheWrongKindIsReportedOnceForEachSide) {
+  Log::SetQuiet(true);
+  const struct {
+    bool player, dummy;  // wired to the wrong component
+  } cases[] = {{true, false}, {false, true}, {true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "player " << c.player << ", dummy " << c.dummy);
+    auto world = test::MakeWorld();
+    EngineOptions eo;
+    eo.headless = true;
+    ASSERT_TRUE(InstallEngine(*world, eo));
+    ASSERT_TRUE(world->LoadSceneNow("Lab"));
+    auto* lab = world->FindObjectOfType<LabManager>();
+    ASSERT_NE(lab, nullptr);
+    if (c.player) lab->playerShower = lab;
+    if (c.dummy) lab->dummyShower = lab->dummy.get();
+    LogCapture log;
+    for (int i = 0; i < 120; ++i) RunEngineFrame(*world, kFrame);
+    EXPECT_EQ(log.Count("is wired where a DuelCharacterShower belongs"), c.player + c.dummy)
+        << ::testing::PrintToString(log.lines());
+    EXPECT_EQ(lab->player(), nullptr);
+    EXPECT_EQ(lab->dummyFighter(), nullptr);
+  }
+  Log::SetQuiet(false);
+}
+
 TEST_F(LabScene, SlowMotionRunsFewerPhysicsStepsPerRealSecond) {
   Open();
   Frames(30);
