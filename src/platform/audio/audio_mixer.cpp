@@ -129,14 +129,22 @@ void AudioMixer::Mix(float* out, int frames) {
   std::fill(out, out + frames, 0.0f);
   std::lock_guard lock(mutex_);
   for (Voice& v : voices_)
-    if (v.clip) MixVoice(v, out, frames);
+    if (v.clip) MixVoice<true>(v, out, frames);
+}
+
+void AudioMixer::Advance(int frames) {
+  std::lock_guard lock(mutex_);
+  for (Voice& v : voices_)
+    if (v.clip) MixVoice<false>(v, nullptr, frames);
 }
 
 // Adds one voice into `out`. The voice's state is held in locals while it plays: `out` is a float
 // array too, so the compiler could not otherwise keep the gain and position out of memory.
 // Fades (a few ms) go one sample at a time. Once the gain has settled on its target it no longer
 // changes, and at unit speed the position stays on whole samples: the stretches after that take
-// shortcuts that give the same mix.
+// shortcuts that give the same mix. Unheard, the same steps run without the samples, so the
+// voice ends up exactly where the heard mix would have left it.
+template <bool kHeard>
 void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
   const std::vector<float>& s = v.clip->samples();
   const int64_t size = static_cast<int64_t>(s.size());
@@ -168,14 +176,16 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
     if (settled && step == 1.0 && position == std::floor(position)) {
       const int64_t at = static_cast<int64_t>(position);
       const int n = static_cast<int>(std::min<int64_t>(frames - i, size - at));
-      const float* from = data + at;
-      for (int k = 0; k < n; ++k) out[i + k] += from[k] * gain;
+      if constexpr (kHeard) {
+        const float* from = data + at;
+        for (int k = 0; k < n; ++k) out[i + k] += from[k] * gain;
+      }
       i += n;
       position += n;
       crossed = position >= end;
     } else if (settled) {
       for (; i < frames && !crossed; ++i) {
-        out[i] += sampleAt(position) * gain;
+        if constexpr (kHeard) out[i] += sampleAt(position) * gain;
         position += step;
         crossed = position >= end || position < 0.0;
       }
@@ -186,14 +196,13 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
           v.clip = nullptr;
           return;
         }
-        const float sample = sampleAt(position);
         const float next = gain + (target - gain) * kSmoothing;
         const bool nowSettled = next == gain;
         gain = next;
         float g = gain;
         if (v.fadeLeft > 0) g *= static_cast<float>(v.fadeLeft--) / kFadeFrames;
         if (v.fadeInLeft > 0) g *= 1.0f - static_cast<float>(v.fadeInLeft--) / kFadeFrames;
-        out[i] += sample * g;
+        if constexpr (kHeard) out[i] += sampleAt(position) * g;
         position += step;
         crossed = position >= end || position < 0.0;
         if (nowSettled && !fading) {

@@ -48,6 +48,9 @@ class AudioMixer {
   // Adds nothing: overwrites `out` with `frames` mono samples of the mix at kOutputRate, and
   // moves every voice on. Voices that reach their end are freed.
   void Mix(float* out, int frames);
+  // Moves every voice on by `frames` exactly as Mix would (positions, fades, gains, voices
+  // ending) without making the samples: for a mix nobody hears.
+  void Advance(int frames);
 
  private:
   struct Voice {
@@ -62,6 +65,8 @@ class AudioMixer {
     uint64_t order = 0;
   };
   Voice& Claim();
+  // kHeard: the samples are made and added into `out`; otherwise only the voice moves on.
+  template <bool kHeard>
   static void MixVoice(Voice& v, float* out, int frames);
   void Start(Voice& v, ObjectId owner, const AudioClip* clip, const Params& p, float scale,
              bool oneShot);

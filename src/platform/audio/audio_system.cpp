@@ -73,6 +73,7 @@ void AudioSystem::TakeDevice(bool wait) const {
   }
   Log::Info("audio: no sound device (" + d.why + "); the game plays silently");
   auto h = std::make_unique<HeadlessAudioBackend>();
+  h->SetMeasured(measured_);
   headless_ = h.get();
   backend_ = std::move(h);
 }
@@ -144,6 +145,11 @@ bool AudioSystem::IsPlaying(const AudioSource& source) const {
 
 int AudioSystem::VoiceCount(const AudioSource& source) const {
   return mixer_.VoiceCount(source.id());
+}
+
+void AudioSystem::MeasureHeadlessMix(bool on) {
+  measured_ = on;
+  if (headless_) headless_->SetMeasured(on);
 }
 
 float AudioSystem::lastFramePeak() const {

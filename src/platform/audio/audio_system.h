@@ -71,7 +71,10 @@ class AudioSystem : public EngineSystem {
   // Every play while there is no device, in order.
   const std::vector<AudioPlayRecord>& plays() const { return plays_; }
   void ClearPlays() { plays_.clear(); }
-  // Headless: the loudest sample of the last frame's mix (0 with a device).
+  // Without a device the mix is made only while it is measured (off by default: nobody hears
+  // it, and the voices move on and end the same either way). Measured, lastFramePeak() is the
+  // loudest sample of the last frame's mix; otherwise, and with a device, 0.
+  void MeasureHeadlessMix(bool on);
   float lastFramePeak() const;
 
   // Loads every .json and .wav clip under `folder` (relative to the content root) now, so
@@ -100,6 +103,7 @@ class AudioSystem : public EngineSystem {
   mutable HeadlessAudioBackend* headless_ = nullptr;
   mutable std::future<OpenedDevice> opening_;
   std::vector<AudioPlayRecord> plays_;
+  bool measured_ = false;  // MeasureHeadlessMix
   bool preloaded_ = false;
   std::string musicCacheFolder_;
   std::unique_ptr<ClipWorkers> workers_;

@@ -1,5 +1,6 @@
 #include "platform/audio/audio_mixer.h"
 
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -131,6 +132,58 @@ TEST_F(AudioMixerTest, FullPoolTakesOverTheOldestOneShotNotTheLoop) {
   for (int i = 0; i < AudioMixer::kMaxVoices + 5; ++i) mixer.PlayOneShot(owner, &clip, {}, 1);
   EXPECT_EQ(mixer.VoiceCount(), AudioMixer::kMaxVoices);
   EXPECT_TRUE(mixer.IsMainPlaying(music));
+}
+
+// A mix nobody hears only moves the voices on: afterwards they must sound exactly as if every
+// sample had been made (positions, fades and gains alike), and end on the same sample.
+TEST(AudioMixerAdvance, LeavesEveryVoiceWhereTheMixWould) {
+  // A clip that opens mid-wave (fades in), read at several speeds and directions.
+  std::vector<float> wave(9001);
+  for (size_t i = 0; i < wave.size(); ++i) wave[i] = 0.5f + 0.4f * std::sin(0.01f * i);
+  const AudioClip clip("wave", wave, AudioMixer::kOutputRate);
+  const AudioClip slow("wave22", wave, AudioMixer::kOutputRate / 2);
+  struct Case {
+    const char* what;
+    const AudioClip* clip;
+    AudioMixer::Params params;
+    // Done between the two halves of the run: 0 nothing, 1 a stop (fade out), 2 a new volume
+    // (the gain glides to it).
+    int between;
+  } cases[] = {
+      {"unit speed", &clip, {1, 1, false}, 0},
+      {"faster", &clip, {0.8f, 1.7f, false}, 0},
+      {"backwards", &clip, {1, -1, false}, 0},
+      {"clip at half the rate, looping", &slow, {1, 0.9f, true}, 0},
+      {"stopped half-way", &clip, {1, 1, false}, 1},
+      {"volume changed half-way", &clip, {1, 1.3f, true}, 2},
+  };
+  const int chunks[] = {735, 1, 2048, 300, 735};
+  for (const Case& c : cases) {
+    AudioMixer heard, unheard;
+    const ObjectId owner{1, 1};
+    for (AudioMixer* m : {&heard, &unheard}) {
+      m->PlayMain(owner, c.clip, c.params);
+      m->PlayOneShot(owner, c.clip, {1, 1, false}, 0.5f);
+    }
+    std::vector<float> out(2048);
+    for (int round = 0; round < 2; ++round) {
+      for (int n : chunks) {
+        heard.Mix(out.data(), n);
+        unheard.Advance(n);
+      }
+      if (round > 0) break;
+      for (AudioMixer* m : {&heard, &unheard}) {
+        if (c.between == 1) m->StopAll(owner);
+        if (c.between == 2) m->SetParams(owner, {0.3f, c.params.pitch, c.params.loop});
+      }
+    }
+    EXPECT_EQ(heard.VoiceCount(owner), unheard.VoiceCount(owner)) << c.what;
+    EXPECT_EQ(heard.IsMainPlaying(owner), unheard.IsMainPlaying(owner)) << c.what;
+    std::vector<float> a(4000), b(4000);
+    heard.Mix(a.data(), 4000);
+    unheard.Mix(b.data(), 4000);
+    EXPECT_EQ(a, b) << c.what << ": the next samples differ";
+  }
 }
 
 }  // namespace

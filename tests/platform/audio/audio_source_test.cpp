@@ -32,6 +32,7 @@ class AudioSourceTest : public ::testing::Test {
   void SetUp() override {
     world = test::MakeWorld({kData});
     audio = &AudioSystem::Install(*world);
+    audio->MeasureHeadlessMix(true);  // these tests listen to the mix
   }
   AudioSource& Source(const std::string& name, const char* clip = nullptr) {
     auto& s = *world->CreateObject(name)->AddComponent<AudioSource>();
@@ -50,6 +51,21 @@ TEST_F(AudioSourceTest, HeadlessHasNoDeviceAndIsSilentByDefault) {
   EXPECT_EQ(&AudioSystem::Install(*world), audio) << "installing twice keeps one service";
   test::Run(*world, 0.1);
   EXPECT_EQ(audio->lastFramePeak(), 0.0f);
+}
+
+TEST_F(AudioSourceTest, AnUnmeasuredMixIsSilentButItsVoicesStillEnd) {
+  audio->MeasureHeadlessMix(false);
+  AudioSource& s = Source("Blip", "sounds/blip.json");
+  s.Play();
+  test::Run(*world, 0.05);
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_EQ(audio->lastFramePeak(), 0.0f) << "nobody listens: no samples are made";
+  test::Run(*world, 0.1);  // the blip lasts 0.1 s
+  EXPECT_FALSE(s.isPlaying());
+  audio->MeasureHeadlessMix(true);
+  s.Play();
+  test::Run(*world, 0.05);
+  EXPECT_GT(audio->lastFramePeak(), 0.01f);
 }
 
 TEST_F(AudioSourceTest, OneShotsOverlapOnOneSourceAndAreRecorded) {

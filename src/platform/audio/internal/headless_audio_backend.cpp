@@ -17,8 +17,12 @@ void HeadlessAudioBackend::Advance(AudioMixer& mixer, float realSeconds) {
   lastPeak_ = 0;
   while (frames > 0) {
     int n = static_cast<int>(std::min<int64_t>(frames, static_cast<int64_t>(scratch_.size())));
-    mixer.Mix(scratch_.data(), n);
-    for (int i = 0; i < n; ++i) lastPeak_ = std::max(lastPeak_, std::abs(scratch_[i]));
+    if (measured_) {
+      mixer.Mix(scratch_.data(), n);
+      for (int i = 0; i < n; ++i) lastPeak_ = std::max(lastPeak_, std::abs(scratch_[i]));
+    } else {
+      mixer.Advance(n);
+    }
     frames -= n;
   }
 }
