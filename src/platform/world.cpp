@@ -70,6 +70,7 @@ World::~World() {
     for (auto& c : o->components_)
       if (c->created_) c->OnDestroy();
   components_.clear();
+  ++componentsVersion_;
   pendingStart_.clear();
   objects_.clear();
   templates_.clear();
@@ -158,6 +159,7 @@ void World::Activate(GameObject& root) {
     }
   });
   const size_t end = toCreate_.size();
+  if (end > first) ++componentsVersion_;
   for (size_t i = first; i < end; ++i) {
     components_.push_back(toCreate_[i]);
     pendingStart_.push_back(toCreate_[i]);
@@ -466,6 +468,7 @@ void World::EndOfFrame() {
       };
       components_.erase(std::remove_if(components_.begin(), components_.end(), dead),
                         components_.end());
+      ++componentsVersion_;
       pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead),
                           pendingStart_.end());
       for (Component* c : comps) {
@@ -486,6 +489,7 @@ void World::EndOfFrame() {
     auto dead = [](Component* c) { return c->destroying_ && c->owner_->destroying_; };
     components_.erase(std::remove_if(components_.begin(), components_.end(), dead),
                       components_.end());
+    ++componentsVersion_;
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead),
                         pendingStart_.end());
     objects_.erase(

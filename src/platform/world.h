@@ -151,6 +151,9 @@ class World {
 
   // Every created component of the world, in hook order (the services walk it once a frame).
   const std::vector<Component*>& liveComponents() const { return components_; }
+  // Changes whenever a component joins or leaves liveComponents(): a service that keeps a list
+  // of some of them (the drawn ones) walks the whole list again only then.
+  uint64_t liveComponentsVersion() const { return componentsVersion_; }
 
  private:
   friend class GameObject;
@@ -205,6 +208,7 @@ class World {
   std::vector<std::unique_ptr<GameObject>> templates_;  // template objects (never active)
   std::unordered_map<std::string, GameObject*> templateRoots_;
   std::vector<Component*> components_;  // created, hook order
+  uint64_t componentsVersion_ = 0;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> toCreate_;  // Activate's, reused
   std::vector<GameObject*> pendingDestroy_;

@@ -72,8 +72,8 @@ RenderSystem::RenderSystem(World& world, RenderOptions options)
   triColors_.reserve(4096);
   triIndices_.reserve(8192);
   text_.reserve(8192);
-  spriteScratch_.reserve(1024);
-  trailScratch_.reserve(128);
+  sprites_.reserve(1024);
+  trails_.reserve(128);
   if (recording()) {
     drawn_.reserve(1024);
     drawnText_.reserve(8192);
@@ -350,7 +350,17 @@ void RenderSystem::Submit(RenderBackend& b) {
 
 void RenderSystem::DrawWorld() {
   const Camera* cam = Camera::main(world_);
-  const Color background = cam ? cam->backgroundColor : Color::Black();
+  DrawBackground(cam ? cam->backgroundColor : Color::Black());
+  if (!cam) return;
+  FindRenderers();
+  SortRenderers(sprites_);
+  SortRenderers(trails_);
+  DrawSprites(*cam);
+  DrawTrails(*cam);
+  DrawCameraEffects(*cam);
+}
+
+void RenderSystem::DrawBackground(const Color& background) {
   if (recording()) {
     DrawRecord r;
     r.kind = DrawRecord::Kind::Background;
@@ -362,10 +372,16 @@ void RenderSystem::DrawWorld() {
     Add(Command::Kind::Clear).color = background;
     Hash(background);
   }
-  if (!cam) return;
+}
 
-  spriteScratch_.clear();
-  trailScratch_.clear();
+void RenderSystem::FindRenderers() {
+  // The world's list only changes when parts are made or destroyed: most frames keep the
+  // renderers found before, hidden ones too (showing one changes nothing here).
+  if (renderersVersion_ == world_.liveComponentsVersion() && renderersFound_) return;
+  renderersVersion_ = world_.liveComponentsVersion();
+  renderersFound_ = true;
+  sprites_.clear();
+  trails_.clear();
   uint32_t creation = 0;
   // One look through each component's registered types finds both kinds of renderer.
   const TypeId spriteId = TypeIdOf<SpriteRenderer>(), trailId = TypeIdOf<TrailRenderer>();
@@ -381,21 +397,36 @@ void RenderSystem::DrawWorld() {
       sprite = ComponentAs<SpriteRenderer>(c) != nullptr;
       trail = !sprite && ComponentAs<TrailRenderer>(c) != nullptr;
     }
+    // liveComponents() is in creation order, which breaks ties among equal orders.
     if (sprite) {
-      const auto* s = static_cast<const SpriteRenderer*>(c);
-      if (s->isActiveAndEnabled()) spriteScratch_.push_back({s->sortingOrder, creation, s});
+      const auto* r = static_cast<const SpriteRenderer*>(c);
+      sprites_.push_back({r->sortingOrder, creation, r});
     } else if (trail) {
-      const auto* t = static_cast<const TrailRenderer*>(c);
-      if (t->isActiveAndEnabled()) trailScratch_.push_back({t->sortingOrder, creation, t});
+      const auto* r = static_cast<const TrailRenderer*>(c);
+      trails_.push_back({r->sortingOrder, creation, r});
     }
   }
-  // liveComponents() is in creation order, which breaks ties among equal orders.
-  std::sort(spriteScratch_.begin(), spriteScratch_.end());
-  std::sort(trailScratch_.begin(), trailScratch_.end());
+}
 
-  const Camera::ScreenMapping toScreen = cam->screenMapping();
-  for (const auto& sorted : spriteScratch_) {
+template <class T>
+void RenderSystem::SortRenderers(std::vector<Sorted<T>>& list) {
+  // Last frame's order is kept: an insertion sort only moves what changed its sortingOrder
+  // since, and costs one comparison a renderer when nothing did.
+  for (Sorted<T>& s : list) s.order = s.item->sortingOrder;
+  for (size_t i = 1; i < list.size(); ++i) {
+    if (!(list[i] < list[i - 1])) continue;
+    const Sorted<T> moved = list[i];
+    size_t j = i;
+    for (; j > 0 && moved < list[j - 1]; --j) list[j] = list[j - 1];
+    list[j] = moved;
+  }
+}
+
+void RenderSystem::DrawSprites(const Camera& cam) {
+  const Camera::ScreenMapping toScreen = cam.screenMapping();
+  for (const auto& sorted : sprites_) {
     const SpriteRenderer* s = sorted.item;
+    if (!s->isActiveAndEnabled()) continue;
     Vec2 world[4], screen[4];
     if (!s->WorldCorners(world)) continue;
     for (int i = 0; i < 4; ++i) screen[i] = toScreen(world[i]);
@@ -423,15 +454,19 @@ void RenderSystem::DrawWorld() {
       Hash(s->color);
     }
   }
+}
 
+void RenderSystem::DrawTrails(const Camera& cam) {
+  const Camera::ScreenMapping toScreen = cam.screenMapping();
   constexpr int kPoints = TrailRenderer::kMaxPoints + 1;
   std::array<TrailRenderer::Point, kPoints> points;
   std::array<Vec2, kPoints * 2> verts;
   std::array<Color, kPoints * 2> colors;
   std::array<int, kPoints * 6> indices;
   const double now = world_.time();
-  for (const auto& sorted : trailScratch_) {
+  for (const auto& sorted : trails_) {
     const TrailRenderer* t = sorted.item;
+    if (!t->isActiveAndEnabled()) continue;
     const int n = t->CollectPoints(points.data(), now);
     if (n < 2 || t->time <= 0) continue;
     for (int i = 0; i < n; ++i) {
@@ -482,8 +517,11 @@ void RenderSystem::DrawWorld() {
       HashBytes(colors.data(), sizeof(Color) * 2 * n);
     }
   }
+}
 
-  for (const auto& c : cam->gameObject().components()) {
+void RenderSystem::DrawCameraEffects(const Camera& cam) {
+  const double now = world_.time();
+  for (const auto& c : cam.gameObject().components()) {
     auto* effect = ComponentAs<CameraEffect>(c.get());
     if (!effect || !effect->enabled) continue;
     if (recording()) {

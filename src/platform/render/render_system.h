@@ -28,6 +28,7 @@ class Window;
 class World;
 class RenderBackend;
 class SoftwareCanvas;
+class Camera;
 class CameraEffect;
 class FontLibrary;
 class SpriteRenderer;
@@ -209,7 +210,26 @@ class RenderSystem : public EngineSystem {
   };
   void RenderFrame(bool rasterise);
   void BuildFrame();
+  // The world's part of a frame: the camera's background, then sprites, trails and camera
+  // effects, each in their order.
   void DrawWorld();
+  void DrawBackground(const Color& background);
+  // Drawn in sorting order, ties in creation order (sorted by both: no stable sort's buffer).
+  template <class T>
+  struct Sorted {
+    int order;
+    uint32_t creation;
+    const T* item;
+    bool operator<(const Sorted& o) const {
+      return order != o.order ? order < o.order : creation < o.creation;
+    }
+  };
+  void FindRenderers();
+  template <class T>
+  static void SortRenderers(std::vector<Sorted<T>>& list);
+  void DrawSprites(const Camera& cam);
+  void DrawTrails(const Camera& cam);
+  void DrawCameraEffects(const Camera& cam);
   void RunHooks();
   void Submit(RenderBackend& backend);
   // The last command that paints the whole frame at least `alpha` opaque outside any clip
@@ -261,18 +281,12 @@ class RenderSystem : public EngineSystem {
   int64_t lastRasterisedFrame_ = -1;
   std::unique_ptr<KeptArt> kept_;
   bool surveyDue_ = false, surveying_ = false;
-  // Drawn in sorting order, ties in creation order (sorted by both: no stable sort's buffer).
-  template <class T>
-  struct Sorted {
-    int order;
-    uint32_t creation;
-    const T* item;
-    bool operator<(const Sorted& o) const {
-      return order != o.order ? order < o.order : creation < o.creation;
-    }
-  };
-  std::vector<Sorted<SpriteRenderer>> spriteScratch_;
-  std::vector<Sorted<TrailRenderer>> trailScratch_;
+  // Every made sprite and trail renderer, shown or hidden, in drawing order as of the last
+  // frame; found again when the world's list of components changes.
+  std::vector<Sorted<SpriteRenderer>> sprites_;
+  std::vector<Sorted<TrailRenderer>> trails_;
+  uint64_t renderersVersion_ = 0;
+  bool renderersFound_ = false;
 };
 
 }  // namespace cc

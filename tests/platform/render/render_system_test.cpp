@@ -5,8 +5,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,6 +156,71 @@ TEST_F(RenderFixture, DrawsByOrderThenCreationWithTheCameraBackgroundFirst) {
   ASSERT_EQ(fives.size(), 2u);
   EXPECT_EQ(fives[0], world->Find("A")->id().index);
   EXPECT_EQ(fives[1], world->Find("C")->id().index);
+}
+
+// The renderers found once are kept from frame to frame: whatever changes between frames, each
+// frame draws what a fresh look at the world's parts would, in sortingOrder then creation order.
+TEST_F(RenderFixture, DrawOrderFollowsChangesBetweenFrames) {
+  AddCamera();
+  std::map<std::string, SpriteRenderer*> s;
+  for (const char* name : {"A", "B", "C", "D", "Off"}) s[name] = AddSprite(name, "red.svg", {0, 0});
+  s["A"]->sortingOrder = 5;
+  s["B"]->sortingOrder = -1;
+  s["C"]->sortingOrder = 5;
+  s["Off"]->enabled = false;
+  // Inactive from the start, so its renderer is only made when first shown.
+  GameObject* lateRoot = world->CreateObject("LateRoot");
+  lateRoot->SetActive(false);
+  GameObject* late = world->CreateObject("Late", lateRoot);
+  s["Late"] = late->AddComponent<SpriteRenderer>();
+  s["Late"]->sprite.path = "red.svg";
+  auto expected = [&] {
+    std::vector<const SpriteRenderer*> live;
+    for (const Component* c : world->liveComponents())
+      if (auto* r = ComponentAs<SpriteRenderer>(c); r && r->isActiveAndEnabled()) live.push_back(r);
+    std::stable_sort(live.begin(), live.end(),
+                     [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<uint32_t> ids;
+    for (const SpriteRenderer* r : live) ids.push_back(r->gameObject().id().index);
+    return ids;
+  };
+  auto drawnIds = [&] {
+    std::vector<uint32_t> ids;
+    for (const DrawRecord& r : render->drawn())
+      if (r.kind == DrawRecord::Kind::Sprite) ids.push_back(r.objectIndex);
+    return ids;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"as made", [] {}},
+      {"an order raised to a tie", [&] { s["B"]->sortingOrder = 5; }},
+      {"a part shown for the first time", [&] { lateRoot->SetActive(true); }},
+      {"a renderer switched on", [&] { s["Off"]->enabled = true; }},
+      {"a part destroyed", [&] { world->Destroy(&s["A"]->gameObject()); }},
+      {"a part made and an order raised",
+       [&] {
+         AddSprite("E", "red.svg", {0, 0}, -3);
+         s["D"]->sortingOrder = 10;
+       }},
+      {"an order lowered past all, a part hidden",
+       [&] {
+         s["C"]->sortingOrder = -10;
+         lateRoot->SetActive(false);
+       }},
+      {"shown again, all orders equal",
+       [&] {
+         lateRoot->SetActive(true);
+         for (const char* name : {"B", "C", "D", "Late", "Off"}) s[name]->sortingOrder = 1;
+       }},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    Frame();
+    EXPECT_EQ(drawnIds(), expected()) << step.what;
+  }
+  EXPECT_EQ(drawnIds().size(), 6u) << "B, C, D, Late, Off and E are drawn at the end";
 }
 
 TEST_F(RenderFixture, MainCameraIsTheTaggedOneElseTheFirstEnabled) {
