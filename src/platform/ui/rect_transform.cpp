@@ -35,6 +35,10 @@ Rect CanvasRect(const Canvas& c) {
 
 Rect RectTransform::RectIn(const Rect& parentRect) const {
   if (Canvas* c = RootCanvasOn(gameObject())) return CanvasRect(*c);
+  return RectBelowCanvas(parentRect);
+}
+
+Rect RectTransform::RectBelowCanvas(const Rect& parentRect) const {
   const Vec2 size{parentRect.width * (anchorMax.x - anchorMin.x) + sizeDelta.x,
                   parentRect.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
   return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
@@ -55,6 +59,10 @@ Rect RectTransform::rect() const {
 
 void RectTransform::ApplyLayoutIn(const Rect& pr) {
   if (RootCanvasOn(gameObject())) return;  // the canvas places itself
+  ApplyLayoutBelowCanvas(pr);
+}
+
+void RectTransform::ApplyLayoutBelowCanvas(const Rect& pr) {
   const Vec2 anchorRef{pr.x + pr.width * mathf::LerpUnclamped(anchorMin.x, anchorMax.x, pivot.x),
                        pr.y + pr.height * mathf::LerpUnclamped(anchorMin.y, anchorMax.y, pivot.y)};
   Vec3& lp = transform().localPosition;

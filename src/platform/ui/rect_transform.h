@@ -55,6 +55,10 @@ class RectTransform : public Component {
   // Lays out this widget and every widget above it; returns this one's rect().
   Rect LayOutChain();
   Rect RectIn(const Rect& parentRect) const;
+  // The same two for a widget below a canvas, which is never a root canvas itself: the
+  // interface service's pass over a canvas's tree knows that without looking.
+  void ApplyLayoutBelowCanvas(const Rect& parentRect);
+  Rect RectBelowCanvas(const Rect& parentRect) const;
 
   Vec2 writtenLocal_;     // localPosition as the last layout left it
   Vec2 writtenAnchored_;  // anchoredPosition then

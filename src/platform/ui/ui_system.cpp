@@ -141,15 +141,24 @@ void UiSystem::LayoutTree(Transform& t, const Rect& rectOfT) {
   for (Transform* child : t.children()) {
     GameObject& g = child->gameObject();
     if (!g.activeSelf()) continue;
-    if (Slider* s = g.GetComponent<Slider>()) {
+    // One look through the object's components finds both (the first of each, as
+    // GetComponent would).
+    Slider* slider = nullptr;
+    RectTransform* rt = nullptr;
+    for (const auto& c : g.components()) {
+      if (!slider) slider = ComponentAs<Slider>(c.get());
+      if (!rt) rt = ComponentAs<RectTransform>(c.get());
+    }
+    if (slider) {
       // Its fill and handle may be parts this pass already placed.
-      s->UpdateVisuals();
+      slider->UpdateVisuals();
       passMovedWidgets_ = true;
     }
     Rect r{};
-    if (RectTransform* rt = g.GetComponent<RectTransform>()) {
-      rt->ApplyLayoutIn(rectOfT);
-      r = rt->RectIn(rectOfT);
+    if (rt) {
+      // Below a root canvas, so never a root canvas itself.
+      rt->ApplyLayoutBelowCanvas(rectOfT);
+      r = rt->RectBelowCanvas(rectOfT);
       rt->passRect_ = r;
       rt->pass_ = layoutPass_;
     }
@@ -169,12 +178,14 @@ void UiSystem::Collect(Transform& t, const Canvas& root, Rect clip, bool clipped
                        const GameObject* viewport) {
   GameObject& g = t.gameObject();
   if (!g.activeInHierarchy()) return;
-  for (const auto& c : g.components())
+  const ScrollView* sv = nullptr;  // the first one, as GetComponent would find
+  for (const auto& c : g.components()) {
     if (auto* gr = ComponentAs<Graphic>(c.get()); gr && gr->isActiveAndEnabled())
       items_.push_back({gr, &root, clip, clipped});
+    if (!sv) sv = ComponentAs<ScrollView>(c.get());
+  }
   // A scroll view shows its content only inside its viewport.
-  if (const ScrollView* sv = g.GetComponent<ScrollView>(); sv && sv->isActiveAndEnabled())
-    viewport = sv->viewport ? &sv->viewport->gameObject() : &g;
+  if (sv && sv->isActiveAndEnabled()) viewport = sv->viewport ? &sv->viewport->gameObject() : &g;
   if (viewport == &g) {
     if (const auto* rt = g.GetComponent<RectTransform>()) {
       const Rect r = rt->screenRect();
