@@ -18,11 +18,12 @@ constexpr int kArmyKinds[] = {0, 1, 2, 3};
 constexpr int kArmyLength = 2000;  // more than any measured run kills or spawns
 }  // namespace
 
-std::unique_ptr<World> StartArmyFight(int fighters) {
+std::unique_ptr<World> StartArmyFight(int fighters, const std::string& traceFile) {
   WorldOptions wo;
   wo.contentRoot = CC_CONTENT_DIR;
   wo.seed = 7;
   auto w = std::make_unique<World>(wo);
+  if (!traceFile.empty()) w->trace().OpenFile(traceFile);
   EngineOptions eo;
   eo.headless = true;
   InstallEngine(*w, eo);
