@@ -1,6 +1,8 @@
 #include "platform/transform.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "platform/game_object.h"
 #include "platform/type_registry.h"
@@ -29,8 +31,15 @@ Transform::Affine Transform::Affine::Inverse() const {
 }
 
 Transform::Affine Transform::localMatrix() const {
-  float rad = localRotation * mathf::kDeg2Rad;
-  float cs = std::cos(rad), sn = std::sin(rad);
+  uint32_t key;
+  std::memcpy(&key, &localRotation, sizeof key);
+  if (key != trigKey_) {
+    const float rad = localRotation * mathf::kDeg2Rad;
+    cos_ = std::cos(rad);
+    sin_ = std::sin(rad);
+    trigKey_ = key;
+  }
+  const float cs = cos_, sn = sin_;
   // Scale first, then rotate, then translate.
   return {cs * localScale.x, sn * localScale.x, -sn * localScale.y,
           cs * localScale.y, localPosition.x,   localPosition.y};

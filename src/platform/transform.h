@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of an object relative to its parent. Rotation is in degrees,
 // counter-clockwise about the screen axis; a negative x scale mirrors the subtree.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -53,6 +54,11 @@ class Transform final : public Component {
   friend class GameObject;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  // Cosine and sine of the rotation whose bits are trigKey_: a part's matrix is made many times
+  // a frame (its drawing, its colliders, every descendant's pose) while it turns once at most,
+  // and the trigonometry is most of a matrix. Keyed by the bits, so -0 keeps its own sine.
+  mutable uint32_t trigKey_ = 0;
+  mutable float cos_ = 1, sin_ = 0;
 };
 
 }  // namespace cc

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 #include "platform/core/probe.h"
 #include "support/test_world.h"
 
@@ -88,6 +92,32 @@ TEST(Objects, TransformsComposeThroughTheParentChainIncludingMirroring) {
   neck->transform().SetPosition({0, 0, 0});
   EXPECT_NEAR(neck->transform().position().x, 0, 1e-5);
   EXPECT_NEAR(neck->transform().position().y, 0, 1e-5);
+}
+
+// A part's matrix keeps the trigonometry of its last rotation; whatever the rotation went
+// through, the matrix must be the one worked out afresh, to the bit (the physics reads it).
+TEST(Objects, ALocalMatrixIsWorkedOutAfreshForEveryRotationAndScale) {
+  auto w = MakeWorld({CC_TEST_DATA_DIR "/core"});
+  Transform& t = w->CreateObject("part")->transform();
+  t.localPosition = {1.5f, -2, 0};
+  struct Pose {
+    float rotation, sx, sy;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Pose poses[] = {{0, 1, 1},     {30, 1, 1},      {30, 1, 1},   {30, -2, 0.5f},
+                        {-0.f, 1, 1},  {0, 1, 1},       {-0.f, 3, 1}, {90, 1, 1},
+                        {1e-7f, 1, 1}, {-725.5f, 1, 2}, {nan, 1, 1},  {30, 1, 1}};
+  for (const Pose& p : poses) {
+    t.localRotation = p.rotation;
+    t.localScale = {p.sx, p.sy, 1};
+    const float rad = p.rotation * mathf::kDeg2Rad;
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    const Transform::Affine want{cs * p.sx, sn * p.sx, -sn * p.sy, cs * p.sy, 1.5f, -2};
+    const Transform::Affine got = t.localMatrix();
+    EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+        << "rotation " << p.rotation << " (sign " << std::signbit(p.rotation) << "), scale " << p.sx
+        << " x " << p.sy << ": b " << got.b << " against " << want.b;
+  }
 }
 
 TEST(Objects, FindByTypeAndTagSeesOnlyActiveObjects) {
