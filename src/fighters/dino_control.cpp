@@ -10,6 +10,7 @@
 #include "fighters/dino_stats.h"
 #include "fighters/fighter_animation_contract.h"
 #include "fighters/fighter_command_observer.h"
+#include "fighters/fighter_roster.h"
 #include "fighters/hit_feedback.h"
 #include "fighters/projectile.h"
 #include "platform/anim/animator.h"
@@ -39,7 +40,18 @@ bool IsDeadFighter(const GameObject& g) {
 
 }  // namespace
 
+void DinoControl::OnCreate() {
+  if (FighterRoster* roster = world().findSystem<FighterRoster>()) roster->Add(*this);
+}
+
+void DinoControl::OnDestroy() {
+  if (FighterRoster* roster = world().findSystem<FighterRoster>()) roster->Remove(*this);
+}
+
 void DinoControl::OnStart() {
+  // Here, not at creation: a fighter may be made inside one of the engine's passes over its
+  // services, which must not gain one meanwhile.
+  FighterRoster::Install(world());
   if (!container) {
     Transform* parent = transform().parent();
     container = parent;
@@ -118,6 +130,11 @@ void DinoControl::Move() {
 void DinoControl::ScanForTarget() {
   const Physics2D* physics = world().findSystem<Physics2D>();
   if (!physics) return;
+  // The first collider found on the target layers decides; when no other fighter has any
+  // there, whatever is found leaves the target as it is.
+  if (FighterRoster* roster = world().findSystem<FighterRoster>();
+      roster && roster->OnlyFighterOn(targets, target.get()))
+    return;
   const Collider2D* hit =
       physics->OverlapCircle(transform().position().xy(), detectionRange, targets);
   if (!hit) return;

@@ -54,8 +54,10 @@ class DinoControl : public Component {
   int spareThrows = 3;
   static constexpr int kMostSpareThrows = 16;
 
+  void OnCreate() override;
   void OnStart() override;
   void OnUpdate() override;
+  void OnDestroy() override;
 
   // Commands; a refused one changes nothing.
   void Walk(bool front);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "fighters/fighter_fixture.h"
 #include "platform/asset_store.h"
@@ -228,6 +229,53 @@ TEST_F(DinoControlTest, DeadTargetIsDroppedAndAnotherLivingOneFound) {
   GameObject* other = Fighter("F3", -4, 2);
   Run(0.1);
   EXPECT_EQ(Control(a).target.get(), other);
+}
+
+// The scan takes the first collider found on the target layers. While the faced opponent is the
+// only fighter with colliders there, the scan is left out (it could only confirm it); a second
+// fighter on those layers, however it got there, must be found again.
+TEST_F(DinoControlTest, TheScanFindsEveryOtherFighterThatComesOntoTheTargetLayers) {
+  enum class Comes { Enters, TurnsToTheLayer, OnlyItsFeetTurn };
+  struct Case {
+    const char* what;
+    Comes comes;
+  };
+  const Case cases[] = {{"a new fighter enters", Comes::Enters},
+                        {"a fighter's parts move onto the layer", Comes::TurnsToTheLayer},
+                        {"only a fighter's feet move onto the layer", Comes::OnlyItsFeetTurn}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    GameObject* a = Standing(0, 1);
+    GameObject* b = Fighter("F2", 5, 2);
+    Frames(2);
+    ASSERT_EQ(Control(a).target.get(), b);
+    // Out of the scan's reach: nothing is found there, so the target stays.
+    b->transform().SetPosition({60, 1.05f, 0});
+    Run(0.2);
+    ASSERT_EQ(Control(a).target.get(), b);
+
+    std::function<void(GameObject&, int)> layerAll = [&](GameObject& g, int layer) {
+      g.layer = layer;
+      for (Transform* child : g.transform().children()) layerAll(child->gameObject(), layer);
+    };
+    GameObject* c = nullptr;
+    if (k.comes == Comes::Enters) {
+      c = Fighter("F3", -4, 2);
+    } else {
+      c = Fighter("F3", -4, 2);
+      layerAll(*c, 0);  // on no one's target layer
+      Run(0.3);
+      ASSERT_EQ(Control(a).target.get(), b);
+      if (k.comes == Comes::TurnsToTheLayer)
+        layerAll(*c, kHero2);
+      else
+        c->Find("Feet")->layer = kHero2;
+    }
+    Run(0.2);
+    EXPECT_EQ(Control(a).target.get(), c);
+    for (GameObject* g : {a, b, c}) w->Destroy(g);
+    Frames(1);
+  }
 }
 
 struct StunCase {
