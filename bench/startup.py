@@ -19,7 +19,8 @@ cold.
 --phases also prints where the time went, medians from the launch: the engine starting, the
 video subsystem, the window, the engine ready, the scene loaded, the renderer (started and
 made: in the first frame), the first frame shown and the first visible one, and the end of
-that frame (the work after it was shown: art made ready for later), and the first frame with
+that frame (the work after it was shown: art made ready for later, and where the first frame
+is drawn on the CPU, the graphics driver's start), the next frame shown, and the first frame with
 all its art (the first frames of a fade may leave out art still being made), from the "mark"
 lines of --frame-stats. A frame counts from when it was shown where the build says so.
 """
@@ -68,20 +69,21 @@ def first_visible_ms(args, display, cache_home):
             phases["first_visible"] = shown - launched
             phases["first_visible_frame"] = f["frame"]
             phases["first_frame_end"] = f["clock_ms"] - launched
-        if f.get("art_left_out", 0) > 0:
+        elif "next_shown" not in phases:
+            phases["next_shown"] = shown - launched
+        if f.get("art_left_out", 0) > 0 or "first_complete" in phases:
             continue
         # The first frame with all its art (a frame under a fade may leave out what is still
         # being made).
         phases["first_complete"] = shown - launched
         phases["first_complete_frame"] = f["frame"]
-        return phases["first_visible"], ended - launched, phases
     if "first_visible" in phases:
         return phases["first_visible"], ended - launched, phases
     sys.exit("startup: no visible frame in %d frames" % len(frames))
 
 
 PHASES = ["engine", "video", "window", "engine_ready", "scene_loaded", "renderer_start",
-          "renderer", "first_drawn", "first_visible", "first_visible_frame", "first_frame_end",
+          "renderer", "first_drawn", "first_visible", "first_visible_frame", "first_frame_end", "next_shown",
           "first_complete", "first_complete_frame"]
 
 

@@ -199,21 +199,29 @@ void RenderSystem::RenderFrame(bool rasterise) {
     // Making the backend starts a window's graphics driver, which takes a while: the first
     // frame's art is rasterised on the workers meanwhile.
     StartFirstArt();
-    if (options_.window) options_.window->renderer();
-    EnsureBackend();
+    if (options_.window && options_.renderer == RendererKind::Gpu &&
+        options_.window->showsFramesBeforeRenderer()) {
+      // Where the window can show it, the first frame is drawn on the CPU and shown before
+      // the driver starts; the driver then starts with that frame on screen.
+      firstCanvas_ = std::make_unique<SoftwareCanvas>(*fonts_, options_.window);
+    } else {
+      if (options_.window) options_.window->renderer();
+      EnsureBackend();
+    }
   }
   if (listing_) {
     const int w = width(), h = height();
+    RenderBackend& target = firstCanvas_ ? *firstCanvas_ : *backend_;
     // A window already shows this very picture: drawing it again would only burn power.
     const bool same = options_.window && frameHash_ == shownHash_ && w == shownWidth_ &&
                       h == shownHeight_ && lastRasterisedFrame_ >= 0;
     if (!same) {
       if (options_.window) options_.window->TakeExposed();  // what is drawn now is shown anyway
-      if (backend_->Begin(w, h)) {
-        Submit(*backend_);
-        backend_->End();
+      if (target.Begin(w, h)) {
+        Submit(target);
+        target.End();
         const Clock::time_point t2 = Clock::now();
-        backend_->Present();
+        target.Present();
         frameTimes_.submitMs = ms(t2 - t1);
         const Clock::time_point shown = Clock::now();
         frameTimes_.presentMs = ms(shown - t2);
@@ -234,6 +242,7 @@ void RenderSystem::RenderFrame(bool rasterise) {
       options_.window->SkipFrame();
     }
     lastRasterisedFrame_ = world_.frameCount();
+    if (firstCanvas_) StartDriverBehindFirstFrame(w, h);
     if (surveying_) {
       kept_->Survey(world_, w, h);
       surveyDue_ = surveying_ = false;
@@ -243,6 +252,22 @@ void RenderSystem::RenderFrame(bool rasterise) {
   }
   ++framesRendered_;
   listing_ = false;
+}
+
+void RenderSystem::StartDriverBehindFirstFrame(int w, int h) {
+  // The same list drawn unseen through the device while the canvas's frame is on screen: a
+  // driver that compiles a program for each new drawing state (Mesa's llvmpipe) does so now,
+  // and the art goes up, so the next frame is not the one that waits for them. The frame's
+  // figures stay the shown frame's.
+  const FrameTimes shownTimes = frameTimes_;
+  options_.window->renderer();
+  EnsureBackend();
+  firstCanvas_.reset();
+  if (backend_->Begin(w, h)) {
+    Submit(*backend_);
+    backend_->End();
+  }
+  frameTimes_ = shownTimes;
 }
 
 void RenderSystem::StartFirstArt() {
@@ -289,7 +314,7 @@ void RenderSystem::Submit(RenderBackend& b) {
   // under a fade costs nothing, and the art is there when the fade lifts.
   const int veil = Veil(1);
   frameTimes_.veiled = veil >= 0;
-  const bool window = options_.window && &b == backend_.get();
+  const bool window = options_.window && (&b == backend_.get() || &b == firstCanvas_.get());
   const int dimmed = window ? Veil(kDimmingAlpha) : -1;
   for (size_t i = 0; i < commands_.size(); ++i) {
     Command& c = commands_[i];
@@ -301,7 +326,7 @@ void RenderSystem::Submit(RenderBackend& b) {
     frameTimes_.artLeftOut += c.leftOut;
   }
   // A window's art under the veil is also sent to the device while the fade still hides it.
-  for (int i = 0; i < veil && options_.window && &b == backend_.get(); ++i) {
+  for (int i = 0; i < veil && window; ++i) {
     const Command& c = commands_[i];
     float scale = 0;
     if (c.kind == Command::Kind::Quad)

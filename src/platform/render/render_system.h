@@ -239,6 +239,7 @@ class RenderSystem : public EngineSystem {
   // Starts the workers on the listed frame's art, at the sizes a backend with no images yet
   // would make.
   void StartFirstArt();
+  void StartDriverBehindFirstFrame(int width, int height);
   bool recording() const { return options_.record; }
   Command& Add(Command::Kind kind);
   void HashBytes(const void* p, size_t n);
@@ -251,8 +252,10 @@ class RenderSystem : public EngineSystem {
   bool suspended_ = false;
   RenderOptions options_;
   std::unique_ptr<FontLibrary> fonts_;
-  std::unique_ptr<RenderBackend> backend_;       // made on first use
-  SoftwareCanvas* software_ = nullptr;           // backend_ when it is the software canvas
+  std::unique_ptr<RenderBackend> backend_;  // made on first use
+  SoftwareCanvas* software_ = nullptr;      // backend_ when it is the software canvas
+  // A GPU window's first frame, drawn on the CPU and shown before the driver starts.
+  std::unique_ptr<SoftwareCanvas> firstCanvas_;
   std::unique_ptr<SoftwareCanvas> screenshots_;  // windowed: the canvas screenshots are drawn by
   bool listing_ = false;                         // inside a frame whose calls are listed
   std::vector<Command> commands_;

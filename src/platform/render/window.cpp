@@ -62,6 +62,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // On X11 a window made for GL can show CPU-drawn frames through its own pixels until the
+  // renderer is made, and making the renderer then keeps the window (for a window made
+  // without GL, SDL would destroy it and open another).
+  const bool framesBeforeRenderer = options.rendererLater && !options.softwareRenderer && driver &&
+                                    SDL_strcmp(driver, "x11") == 0;
+  if (framesBeforeRenderer) {
+    flags |= SDL_WINDOW_OPENGL;
+    // The window's pixels must be its own, not a GL texture SDL would start the driver for.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                 SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!w->window_) {
@@ -79,6 +89,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   SDL_SetWindowMinimumSize(w->window_, 480, 270);
   w->vsync_ = options.vsync;
   w->software_ = options.softwareRenderer;
+  w->framesBeforeRenderer_ = framesBeforeRenderer;
   if (options.rendererLater) {
     w->RefreshSize();
     return w;
@@ -303,7 +314,35 @@ Vec2 Window::NormalizedToScreen(float nx, float ny) const {
   return {nx * pixelW_, (1 - ny) * pixelH_};
 }
 
+bool Window::PresentToSurface(const uint32_t* pixels, int width, int height, int pitchPixels) {
+  SDL_Surface* dst = SDL_GetWindowSurface(window_);
+  SDL_Surface* src =
+      dst ? SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width, height, 32,
+                                               pitchPixels * 4, SDL_PIXELFORMAT_ARGB8888)
+          : nullptr;
+  bool shown = false;
+  if (src) {
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+    const int blit = src->w == dst->w && src->h == dst->h
+                         ? SDL_BlitSurface(src, nullptr, dst, nullptr)
+                         : SDL_BlitScaled(src, nullptr, dst, nullptr);
+    shown = blit == 0 && SDL_UpdateWindowSurface(window_) == 0;
+    SDL_FreeSurface(src);
+  }
+  if (!shown) {
+    Log::Warning(std::string("window: cannot show a frame before the renderer (") + SDL_GetError() +
+                 "); making the renderer now");
+    framesBeforeRenderer_ = false;
+    return false;
+  }
+  // Nothing here waits for the display.
+  Pace();
+  lastPresent_ = SDL_GetPerformanceCounter();
+  return true;
+}
+
 void Window::Present(const uint32_t* pixels, int width, int height, int pitchPixels) {
+  if (showsFramesBeforeRenderer() && PresentToSurface(pixels, width, height, pitchPixels)) return;
   if (!MakeRenderer()) return;
   if (!texture_ || textureW_ != width || textureH_ != height) {
     if (texture_) SDL_DestroyTexture(texture_);

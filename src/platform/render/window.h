@@ -65,8 +65,15 @@ class Window {
   // Normalised touch coordinates (0..1, y down) to screen pixels (y up).
   Vec2 NormalizedToScreen(float nx, float ny) const;
 
-  // Shows a finished frame (0xAARRGGBB, row 0 at the top) and waits for vsync.
+  // Shows a finished frame (0xAARRGGBB, row 0 at the top) and waits for vsync. Before a GPU
+  // window's renderer is made, where the window can show it (see showsFramesBeforeRenderer),
+  // the frame goes straight to the window's pixels and the renderer is left for later.
   void Present(const uint32_t* pixels, int width, int height, int pitchPixels);
+  // Whether a frame drawn on the CPU can be shown now without making the renderer: a GPU
+  // window whose renderer is still to be made, on a window system where the window's own
+  // pixels and the graphics driver can take turns (X11). Starting the driver takes longer
+  // than drawing a first frame on the CPU.
+  bool showsFramesBeforeRenderer() const { return framesBeforeRenderer_ && !renderer_; }
   // Shows what was drawn through renderer() and waits for vsync (or paces to 60 Hz).
   void ShowRendered();
   // Nothing new to show this frame: waits until the next frame is due instead.
@@ -96,6 +103,7 @@ class Window {
  private:
   Window() = default;
   bool MakeRenderer();
+  bool PresentToSurface(const uint32_t* pixels, int width, int height, int pitchPixels);
   void RefreshSize();
   void Pace();
   // The size the window system itself gives the window, where it can be asked (X11).
@@ -112,7 +120,7 @@ class Window {
   int windowW_ = 0, windowH_ = 0, pixelW_ = 0, pixelH_ = 0;
   bool fullscreen_ = false, quit_ = false, vsync_ = true, accelerated_ = false, pace_ = true;
   bool exposed_ = false;
-  bool software_ = false, rendererFailed_ = false;
+  bool software_ = false, rendererFailed_ = false, framesBeforeRenderer_ = false;
   int64_t deviceResets_ = 0;
   OpenTimes openTimes_;
   int restoreX_ = 0, restoreY_ = 0, restoreW_ = 0, restoreH_ = 0;  // before fullscreen
