@@ -57,19 +57,33 @@ class Collider2D : public Component {
   // A trigger has no fixtures: its shape lives with the service (this indexes it, -1: none),
   // which finds its overlaps itself instead of crowding Box2D's broad phase with it.
   int trigger_ = -1;
-  Rigidbody2D* anchor_ = nullptr;  // body of the fixtures (nullptr: the static ground body)
-  Rigidbody2D* cachedBody_ = nullptr;
-  uint64_t chainKey_ = 0;  // the parent chain cachedBody_ was found on
+  Rigidbody2D* anchor_ = nullptr;      // body of the fixtures (nullptr: the static ground body)
+  Rigidbody2D* cachedBody_ = nullptr;  // the body found on the chain noted in chain_
   uint32_t bodyEpoch_ = 0;
   Outline built_;                  // outline of the fixtures in their body's space
   std::vector<Vec2> builtPoints_;  // the same for a split polygon (built_.many set)
   bool builtTrigger_ = false;
   float builtFriction_ = 0, builtBounciness_ = 0;
   int layer_ = 0;  // the layer the contact filter uses
-  // What the fixtures were last synced from (the local poses up the chain, the body's frame,
-  // the outline): the same inputs make the same shape, so an unmoved collider is passed over.
-  std::array<float, 64> syncedFrom_{};
-  int syncedFromCount_ = -1;  // -1: nothing to compare with
+  // What the fixtures were last synced from, so that an unmoved collider costs a compare: the
+  // parts from its object up to its body (or the root), each with its pose as last seen and the
+  // matrices made of it; the body's frame; the outline.
+  struct SyncedChain {
+    struct Link {
+      const Transform* transform = nullptr;
+      uint32_t pose[5] = {};   // bits of localPosition x and y, localRotation, localScale x and y
+      bool localMade = false;  // `local` is the matrix of this pose
+      Transform::Affine local;
+      Transform::Affine upTo;  // the product of the links' locals up to this one
+    };
+    std::vector<Link> links;
+    int made = 0;         // leading links whose upTo is that of their poses
+    bool onBody = false;  // the product starts from the identity (on a body) or not (static)
+  } chain_;
+  uint32_t syncedFrame_[6] = {};
+  Outline syncedOutline_;
+  bool synced_ = false;  // the fixtures are those of the values noted
+  int sweepRank_ = -1;   // the place of its fixtures in the last step's trigger sweep
   bool reported_ = false;
 };
 

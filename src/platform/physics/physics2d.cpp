@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -169,32 +170,37 @@ bool SameOutline(const Outline& a, const Outline& b) {
 }
 
 // A rectangle (any turn, mirrored or not) is made with SetAsBox, which needs no convex hull.
-bool AsBox(const Outline& o, Vec2& centre, Vec2& half, float& radians) {
-  if (o.circle || o.many || o.count != 4) return false;
+struct BoxForm {
+  bool box = false;
+  Vec2 centre, half;
+  float radians = 0;
+};
+BoxForm AsBox(const Outline& o) {
+  BoxForm f;
+  if (o.circle || o.many || o.count != 4) return f;
   const Vec2 e1 = o.points[1] - o.points[0], e2 = o.points[3] - o.points[0];
   const float l1 = e1.SqrLength(), l2 = e2.SqrLength();
-  if (!(l1 > 0 && l2 > 0)) return false;
+  if (!(l1 > 0 && l2 > 0)) return f;
   const float dot = e1.x * e2.x + e1.y * e2.y;
-  if (dot * dot > 1e-8f * l1 * l2) return false;
-  if (!Near(o.points[2], o.points[0] + e1 + e2)) return false;
-  centre = (o.points[0] + o.points[2]) * 0.5f;
-  half = {std::sqrt(l1) * 0.5f, std::sqrt(l2) * 0.5f};
-  radians = std::atan2(e1.y, e1.x);
-  return true;
+  if (dot * dot > 1e-8f * l1 * l2) return f;
+  if (!Near(o.points[2], o.points[0] + e1 + e2)) return f;
+  f.box = true;
+  f.centre = (o.points[0] + o.points[2]) * 0.5f;
+  f.half = {std::sqrt(l1) * 0.5f, std::sqrt(l2) * 0.5f};
+  f.radians = std::atan2(e1.y, e1.x);
+  return f;
 }
 
 // Whether Box2D can take the outline (it welds points closer than half a linear slop and
 // refuses polygons without area). Degenerate outlines, e.g. of an object scaled to 0, simply
-// have no fixture.
-bool Buildable(const Outline& o) {
+// have no fixture. `form` is AsBox(o), worked out once for this and for the shape.
+bool Buildable(const Outline& o, const BoxForm& form) {
   if (o.circle) return Finite(o.center) && Finite(o.radius) && o.radius > 0.5f * b2_linearSlop;
-  Vec2 centre, half;
-  float radians = 0;
   // SetAsBox welds nothing and needs no hull: a box only needs its sides (and so its corners
   // apart by more than the weld distance) and an area.
-  if (AsBox(o, centre, half, radians))
-    return Finite(centre) && Finite(radians) && half.x > 0.25f * b2_linearSlop &&
-           half.y > 0.25f * b2_linearSlop && 4 * half.x * half.y > b2_epsilon;
+  if (form.box)
+    return Finite(form.centre) && Finite(form.radians) && form.half.x > 0.25f * b2_linearSlop &&
+           form.half.y > 0.25f * b2_linearSlop && 4 * form.half.x * form.half.y > b2_epsilon;
   const float weld = 0.25f * b2_linearSlop * b2_linearSlop;
   int unique = 0;
   for (int i = 0; i < o.count; ++i) {
@@ -304,11 +310,9 @@ bool Triangulate(const std::vector<Vec2>& p, std::vector<int>& ring,
 }
 
 // The polygon of a convex outline of at most eight points (Buildable already said yes).
-void ShapePolygon(b2PolygonShape& polygon, const Outline& o) {
-  Vec2 centre, half;
-  float radians = 0;
-  if (AsBox(o, centre, half, radians)) {
-    polygon.SetAsBox(half.x, half.y, {centre.x, centre.y}, radians);
+void ShapePolygon(b2PolygonShape& polygon, const Outline& o, const BoxForm& form) {
+  if (form.box) {
+    polygon.SetAsBox(form.half.x, form.half.y, {form.centre.x, form.centre.y}, form.radians);
     return;
   }
   b2Vec2 pts[b2_maxPolygonVertices];
@@ -391,7 +395,8 @@ struct TriggerShape {
     b2PolygonShape& operator[](size_t i) { return i == 0 ? first : more[i - 1]; }
     const b2PolygonShape& operator[](size_t i) const { return i == 0 ? first : more[i - 1]; }
   } pieces;
-  b2AABB box;  // in the world where the step starts, a little grown
+  b2AABB box;          // in the world where the step starts, a little grown
+  int sweepRank = -1;  // its place in the last step's sweep
 };
 
 // Box2D's overlap test passes shapes up to 10 epsilon apart; boxes grown by far more than that
@@ -455,9 +460,10 @@ struct SweepEntry {
   b2AABB box;
   const b2Body* body;
   Collider2D* collider;
-  const TriggerShape* trigger;  // or nullptr for a fixture
+  TriggerShape* trigger;  // or nullptr for a fixture
   const b2Fixture* fixture;
   int layer;
+  int rank;  // its place in the last step's sweep, or -1
 };
 
 uint32_t LayerBit(int layer) {
@@ -577,9 +583,11 @@ struct Physics2D::Impl {
   // Bodies with a shape changed in place this step: their broad-phase boxes are refreshed
   // before the world steps, so the step already sees the shape where it now is.
   std::vector<b2Body*> reshaped;
-  std::vector<TriggerShape> triggers;        // Collider2D::trigger_ indexes it
-  std::vector<SweepEntry> entries;           // the triggers and the fixtures that may meet them
-  std::vector<int> sweep;                    // the entries by the left edge of their boxes
+  std::vector<TriggerShape> triggers;  // Collider2D::trigger_ indexes it
+  std::vector<SweepEntry> entries;     // the triggers and the fixtures that may meet them
+  std::vector<int> sweep;              // the entries by the left edge of their boxes
+  std::vector<size_t> sweepStarts;     // where each last-step place starts in the sweep
+  size_t lastSweepSize = 0;
   std::vector<TriggerTouch> triggerTouches;  // found where this step starts, by key
   std::vector<Vec2> scratch;                 // reused buffers of polygon splitting
   std::vector<int> ring;
@@ -699,8 +707,12 @@ void Physics2D::RemoveBody(Rigidbody2D& rb) {
 void Physics2D::AddCollider(Collider2D& c) {
   c.serial_ = impl_->nextSerial++;
   impl_->colliders.push_back(&c);
-  // A thrown weapon kept for later gets its fixture only when first thrown, mid-fight.
+  // A thrown weapon kept for later gets its fixture only when first thrown, mid-fight: room
+  // for it, and for the parts up to the root its sync notes.
   c.fixtures_.reserve(1);
+  size_t depth = 0;
+  for (const Transform* t = &c.transform(); t; t = t->parent()) ++depth;
+  c.chain_.links.reserve(depth);
   Outline o;
   const char* problem = nullptr;
   if (!c.GetOutline(o, problem)) {
@@ -842,20 +854,20 @@ void Physics2D::RemoveTrigger(Collider2D& c) {
 }
 
 // A moved limb or hitbox keeps its fixture, and with it its contacts (their warm-started
-// impulses and touching state): only the shape changes. Split polygons are built again.
-bool Physics2D::ReshapeInPlace(Collider2D& c) {
-  const Outline& shape = c.built_;
-  if (shape.many) return false;
+// impulses and touching state): only the shape changes, to `piece`, made for the outline in
+// c.built_. Split polygons are built again.
+bool Physics2D::ReshapeInPlace(Collider2D& c, const b2Shape& piece) {
+  if (c.built_.many) return false;
   Impl& m = *impl_;
+  const bool circle = piece.GetType() == b2Shape::e_circle;
   if (c.trigger_ >= 0) {
     TriggerShape& t = m.triggers[c.trigger_];
-    if (t.circle != shape.circle) return false;
-    if (shape.circle) {
-      t.round.m_p.Set(shape.center.x, shape.center.y);
-      t.round.m_radius = shape.radius;
+    if (t.circle != circle) return false;
+    if (circle) {
+      t.round = static_cast<const b2CircleShape&>(piece);
     } else {
       if (t.pieces.size() != 1) return false;
-      ShapePolygon(t.pieces[0], shape);
+      t.pieces[0] = static_cast<const b2PolygonShape&>(piece);
     }
     // As a fixture's would: the body is refreshed and woken as when its parts move.
     if (m.reshaped.empty() || m.reshaped.back() != t.body) m.reshaped.push_back(t.body);
@@ -864,15 +876,11 @@ bool Physics2D::ReshapeInPlace(Collider2D& c) {
   }
   if (c.fixtures_.size() != 1) return false;
   b2Fixture* f = c.fixtures_[0];
-  if (shape.circle) {
-    if (f->GetType() != b2Shape::e_circle) return false;
-    auto* circle = static_cast<b2CircleShape*>(f->GetShape());
-    circle->m_p.Set(shape.center.x, shape.center.y);
-    circle->m_radius = shape.radius;
-  } else {
-    if (f->GetType() != b2Shape::e_polygon) return false;
-    ShapePolygon(*static_cast<b2PolygonShape*>(f->GetShape()), shape);
-  }
+  if (f->GetType() != piece.GetType()) return false;
+  if (circle)
+    *static_cast<b2CircleShape*>(f->GetShape()) = static_cast<const b2CircleShape&>(piece);
+  else
+    *static_cast<b2PolygonShape*>(f->GetShape()) = static_cast<const b2PolygonShape&>(piece);
   b2Body* body = f->GetBody();
   // Colliders of one body are mostly registered together: one refresh each.
   if (m.reshaped.empty() || m.reshaped.back() != body) m.reshaped.push_back(body);
@@ -885,123 +893,159 @@ bool Physics2D::ReshapeInPlace(Collider2D& c) {
 
 namespace {
 
-// The values a collider's synced shape follows from, written into `out`; the count, or -1 when
-// they do not fit (a deep chain, a split polygon). `until` ends the chain (the body's transform,
-// or nullptr for the root).
-int ShapeInputs(const Transform& from, const Transform* until, const float* frame,
-                const Outline& local, std::array<float, 64>& out) {
-  if (local.many) return -1;
-  int n = 0;
-  auto put = [&](float v) {
-    if (n < static_cast<int>(out.size())) out[n] = v;
-    ++n;
-  };
-  for (const Transform* t = &from; t && t != until; t = t->parent()) {
-    put(t->localPosition.x), put(t->localPosition.y), put(t->localRotation);
-    put(t->localScale.x), put(t->localScale.y);
-  }
-  if (frame)
-    for (int i = 0; i < 6; ++i) put(frame[i]);
-  put(local.circle ? 1.f : 0.f), put(static_cast<float>(local.count));
-  put(local.center.x), put(local.center.y), put(local.radius);
-  for (int i = 0; i < local.count; ++i) put(local.points[i].x), put(local.points[i].y);
-  return n <= static_cast<int>(out.size()) ? n : -1;
+uint32_t Bits(float v) {
+  return std::bit_cast<uint32_t>(v);
+}
+
+// Bit for bit, as the shape is worked out from them.
+bool SameBits(const Outline& a, const Outline& b) {
+  if (a.circle != b.circle || a.count != b.count || a.many != b.many ||
+      Bits(a.center.x) != Bits(b.center.x) || Bits(a.center.y) != Bits(b.center.y) ||
+      Bits(a.radius) != Bits(b.radius))
+    return false;
+  for (int i = 0; i < a.count; ++i)
+    if (Bits(a.points[i].x) != Bits(b.points[i].x) || Bits(a.points[i].y) != Bits(b.points[i].y))
+      return false;
+  return true;
 }
 
 }  // namespace
 
-void Physics2D::SyncCollider(Collider2D& c) {
+// Notes each part from the collider's up to the body's (or to the root) and its pose; true when
+// the parts are those of the last walk. A changed pose marks what was made of it, and the
+// collider's fixtures, out of date.
+bool Physics2D::WalkChain(Collider2D& c, const Rigidbody2D* rb) {
+  Collider2D::SyncedChain& chain = c.chain_;
+  auto& links = chain.links;
+  const Transform* until = rb ? &rb->transform() : nullptr;
+  bool sameParts = chain.onBody == (rb != nullptr);
+  if (!sameParts) {
+    chain.onBody = rb != nullptr;
+    chain.made = 0;
+  }
+  size_t k = 0;
+  for (const Transform* t = &c.transform(); t && t != until; t = t->parent(), ++k) {
+    const uint32_t pose[5] = {Bits(t->localPosition.x), Bits(t->localPosition.y),
+                              Bits(t->localRotation), Bits(t->localScale.x), Bits(t->localScale.y)};
+    if (k == links.size()) links.emplace_back();  // room was made as the collider came
+    auto& l = links[k];
+    if (l.transform == t && std::memcmp(l.pose, pose, sizeof pose) == 0) continue;
+    sameParts &= l.transform == t;
+    l.transform = t;
+    std::memcpy(l.pose, pose, sizeof pose);
+    l.localMade = false;
+    chain.made = std::min(chain.made, static_cast<int>(k));
+    c.synced_ = false;
+  }
+  if (k != links.size()) {
+    sameParts = false;
+    links.resize(k);
+    chain.made = std::min(chain.made, static_cast<int>(k));
+  }
+  if (!sameParts) c.synced_ = false;
+  return sameParts;
+}
+
+// The body the collider is part of (nullptr: static), looked for again only when its parts up
+// to it changed or a body came or went; false when that body is out of the simulation.
+bool Physics2D::FindBody(Collider2D& c, Rigidbody2D*& rb) {
   Impl& m = *impl_;
-  bool want = c.isActiveAndEnabled();
-  Rigidbody2D* rb = nullptr;
-  Transform& ct = c.transform();
-  if (want) {
-    uint64_t key = 1469598103934665603ull;
-    for (const Transform* t = &ct; t; t = t->parent())
-      key = (key ^ reinterpret_cast<uintptr_t>(t)) * 1099511628211ull;
-    if (key != c.chainKey_ || c.bodyEpoch_ != m.bodyEpoch) {
-      c.cachedBody_ = c.attachedRigidbody();
-      c.chainKey_ = key;
-      c.bodyEpoch_ = m.bodyEpoch;
+  rb = c.cachedBody_;
+  if (!WalkChain(c, rb) || c.bodyEpoch_ != m.bodyEpoch) {
+    c.cachedBody_ = c.attachedRigidbody();
+    c.bodyEpoch_ = m.bodyEpoch;
+    if (c.cachedBody_ != rb) {
+      rb = c.cachedBody_;
+      WalkChain(c, rb);
     }
-    rb = c.cachedBody_;
-    if (rb && !(rb->body_ && rb->body_->IsEnabled())) want = false;
   }
-  Outline local;
+  return !rb || (rb->body_ && rb->body_->IsEnabled());
+}
+
+// The collider's outline in its own object's space; false (reported once) when its values
+// cannot make one.
+bool Physics2D::ReadOutline(Collider2D& c, Outline& local) {
   const char* problem = nullptr;
-  if (want && !(Finite(c.offset) && Finite(c.friction) && c.friction >= 0 && Finite(c.bounciness) &&
-                c.bounciness >= 0)) {
-    want = false;
+  if (!(Finite(c.offset) && Finite(c.friction) && c.friction >= 0 && Finite(c.bounciness) &&
+        c.bounciness >= 0))
     problem = "offset, friction and bounciness must be finite (friction and bounciness >= 0)";
-  }
-  if (want && !c.GetOutline(local, problem)) want = false;
+  else if (c.GetOutline(local, problem))
+    return true;
   if (problem && !c.reported_) {
     ReportContentError(c, std::string(problem) + "; the collider is left out of the simulation");
     c.reported_ = true;
   }
-  const int layer = want ? c.gameObject().layer : 0;
-  const bool sameBody = (!c.fixtures_.empty() || c.trigger_ >= 0) && c.anchor_ == rb &&
-                        !(rb && rb->refixture_) && c.layer_ == layer &&
-                        c.builtTrigger_ == c.isTrigger && c.builtFriction_ == c.friction &&
-                        c.builtBounciness_ == c.bounciness;
-  std::array<float, 64> inputs;
-  const int inputCount = want ? ShapeInputs(ct, rb ? &rb->transform() : nullptr,
-                                            rb ? rb->frame_ : nullptr, local, inputs)
-                              : -1;
-  if (want && sameBody && inputCount >= 0 && inputCount == c.syncedFromCount_ &&
-      std::memcmp(inputs.data(), c.syncedFrom_.data(), sizeof(float) * inputCount) == 0)
-    return;
-  c.syncedFromCount_ = -1;
+  return false;
+}
 
-  Outline shape;
-  std::vector<Vec2>& many = m.scratch;
-  if (want) {
-    Affine rel;
-    if (rb) {
-      Affine chain;
-      for (const Transform* t = &ct; t && t != &rb->transform(); t = t->parent())
-        chain = t->localMatrix() * chain;
-      rel = FromArray(rb->frame_) * chain;
-    } else {
-      rel = ct.localToWorld();
+// The parts' local matrices multiplied from the collider's part up (the body's frame not yet
+// applied), as Transform::localToWorld does for a static collider and from the identity for one
+// on a body. The leading products and the matrices of parts whose pose did not change are those
+// made from the same bits in an earlier step, so the result is the same to the bit.
+Affine Physics2D::ChainMatrix(Collider2D& c, bool onBody) {
+  Collider2D::SyncedChain& chain = c.chain_;
+  auto& links = chain.links;
+  size_t k = static_cast<size_t>(chain.made);
+  Affine m = k > 0 ? links[k - 1].upTo : Affine{};
+  for (; k < links.size(); ++k) {
+    auto& l = links[k];
+    if (!l.localMade) {
+      l.local = l.transform->localMatrix();
+      l.localMade = true;
     }
-    if (local.many) {
-      shape.many = local.many;
-      many.clear();
-      for (Vec2 p : *local.many) many.push_back(rel.Apply(p + local.center));
-    } else {
-      shape = local.Transformed(rel);
-    }
-    if (!InRange(shape, many)) {
-      want = false;
-      if (!c.reported_) {
-        ReportContentError(c,
-                           rb ? "the shape reaches beyond 5000 units from its body; the collider "
-                                "is left out of the simulation"
-                              : "the shape reaches beyond 5000 units from the world's origin; the "
-                                "collider is left out of the simulation");
-        c.reported_ = true;
-      }
-    }
+    m = k == 0 && !onBody ? l.local : l.local * m;
+    l.upTo = m;
   }
-  if (!want) return DropFixtures(c);
+  chain.made = static_cast<int>(links.size());
+  return m;
+}
 
-  const bool sameKind = (shape.many != nullptr) == (c.built_.many != nullptr);
-  // The built shape was buildable; only a changed one needs asking again.
-  auto remember = [&] {
-    if (inputCount < 0) return;
-    std::copy_n(inputs.begin(), inputCount, c.syncedFrom_.begin());
-    c.syncedFromCount_ = inputCount;
-  };
-  if (sameBody && sameKind &&
-      (shape.many ? SamePoints(c.builtPoints_, many) : SameOutline(c.built_, shape)))
-    return remember();
-  if (!(shape.many ? BuildableMany(many) : Buildable(shape))) return DropFixtures(c);
-  if (sameBody && sameKind && !shape.many) {
-    c.built_ = shape;
-    if (ReshapeInPlace(c)) return remember();
+// Notes the body's frame and the outline; true when they and the parts' poses are what the
+// fixtures were last synced from: the same values make the same shape.
+bool Physics2D::SameInputs(Collider2D& c, const Rigidbody2D* rb, const Outline& local) {
+  uint32_t frame[6] = {};
+  if (rb)
+    for (int i = 0; i < 6; ++i) frame[i] = Bits(rb->frame_[i]);
+  if (std::memcmp(frame, c.syncedFrame_, sizeof frame) != 0) {
+    std::memcpy(c.syncedFrame_, frame, sizeof frame);
+    c.synced_ = false;
   }
+  if (!SameBits(local, c.syncedOutline_)) {
+    c.syncedOutline_ = local;
+    c.synced_ = false;
+  }
+  return c.synced_;
+}
 
+// The outline in its body's space (the world's, for a static collider); a split polygon's points
+// go to `many`. False (reported once) when it reaches beyond the range.
+bool Physics2D::PlaceShape(Collider2D& c, const Rigidbody2D* rb, const Outline& local,
+                           Outline& shape, std::vector<Vec2>& many) {
+  const Affine chain = ChainMatrix(c, rb != nullptr);
+  const Affine rel = rb ? FromArray(rb->frame_) * chain : chain;
+  if (local.many) {
+    shape.many = local.many;
+    many.clear();
+    for (Vec2 p : *local.many) many.push_back(rel.Apply(p + local.center));
+  } else {
+    shape = local.Transformed(rel);
+  }
+  if (InRange(shape, many)) return true;
+  if (!c.reported_) {
+    ReportContentError(c, rb ? "the shape reaches beyond 5000 units from its body; the collider "
+                               "is left out of the simulation"
+                             : "the shape reaches beyond 5000 units from the world's origin; the "
+                               "collider is left out of the simulation");
+    c.reported_ = true;
+  }
+  return false;
+}
+
+// New fixtures (or a trigger's pieces) for the shape; `piece` is its one Box2D shape, or nullptr
+// for a split polygon.
+void Physics2D::BuildFixtures(Collider2D& c, Rigidbody2D* rb, const Outline& shape,
+                              const std::vector<Vec2>& many, const b2Shape* piece, int layer) {
+  Impl& m = *impl_;
   DropFixtures(c);
   b2FixtureDef def;
   // Density 0 keeps Box2D from recomputing the mass on every fixture; ApplyMass sets it.
@@ -1022,26 +1066,19 @@ void Physics2D::SyncCollider(Collider2D& c) {
     trigger->layer = layer;
     trigger->circle = shape.circle;
   }
-  auto add = [&](const b2Shape& piece) {
+  auto add = [&](const b2Shape& one) {
     if (trigger) {
-      if (piece.GetType() == b2Shape::e_circle)
-        trigger->round = static_cast<const b2CircleShape&>(piece);
+      if (one.GetType() == b2Shape::e_circle)
+        trigger->round = static_cast<const b2CircleShape&>(one);
       else
-        trigger->pieces.push_back(static_cast<const b2PolygonShape&>(piece));
+        trigger->pieces.push_back(static_cast<const b2PolygonShape&>(one));
       return;
     }
-    def.shape = &piece;
+    def.shape = &one;
     c.fixtures_.push_back(anchor->CreateFixture(&def));
   };
-  if (shape.circle) {
-    b2CircleShape circle;
-    circle.m_p.Set(shape.center.x, shape.center.y);
-    circle.m_radius = shape.radius;
-    add(circle);
-  } else if (!shape.many) {
-    b2PolygonShape polygon;
-    ShapePolygon(polygon, shape);
-    add(polygon);
+  if (piece) {
+    add(*piece);
   } else {
     if (!Triangulate(many, m.ring, m.triangles) && !c.reported_) {
       ReportContentError(c,
@@ -1050,10 +1087,10 @@ void Physics2D::SyncCollider(Collider2D& c) {
       c.reported_ = true;
     }
     for (const auto& tri : m.triangles) {
-      Outline piece;
-      piece.count = 3;
-      for (int i = 0; i < 3; ++i) piece.points[i] = tri[i];
-      if (!Buildable(piece)) continue;
+      Outline part;
+      part.count = 3;
+      for (int i = 0; i < 3; ++i) part.points[i] = tri[i];
+      if (!Buildable(part, AsBox(part))) continue;
       b2PolygonShape polygon;
       b2Vec2 pts[3] = {{tri[0].x, tri[0].y}, {tri[1].x, tri[1].y}, {tri[2].x, tri[2].y}};
       polygon.Set(pts, 3);
@@ -1074,12 +1111,64 @@ void Physics2D::SyncCollider(Collider2D& c) {
   c.builtFriction_ = c.friction;
   c.builtBounciness_ = c.bounciness;
   c.layer_ = layer;
-  remember();
   if (rb) {
     // A sleeping body would not update the new fixture's contacts: a moved limb wakes it.
     rb->body_->SetAwake(true);
     if (!c.isTrigger) rb->massDirty_ = true;
   }
+}
+
+// Present exactly while active, enabled and on a simulated body (or static); passed over when
+// nothing its shape follows from changed, reshaped in place when only the shape did, rebuilt when
+// its body, material or layer changed.
+void Physics2D::SyncCollider(Collider2D& c) {
+  Rigidbody2D* rb = nullptr;
+  Outline local;
+  if (!c.isActiveAndEnabled() || !FindBody(c, rb) || !ReadOutline(c, local)) {
+    c.synced_ = false;
+    return DropFixtures(c);
+  }
+  const int layer = c.gameObject().layer;
+  const bool sameBody = (!c.fixtures_.empty() || c.trigger_ >= 0) && c.anchor_ == rb &&
+                        !(rb && rb->refixture_) && c.layer_ == layer &&
+                        c.builtTrigger_ == c.isTrigger && c.builtFriction_ == c.friction &&
+                        c.builtBounciness_ == c.bounciness;
+  if (SameInputs(c, rb, local) && sameBody) return;
+  c.synced_ = false;
+
+  Outline shape;
+  std::vector<Vec2>& many = impl_->scratch;
+  if (!PlaceShape(c, rb, local, shape, many)) return DropFixtures(c);
+  const bool sameKind = (shape.many != nullptr) == (c.built_.many != nullptr);
+  // The built shape was buildable; only a changed one needs asking again. A split polygon is
+  // always looked at again (its points are not among the values noted).
+  if (sameBody && sameKind &&
+      (shape.many ? SamePoints(c.builtPoints_, many) : SameOutline(c.built_, shape))) {
+    c.synced_ = !shape.many;
+    return;
+  }
+  const BoxForm form = AsBox(shape);
+  if (!(shape.many ? BuildableMany(many) : Buildable(shape, form))) return DropFixtures(c);
+  b2CircleShape circle;
+  b2PolygonShape polygon;
+  const b2Shape* piece = nullptr;
+  if (shape.circle) {
+    circle.m_p.Set(shape.center.x, shape.center.y);
+    circle.m_radius = shape.radius;
+    piece = &circle;
+  } else if (!shape.many) {
+    ShapePolygon(polygon, shape, form);
+    piece = &polygon;
+  }
+  if (sameBody && sameKind && piece) {
+    c.built_ = shape;
+    if (ReshapeInPlace(c, *piece)) {
+      c.synced_ = true;
+      return;
+    }
+  }
+  BuildFixtures(c, rb, shape, many, piece, layer);
+  c.synced_ = !shape.many;
 }
 
 void Physics2D::OnPhysicsStep(World&, float dt) {
@@ -1191,11 +1280,27 @@ void Physics2D::FindTriggerTouches() {
   Impl& m = *impl_;
   m.triggerTouches.clear();
   if (m.triggers.empty()) return;
+  // One list along x of the triggers and of the fixtures that may meet one; a pair of fixtures
+  // is left to Box2D.
+  uint32_t triggerLayers = 0;
+  m.entries.clear();
   for (TriggerShape& t : m.triggers) {
     t.box = BoxOf(t);
     t.box.lowerBound -= b2Vec2(kBoxMargin, kBoxMargin);
     t.box.upperBound += b2Vec2(kBoxMargin, kBoxMargin);
+    triggerLayers |= LayerBit(t.layer);
+    m.entries.push_back({t.box, t.body, t.collider, &t, nullptr, t.layer, t.sweepRank});
   }
+  for (b2Body* b = m.b2.GetBodyList(); b; b = b->GetNext()) {
+    if (!b->IsEnabled()) continue;
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      const int layer = f->GetFilterData().categoryBits;
+      if (!(Meets(m.project, layer) & triggerLayers)) continue;
+      Collider2D* c = ColliderOf(f);
+      m.entries.push_back({f->GetAABB(0), b, c, nullptr, f, layer, c->sweepRank_});
+    }
+  }
+  SortSweep();
   // Between two sleeping or static bodies a pair stays as it was, as Box2D leaves it.
   auto consider = [&](Collider2D* a, Collider2D* b, bool active, auto&& test) {
     const uint64_t key = PairKey(a->serial_, b->serial_);
@@ -1203,34 +1308,6 @@ void Physics2D::FindTriggerTouches() {
     if (b->serial_ < a->serial_) std::swap(a, b);
     m.triggerTouches.push_back({key, a, b});
   };
-  // One list along x of the triggers and of the fixtures that may meet one; a pair of fixtures
-  // is left to Box2D.
-  uint32_t triggerLayers = 0;
-  for (const TriggerShape& t : m.triggers) triggerLayers |= LayerBit(t.layer);
-  m.entries.clear();
-  for (const TriggerShape& t : m.triggers)
-    m.entries.push_back({t.box, t.body, t.collider, &t, nullptr, t.layer});
-  for (b2Body* b = m.b2.GetBodyList(); b; b = b->GetNext()) {
-    if (!b->IsEnabled()) continue;
-    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-      const int layer = f->GetFilterData().categoryBits;
-      if (Meets(m.project, layer) & triggerLayers)
-        m.entries.push_back({f->GetAABB(0), b, ColliderOf(f), nullptr, f, layer});
-    }
-  }
-  if (m.sweep.size() != m.entries.size()) {
-    m.sweep.resize(m.entries.size());
-    for (size_t i = 0; i < m.sweep.size(); ++i) m.sweep[i] = static_cast<int>(i);
-  }
-  // Insertion sort: from one step to the next the order hardly changes.
-  auto left = [&](int i) { return m.entries[i].box.lowerBound.x; };
-  for (size_t i = 1; i < m.sweep.size(); ++i) {
-    const int v = m.sweep[i];
-    const float x = left(v);
-    size_t j = i;
-    for (; j > 0 && left(m.sweep[j - 1]) > x; --j) m.sweep[j] = m.sweep[j - 1];
-    m.sweep[j] = v;
-  }
   for (size_t i = 0; i < m.sweep.size(); ++i) {
     const SweepEntry& a = m.entries[m.sweep[i]];
     const uint32_t meets = Meets(m.project, a.layer);
@@ -1255,6 +1332,40 @@ void Physics2D::FindTriggerTouches() {
       std::unique(m.triggerTouches.begin(), m.triggerTouches.end(),
                   [](const TriggerTouch& x, const TriggerTouch& y) { return x.key == y.key; }),
       m.triggerTouches.end());
+}
+
+// The sweep list along x by the left edges of the boxes. It starts in the last step's order
+// (entries that came since at its end) and is finished by insertion, which costs little for a list
+// that is nearly in order: from one step to the next few boxes pass each other, whatever came or
+// went. The order changes no result: the pairs found are sorted by key.
+void Physics2D::SortSweep() {
+  Impl& m = *impl_;
+  const size_t n = m.entries.size();
+  const size_t last = m.lastSweepSize;
+  auto slot = [&](const SweepEntry& e) {
+    return e.rank >= 0 && static_cast<size_t>(e.rank) < last ? static_cast<size_t>(e.rank) : last;
+  };
+  m.sweepStarts.assign(last + 2, 0);
+  for (const SweepEntry& e : m.entries) ++m.sweepStarts[slot(e) + 1];
+  for (size_t i = 1; i < m.sweepStarts.size(); ++i) m.sweepStarts[i] += m.sweepStarts[i - 1];
+  m.sweep.resize(n);
+  for (size_t i = 0; i < n; ++i) m.sweep[m.sweepStarts[slot(m.entries[i])]++] = static_cast<int>(i);
+  auto left = [&](int i) { return m.entries[i].box.lowerBound.x; };
+  for (size_t i = 1; i < n; ++i) {
+    const int v = m.sweep[i];
+    const float x = left(v);
+    size_t j = i;
+    for (; j > 0 && left(m.sweep[j - 1]) > x; --j) m.sweep[j] = m.sweep[j - 1];
+    m.sweep[j] = v;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    SweepEntry& e = m.entries[m.sweep[i]];
+    if (e.trigger)
+      e.trigger->sweepRank = static_cast<int>(i);
+    else
+      e.collider->sweepRank_ = static_cast<int>(i);
+  }
+  m.lastSweepSize = n;
 }
 
 void Physics2D::StepWorld(float dt) {

@@ -8,6 +8,7 @@
 
 #include "platform/engine_system.h"
 #include "platform/math.h"
+#include "platform/physics/collider2d.h"
 
 class b2Body;
 class b2Shape;
@@ -17,7 +18,6 @@ namespace cc {
 
 class World;
 class Component;
-class Collider2D;
 class Rigidbody2D;
 
 class Physics2D final : public EngineSystem {
@@ -83,15 +83,27 @@ class Physics2D final : public EngineSystem {
   void CollectEnters();
   void DeliverEnters();
 
+  // One collider's sync, in its steps.
   void SyncCollider(Collider2D& c);
-  // Gives the collider's one fixture the outline in c.built_; false when it must be rebuilt.
-  bool ReshapeInPlace(Collider2D& c);
+  bool FindBody(Collider2D& c, Rigidbody2D*& rb);
+  static bool WalkChain(Collider2D& c, const Rigidbody2D* rb);
+  static bool ReadOutline(Collider2D& c, Collider2D::Outline& local);
+  static bool SameInputs(Collider2D& c, const Rigidbody2D* rb, const Collider2D::Outline& local);
+  static bool PlaceShape(Collider2D& c, const Rigidbody2D* rb, const Collider2D::Outline& local,
+                         Collider2D::Outline& shape, std::vector<Vec2>& many);
+  static Transform::Affine ChainMatrix(Collider2D& c, bool onBody);
+  // Gives the collider's one fixture (or trigger piece) the shape `piece`; false when it must be
+  // rebuilt.
+  bool ReshapeInPlace(Collider2D& c, const b2Shape& piece);
+  void BuildFixtures(Collider2D& c, Rigidbody2D* rb, const Collider2D::Outline& shape,
+                     const std::vector<Vec2>& many, const b2Shape* piece, int layer);
   // pos held within the range, with one log line per body; its transform follows.
   Vec2 HoldInRange(Rigidbody2D& rb, Vec2 pos);
   void DropFixtures(Collider2D& c);
   void RemoveTrigger(Collider2D& c);
   // The trigger pairs overlapping where the step starts, into the touches for this step.
   void FindTriggerTouches();
+  void SortSweep();
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
