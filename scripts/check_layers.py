@@ -46,8 +46,6 @@ ALLOWED_OS_HEADERS = {
     "src/app/balance_runner.cpp": {"sched.h", "sys/wait.h", "unistd.h"},
     # An output path is refused when it names the player's store, told by device and inode.
     "src/app/output_guard.cpp": {"sys/stat.h"},
-    # A recorded replay reaches the disk before its name does (written, synced, renamed).
-    "src/replay/replay_library.cpp": {"fcntl.h", "unistd.h"},
 }
 # A static variable holding a container (a function's `static std::map<...> cache;` and the
 # like); a static member function returning one has a parameter list and is not matched.

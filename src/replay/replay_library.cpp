@@ -1,16 +1,13 @@
 #include "replay/replay_library.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+#include "platform/durable_write.h"
 
 namespace cc {
 namespace {
@@ -42,43 +39,6 @@ std::string ReplayLibrary::FolderBeside(const std::string& prefsPath) {
   return (dir / "replays").string();
 }
 
-bool ReplayLibrary::WriteAtomically(const std::string& path, const std::string& bytes,
-                                    std::string& error) {
-  const fs::path target(path);
-  const fs::path temp = target.parent_path() / ("." + target.filename().string() + "." +
-                                                std::to_string(getpid()) + ".tmp");
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = std::string("cannot create ") + temp.string() + ": " + std::strerror(errno);
-    return false;
-  }
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = std::string("cannot write ") + temp.string() + ": " + std::strerror(errno);
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  // The data reaches the disk before the name does, so the rename never shows a short file.
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    error = std::string("cannot write ") + temp.string() + ": " + std::strerror(errno);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  if (std::rename(temp.c_str(), target.c_str()) != 0) {
-    error =
-        std::string("cannot rename ") + temp.string() + " to " + path + ": " + std::strerror(errno);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
-}
-
 std::string ReplayLibrary::Save(const Replay& replay, std::string& error) {
   std::error_code ec;
   fs::create_directories(folder_, ec);
@@ -106,7 +66,7 @@ std::string ReplayLibrary::Save(const Replay& replay, std::string& error) {
     error = "no free replay name in " + folder_;
     return "";
   }
-  if (!WriteAtomically(path, replay.Serialize(), error)) return "";
+  if (!WriteFileDurably(path, replay.Serialize(), error)) return "";
   Prune();
   return path;
 }

@@ -24,10 +24,6 @@ class ReplayLibrary {
 
   // "" for a store that lives in memory; else the replays/ folder beside the store file.
   static std::string FolderBeside(const std::string& prefsPath);
-  // Writes `bytes` to `path` through a temporary file in the same folder and a rename; false
-  // (and `error`) when any step failed, in which case `path` is as it was.
-  static bool WriteAtomically(const std::string& path, const std::string& bytes,
-                              std::string& error);
 
   explicit ReplayLibrary(std::string folder) : folder_(std::move(folder)) {}
   const std::string& folder() const { return folder_; }

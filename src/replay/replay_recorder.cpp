@@ -7,6 +7,7 @@
 #include "fighters/dino_control.h"
 #include "fighters/dino_stats.h"
 #include "platform/background_task.h"
+#include "platform/durable_write.h"
 #include "platform/input/input.h"
 #include "platform/log.h"
 #include "platform/pref_store.h"
@@ -147,7 +148,7 @@ bool ReplayRecorder::Finish() {
   bool ok = true;
   std::string error;
   if (!options_.recordFile.empty() &&
-      !ReplayLibrary::WriteAtomically(options_.recordFile, replay_.Serialize(), error)) {
+      !WriteFileDurably(options_.recordFile, replay_.Serialize(), error)) {
     Log::Error("cannot save the replay: " + error);
     ok = false;
   }

@@ -99,21 +99,6 @@ TEST_F(ReplayLibraryTest, AStarComesOffAgainAndADamagedFileIsListedAsUnreadable)
   EXPECT_FALSE(list.back().why.empty());
 }
 
-TEST_F(ReplayLibraryTest, AWriteReplacesTheWholeFileAndAFailureSaysWhy) {
-  fs::create_directories(folder_);
-  const std::string path = folder_ + "/kept.ccreplay";
-  std::ofstream(path) << "old";
-  std::string error;
-  // A folder where the temporary file should go cannot take it.
-  EXPECT_FALSE(ReplayLibrary::WriteAtomically(folder_ + "/missing/x.ccreplay", "new", error));
-  EXPECT_FALSE(error.empty());
-  ASSERT_TRUE(ReplayLibrary::WriteAtomically(path, "new", error)) << error;
-  std::ifstream in(path);
-  std::string text;
-  in >> text;
-  EXPECT_EQ(text, "new");
-}
-
 }  // namespace
 }  // namespace cc
 

@@ -1,6 +1,5 @@
 #include "platform/prefs/internal/sqlite_pref_store.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <fstream>
 #include <limits>
 
+#include "platform/internal/file_sync.h"
 #include "platform/internal/float_text.h"
 #include "platform/log.h"
 
@@ -187,25 +187,6 @@ void RemoveStoreFiles(const std::string& path) {
     struct stat st;
     if (lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(p.c_str());
   }
-}
-
-void FsyncPath(const std::string& path, int flags) {
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-bool SyncFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
-  return ::close(fd) == 0 && synced;
-}
-
-void FsyncParent(const std::string& path) {
-  auto dir = std::filesystem::path(path).parent_path();
-  FsyncPath(dir.empty() ? std::string(".") : dir.string(), O_RDONLY | O_DIRECTORY);
 }
 
 // The file a store path names: itself, or what a link points at (SQLite keeps its side files
@@ -644,7 +625,7 @@ void SqlitePrefStore::Replace(const std::string& why, Values&& keep) {
                "); values are kept only for this run");
     return;
   }
-  FsyncParent(file_);
+  SyncFolderOf(file_);
   dirSynced_ = true;
   line += "; moved it to " + aside + " and started a fresh store";
   if (!cache_.empty()) line += " holding its " + std::to_string(cache_.size()) + " readable values";
@@ -823,11 +804,11 @@ void SqlitePrefStore::Flush() {
   int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     // Another reader holds the log open; syncing it is enough to make the commits durable.
-    FsyncPath(file_ + "-wal", O_RDONLY);
+    SyncFile(file_ + "-wal");
   }
   if (!dirSynced_) {
     // A freshly created file is only durable once its directory entry is.
-    FsyncParent(file_);
+    SyncFolderOf(file_);
     dirSynced_ = true;
   }
 }
