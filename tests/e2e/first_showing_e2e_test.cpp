@@ -10,6 +10,7 @@
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/render/internal/art_rasteriser.h"
 #include "platform/render/render_system.h"
 #include "platform/transform.h"
 #include "platform/world.h"
@@ -43,7 +44,13 @@ class FirstShowing : public ::testing::Test {
     Frames(330);  // the opening fade and the countdown
     if (std::string_view(render->backendName()) != "gpu")
       GTEST_SKIP() << "no accelerated renderer on the display";
-    for (int i = 0; i < 600 && render->keptPending() > 0; ++i) Frames(1);
+    // The warm-up readies at least one piece a frame once its art is made; waiting for the art
+    // workers between frames bounds it by the pieces listed, however loaded the machine is.
+    const size_t listed = render->keptPending();
+    for (size_t i = 0; i <= listed && render->keptPending() > 0; ++i) {
+      ArtRasteriser::FinishPrefetches();
+      Frames(1);
+    }
     ASSERT_EQ(render->keptPending(), 0u);
   }
   void TearDown() override { world.reset(); }

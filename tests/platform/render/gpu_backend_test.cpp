@@ -10,6 +10,7 @@
 #include "platform/asset_store.h"
 #include "platform/game_object.h"
 #include "platform/render/camera.h"
+#include "platform/render/internal/art_rasteriser.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite.h"
 #include "platform/render/window.h"
@@ -40,6 +41,17 @@ class GpuBackendTest : public ::testing::Test {
     }
   }
   int64_t Uploads() const { return render->stats().uploads; }
+  // Frames until everything the scene keeps is ready: two for the survey to list it, then at
+  // least one piece a frame once the art workers (waited for in between) have made its art.
+  void WarmKept() {
+    Frames(2);
+    const size_t listed = render->keptPending();
+    for (size_t i = 0; i <= listed && render->keptPending() > 0; ++i) {
+      ArtRasteriser::FinishPrefetches();
+      Frames(1);
+    }
+    ASSERT_EQ(render->keptPending(), 0u);
+  }
 
   WindowedWorld gpu;
   World* world = nullptr;
@@ -109,8 +121,7 @@ TEST_F(GpuBackendTest, AKeptSizeHasItsOwnTextureWhateverLargerOneIsThere) {
   });
   Frames(2);  // the full size is made first
   render->OnSceneLoaded(*world);
-  for (int i = 0; i < 100 && (i < 2 || render->keptPending() > 0); ++i) Frames(1);
-  ASSERT_EQ(render->keptPending(), 0u);
+  ASSERT_NO_FATAL_FAILURE(WarmKept());
   const int64_t before = Uploads();
   shown = 0.45f;
   Frames(5);
@@ -134,8 +145,7 @@ TEST_F(GpuBackendTest, TextAnimatingThroughSizesNearAKeptFaceUploadsNothing) {
     rs.DrawText(std::to_string(3 - frame / 30 % 3), {0, 0, 400, 300}, pop);
   });
   render->OnSceneLoaded(*world);
-  for (int i = 0; i < 100 && (i < 2 || render->keptPending() > 0); ++i) Frames(1);
-  ASSERT_EQ(render->keptPending(), 0u);
+  ASSERT_NO_FATAL_FAILURE(WarmKept());
   const int64_t before = Uploads();
   animate = true;
   Frames(90);

@@ -160,6 +160,12 @@ class Pool {
       held_ = hold;
     }
     cv_.notify_all();
+    done_.notify_all();
+  }
+  void Finish() {
+    std::unique_lock lock(mu_);
+    done_.wait(lock,
+               [&] { return held_ || threads_.empty() || (queue_.empty() && running_ == 0); });
   }
   void SetFolder(const std::string& f) {
     std::lock_guard lock(mu_);
@@ -231,11 +237,13 @@ class Pool {
       if (stop_) return;
       std::shared_ptr<Job> job = queue_.front();
       queue_.pop_front();
+      ++running_;
       const std::string folder = folder_;
       lock.unlock();
       job->ok = Make(job->key, job->bytes, folder, job->image, job->why);
       lock.lock();
       job->done = true;
+      --running_;
       done_.notify_all();
     }
   }
@@ -243,6 +251,7 @@ class Pool {
   std::mutex mu_;
   std::condition_variable cv_, done_;
   bool stop_ = false, held_ = false;
+  int running_ = 0;  // jobs a worker has taken and not finished
   std::vector<std::thread> threads_;
   std::deque<std::shared_ptr<Job>> queue_;
   std::unordered_map<Key, std::shared_ptr<Job>, KeyHash> jobs_;
@@ -284,6 +293,10 @@ void ArtRasteriser::SetWorkers(int count) {
 
 void ArtRasteriser::HoldWorkers(bool hold) {
   Pool::Get().Hold(hold);
+}
+
+void ArtRasteriser::FinishPrefetches() {
+  Pool::Get().Finish();
 }
 
 void ArtRasteriser::Prefetch(const Sprite& sprite, float scale) {

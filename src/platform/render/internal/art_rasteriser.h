@@ -40,6 +40,9 @@ class ArtRasteriser {
   // for meanwhile is made on the asking thread, as ever when a worker has not started it.
   static void HoldWorkers(bool hold);
 
+  // Blocks until the workers have made everything handed to them (tests: art whose making
+  // must not depend on how fast the machine is); returns at once while they are held.
+  static void FinishPrefetches();
   // Starts making the image on a worker, unless there are none or it is under way already.
   static void Prefetch(const Sprite& sprite, float scale);
   // Whether Rasterise would return at once for this image: a worker finished it, or nothing

@@ -139,17 +139,24 @@ void KeptArt::AddText(std::string_view utf8, const TextStyle& style) {
 bool KeptArt::Warm(RenderBackend& backend, double budgetMs) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
+  // Each call makes at least one item ready when one can be: on a loaded machine the budget
+  // may be gone before the first, and the warm-up would then stall for as long as the load.
+  bool madeOne = false;
   auto spent = [&] {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budgetMs;
+    return madeOne &&
+           std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budgetMs;
   };
-  for (; textsDone_ < texts_.size() && !spent(); ++textsDone_)
+  for (; textsDone_ < texts_.size() && !spent(); ++textsDone_) {
     backend.KeepText(texts_[textsDone_].text, texts_[textsDone_].style);
+    madeOne = true;
+  }
   for (SpriteItem& s : sprites_) {
     if (s.done) continue;
     if (spent()) break;
     if (backend.Keep(*s.sprite, s.scale)) {
       s.done = true;
       ++spritesDone_;
+      madeOne = true;
     }
   }
   return pending() == 0;

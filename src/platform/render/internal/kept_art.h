@@ -34,7 +34,8 @@ class KeptArt {
   void AddSprite(const Sprite& sprite, float scale);
   void AddText(std::string_view utf8, const TextStyle& style);
   // Makes listed items ready through `backend` until `budgetMs` of this thread's time is
-  // spent; art a worker is still making waits for a later call. True when all are ready.
+  // spent, but at least one when one can be; art a worker is still making waits for a later
+  // call. True when all are ready.
   bool Warm(RenderBackend& backend, double budgetMs);
   size_t pending() const { return sprites_.size() - spritesDone_ + texts_.size() - textsDone_; }
 
