@@ -289,9 +289,11 @@ TEST(AudioDeviceTest, OpensMixesInRealTimeAndDecodesOgg) {
     audio.FinishBackgroundWork();  // a window's game makes it on a worker; no frame runs here
     s.Play();
     EXPECT_TRUE(audio.plays().empty()) << "only silent runs record plays";
-    // The device thread, not the game's frames, moves the voice on; allow a slow machine.
-    for (int i = 0; i < 300 && s.isPlaying(); ++i) SDL_Delay(10);
-    EXPECT_FALSE(s.isPlaying());
+    // The device thread, not the game's frames, moves the voice on: no frame runs here, so the
+    // voice ends only because the device mixed it through. Waited for however long a loaded
+    // machine takes; a device that never mixes leaves the test to the runner's time limit.
+    while (s.isPlaying()) SDL_Delay(5);
+    EXPECT_EQ(audio.VoiceCount(s), 0);
   }
   if (previous) {
     setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
