@@ -463,7 +463,21 @@ struct SweepEntry {
   TriggerShape* trigger;  // or nullptr for a fixture
   const b2Fixture* fixture;
   int layer;
-  int rank;  // its place in the last step's sweep, or -1
+  int rank;   // its place in the last step's sweep, or -1
+  int group;  // the layer (32: one that meets none) twice over, plus one for a trigger
+  bool dynamic, active;
+};
+
+// Layers beyond the matrix meet nothing and share one group.
+int SweepGroup(int layer, bool trigger) {
+  return (layer >= 0 && layer < 32 ? layer : 32) * 2 + (trigger ? 1 : 0);
+}
+
+// A run of the sweep list: the entries of one group, by the left edges of their boxes.
+struct SweepGroupRun {
+  int layer;
+  bool triggers;
+  size_t begin, end;
 };
 
 uint32_t LayerBit(int layer) {
@@ -588,6 +602,8 @@ struct Physics2D::Impl {
   std::vector<int> sweep;              // the entries by the left edge of their boxes
   std::vector<size_t> sweepStarts;     // where each last-step place starts in the sweep
   size_t lastSweepSize = 0;
+  std::vector<SweepEntry> sorted;            // the entries in the sweep's order
+  std::vector<SweepGroupRun> groupRuns;      // the runs of one group in it
   std::vector<TriggerTouch> triggerTouches;  // found where this step starts, by key
   std::vector<Vec2> scratch;                 // reused buffers of polygon splitting
   std::vector<int> ring;
@@ -1280,8 +1296,9 @@ void Physics2D::FindTriggerTouches() {
   Impl& m = *impl_;
   m.triggerTouches.clear();
   if (m.triggers.empty()) return;
-  // One list along x of the triggers and of the fixtures that may meet one; a pair of fixtures
-  // is left to Box2D.
+  // The triggers and the fixtures that may meet one, in groups by layer and kind, each along x:
+  // only groups whose layers collide and of which one holds triggers are swept against each
+  // other (a pair of fixtures is left to Box2D).
   uint32_t triggerLayers = 0;
   m.entries.clear();
   for (TriggerShape& t : m.triggers) {
@@ -1289,41 +1306,83 @@ void Physics2D::FindTriggerTouches() {
     t.box.lowerBound -= b2Vec2(kBoxMargin, kBoxMargin);
     t.box.upperBound += b2Vec2(kBoxMargin, kBoxMargin);
     triggerLayers |= LayerBit(t.layer);
-    m.entries.push_back({t.box, t.body, t.collider, &t, nullptr, t.layer, t.sweepRank});
+    m.entries.push_back({t.box, t.body, t.collider, &t, nullptr, t.layer, t.sweepRank,
+                         SweepGroup(t.layer, true), t.body->GetType() == b2_dynamicBody,
+                         Active(t.body)});
   }
   for (b2Body* b = m.b2.GetBodyList(); b; b = b->GetNext()) {
     if (!b->IsEnabled()) continue;
+    const bool dynamic = b->GetType() == b2_dynamicBody, active = Active(b);
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
       const int layer = f->GetFilterData().categoryBits;
       if (!(Meets(m.project, layer) & triggerLayers)) continue;
       Collider2D* c = ColliderOf(f);
-      m.entries.push_back({f->GetAABB(0), b, c, nullptr, f, layer, c->sweepRank_});
+      m.entries.push_back({f->GetAABB(0), b, c, nullptr, f, layer, c->sweepRank_,
+                           SweepGroup(layer, false), dynamic, active});
     }
   }
   SortSweep();
-  // Between two sleeping or static bodies a pair stays as it was, as Box2D leaves it.
-  auto consider = [&](Collider2D* a, Collider2D* b, bool active, auto&& test) {
-    const uint64_t key = PairKey(a->serial_, b->serial_);
-    if (!(active ? test() : std::binary_search(m.touching.begin(), m.touching.end(), key))) return;
-    if (b->serial_ < a->serial_) std::swap(a, b);
-    m.triggerTouches.push_back({key, a, b});
+  const std::vector<SweepEntry>& sorted = m.sorted;
+  m.groupRuns.clear();
+  for (size_t i = 0; i < sorted.size(); ++i)
+    if (i == 0 || sorted[i].group != sorted[i - 1].group)
+      m.groupRuns.push_back({sorted[i].layer, sorted[i].trigger != nullptr, i, i + 1});
+    else
+      m.groupRuns.back().end = i + 1;
+  // A pair whose boxes overlap along x; `a` is the one whose box starts first (or, starting
+  // together, the one registered first), as Box2D's test is given the two shapes in that order.
+  auto pair = [&](const SweepEntry* a, const SweepEntry* b) {
+    if (b->box.lowerBound.x < a->box.lowerBound.x ||
+        (b->box.lowerBound.x == a->box.lowerBound.x && b->collider->serial_ < a->collider->serial_))
+      std::swap(a, b);
+    if (a->body == b->body || !(a->dynamic || b->dynamic) || !Overlap(a->box, b->box)) return;
+    Collider2D* ca = a->collider;
+    Collider2D* cb = b->collider;
+    const uint64_t key = PairKey(ca->serial_, cb->serial_);
+    // Between two sleeping or static bodies a pair stays as it was, as Box2D leaves it.
+    bool touching;
+    if (!(a->active || b->active)) {
+      touching = std::binary_search(m.touching.begin(), m.touching.end(), key);
+    } else if (a->trigger && b->trigger) {
+      touching = Touches(*a->trigger, *b->trigger);
+    } else {
+      const SweepEntry& t = a->trigger ? *a : *b;
+      const b2Fixture* f = a->trigger ? b->fixture : a->fixture;
+      touching = Touches(*t.trigger, *f->GetShape(), f->GetBody()->GetTransform());
+    }
+    if (!touching) return;
+    if (cb->serial_ < ca->serial_) std::swap(ca, cb);
+    m.triggerTouches.push_back({key, ca, cb});
   };
-  for (size_t i = 0; i < m.sweep.size(); ++i) {
-    const SweepEntry& a = m.entries[m.sweep[i]];
-    const uint32_t meets = Meets(m.project, a.layer);
-    for (size_t j = i + 1; j < m.sweep.size(); ++j) {
-      const SweepEntry& b = m.entries[m.sweep[j]];
-      if (b.box.lowerBound.x > a.box.upperBound.x) break;
-      if ((!a.trigger && !b.trigger) || !(meets & LayerBit(b.layer)) || a.body == b.body ||
-          (a.body->GetType() != b2_dynamicBody && b.body->GetType() != b2_dynamicBody) ||
-          !Overlap(a.box, b.box))
+  for (size_t g = 0; g < m.groupRuns.size(); ++g) {
+    const SweepGroupRun& ga = m.groupRuns[g];
+    const uint32_t meets = Meets(m.project, ga.layer);
+    for (size_t h = g; h < m.groupRuns.size(); ++h) {
+      const SweepGroupRun& gb = m.groupRuns[h];
+      if (!(ga.triggers || gb.triggers) || !(meets & LayerBit(gb.layer))) continue;
+      if (g == h) {
+        for (size_t i = ga.begin; i < ga.end; ++i)
+          for (size_t j = i + 1;
+               j < ga.end && sorted[j].box.lowerBound.x <= sorted[i].box.upperBound.x; ++j)
+            pair(&sorted[i], &sorted[j]);
         continue;
-      consider(a.collider, b.collider, Active(a.body) || Active(b.body), [&] {
-        if (a.trigger && b.trigger) return Touches(*a.trigger, *b.trigger);
-        const SweepEntry& t = a.trigger ? a : b;
-        const b2Fixture* f = a.trigger ? b.fixture : a.fixture;
-        return Touches(*t.trigger, *f->GetShape(), f->GetBody()->GetTransform());
-      });
+      }
+      // Two runs merged along x: each entry meets the other run's entries that start after it
+      // and before it ends.
+      size_t i = ga.begin, j = gb.begin;
+      while (i < ga.end && j < gb.end) {
+        if (sorted[i].box.lowerBound.x <= sorted[j].box.lowerBound.x) {
+          for (size_t k = j; k < gb.end && sorted[k].box.lowerBound.x <= sorted[i].box.upperBound.x;
+               ++k)
+            pair(&sorted[i], &sorted[k]);
+          ++i;
+        } else {
+          for (size_t k = i; k < ga.end && sorted[k].box.lowerBound.x <= sorted[j].box.upperBound.x;
+               ++k)
+            pair(&sorted[k], &sorted[j]);
+          ++j;
+        }
+      }
     }
   }
   std::sort(m.triggerTouches.begin(), m.triggerTouches.end(),
@@ -1334,10 +1393,11 @@ void Physics2D::FindTriggerTouches() {
       m.triggerTouches.end());
 }
 
-// The sweep list along x by the left edges of the boxes. It starts in the last step's order
-// (entries that came since at its end) and is finished by insertion, which costs little for a list
-// that is nearly in order: from one step to the next few boxes pass each other, whatever came or
-// went. The order changes no result: the pairs found are sorted by key.
+// The sweep list: the entries by group, and in a group by the left edges of their boxes, copied
+// in that order to m.sorted. It starts in the last step's order (entries that came since at its
+// end) and is finished by insertion, which costs little for a list that is nearly in order: from
+// one step to the next few boxes pass each other, whatever came or went. The order changes no
+// result: the pairs found are sorted by key.
 void Physics2D::SortSweep() {
   Impl& m = *impl_;
   const size_t n = m.entries.size();
@@ -1350,20 +1410,24 @@ void Physics2D::SortSweep() {
   for (size_t i = 1; i < m.sweepStarts.size(); ++i) m.sweepStarts[i] += m.sweepStarts[i - 1];
   m.sweep.resize(n);
   for (size_t i = 0; i < n; ++i) m.sweep[m.sweepStarts[slot(m.entries[i])]++] = static_cast<int>(i);
-  auto left = [&](int i) { return m.entries[i].box.lowerBound.x; };
+  auto before = [&](int a, int b) {
+    const SweepEntry &x = m.entries[a], &y = m.entries[b];
+    return x.group != y.group ? x.group < y.group : x.box.lowerBound.x < y.box.lowerBound.x;
+  };
   for (size_t i = 1; i < n; ++i) {
     const int v = m.sweep[i];
-    const float x = left(v);
     size_t j = i;
-    for (; j > 0 && left(m.sweep[j - 1]) > x; --j) m.sweep[j] = m.sweep[j - 1];
+    for (; j > 0 && before(v, m.sweep[j - 1]); --j) m.sweep[j] = m.sweep[j - 1];
     m.sweep[j] = v;
   }
+  m.sorted.clear();
   for (size_t i = 0; i < n; ++i) {
     SweepEntry& e = m.entries[m.sweep[i]];
     if (e.trigger)
       e.trigger->sweepRank = static_cast<int>(i);
     else
       e.collider->sweepRank_ = static_cast<int>(i);
+    m.sorted.push_back(e);
   }
   m.lastSweepSize = n;
 }
