@@ -31,7 +31,9 @@ constexpr double kKeepBudgetMs = 3, kVeiledKeepBudgetMs = 12;
 // wait for it: the frame is drawn again with it once it is there.
 constexpr float kDimmingAlpha = 0.9f;
 
-Rect BoxOf(const Vec2* p, int n) {
+// Inlined, so where the count is known (a sprite's four corners, twice for every sprite drawn)
+// the loop unrolls; the same comparisons in the same order either way.
+[[gnu::always_inline]] inline Rect BoxOf(const Vec2* p, int n) {
   Vec2 lo = p[0], hi = p[0];
   for (int i = 1; i < n; ++i) {
     lo = {std::min(lo.x, p[i].x), std::min(lo.y, p[i].y)};
