@@ -118,6 +118,20 @@ Rect RectTransform::screenRect() const {
   return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
+void RectTransform::KeepPassInputs() {
+  const Transform& t = transform();
+  passInputs_ = {anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, t.localPosition.xy(),
+                 t.parent()};
+}
+
+bool RectTransform::PassInputsHold() const {
+  const Transform& t = transform();
+  const PassInputs& p = passInputs_;
+  return anchorMin == p.anchorMin && anchorMax == p.anchorMax && pivot == p.pivot &&
+         anchoredPosition == p.anchoredPosition && sizeDelta == p.sizeDelta &&
+         t.localPosition.x == p.local.x && t.localPosition.y == p.local.y && t.parent() == p.parent;
+}
+
 Canvas* RectTransform::canvas() const {
   return gameObject().GetComponentInParent<Canvas>();
 }

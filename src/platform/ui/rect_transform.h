@@ -68,6 +68,15 @@ class RectTransform : public Component {
   // chain above need not be laid out again for every widget drawn.
   Rect passRect_;
   uint32_t pass_ = 0;
+  // What that pass laid this widget out from (and where it put it): while all of it holds
+  // for every widget, another pass would change nothing.
+  struct PassInputs {
+    Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, local;
+    const Transform* parent = nullptr;
+  };
+  PassInputs passInputs_;
+  void KeepPassInputs();
+  bool PassInputsHold() const;
 };
 
 }  // namespace cc

@@ -43,6 +43,46 @@ bool Behaviour(const GameObject& g) {
   return false;
 }
 
+// What the interface's walks look for on a widget, found in one look through its components'
+// registered types: the first slider, layout and scroll view (the ones GetComponent finds), and
+// every drawing, handed to `graphic` in the object's order.
+struct WidgetParts {
+  Slider* slider = nullptr;
+  RectTransform* rect = nullptr;
+  ScrollView* scroll = nullptr;
+};
+
+template <class F>
+WidgetParts FindParts(const GameObject& g, F&& graphic) {
+  const TypeId sliderId = TypeIdOf<Slider>(), rectId = TypeIdOf<RectTransform>(),
+               scrollId = TypeIdOf<ScrollView>(), graphicId = TypeIdOf<Graphic>();
+  const bool registered = sliderId && rectId && scrollId && graphicId;
+  WidgetParts parts;
+  for (const auto& owned : g.components()) {
+    Component* c = owned.get();
+    bool isSlider = false, isRect = false, isScroll = false, isGraphic = false;
+    if (const TypeLineage* l = c->lineage(); l && registered) {
+      for (int i = 0; i < l->depth; ++i) {
+        const TypeId id = l->ids[i];
+        isSlider |= id == sliderId;
+        isRect |= id == rectId;
+        isScroll |= id == scrollId;
+        isGraphic |= id == graphicId;
+      }
+    } else {
+      isSlider = ComponentAs<Slider>(c) != nullptr;
+      isRect = ComponentAs<RectTransform>(c) != nullptr;
+      isScroll = ComponentAs<ScrollView>(c) != nullptr;
+      isGraphic = ComponentAs<Graphic>(c) != nullptr;
+    }
+    if (isSlider && !parts.slider) parts.slider = static_cast<Slider*>(c);
+    if (isRect && !parts.rect) parts.rect = static_cast<RectTransform*>(c);
+    if (isScroll && !parts.scroll) parts.scroll = static_cast<ScrollView*>(c);
+    if (isGraphic) graphic(static_cast<Graphic*>(c));
+  }
+  return parts;
+}
+
 Rect Intersect(const Rect& a, const Rect& b) {
   const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   const float x1 = std::min(a.x + a.width, b.x + b.width);
@@ -70,6 +110,9 @@ UiSystem::UiSystem(World& world)
     : world_(world), navigator_(std::make_unique<FocusNavigator>(*this)) {
   items_.reserve(256);
   pointers_.reserve(8);
+  passCanvases_.reserve(16);
+  passCanvasSizes_.reserve(16);
+  rects_.reserve(512);
 }
 
 // The render hook is not removed here: the render service may already be gone when the world
@@ -127,42 +170,92 @@ void UiSystem::SortCanvases() {
 // --- layout ---
 
 void UiSystem::ApplyLayout() {
+  LayOut(false);
+}
+
+void UiSystem::LayOut(bool collect) {
   if (++layoutPass_ == 0) layoutPass_ = 1;  // 0 marks a widget no pass placed
   passMovedWidgets_ = false;
   SortCanvases();
+  if (collect) {
+    itemsDue_ = false;
+    items_.clear();
+  }
   for (Canvas* c : sorted_) {
     c->Fit();
     const Vec2 s = c->size();
-    LayoutTree(c->transform(), {-s.x / 2, -s.y / 2, s.x, s.y});
+    Walk walk{c, {}, false, nullptr};
+    if (collect) CollectOwn(c->transform(), walk);
+    LayoutTree(c->transform(), {-s.x / 2, -s.y / 2, s.x, s.y}, collect ? &walk : nullptr);
   }
+  // A slider moved parts after the pass had listed them: the list is made again from where
+  // everything ended up.
+  if (collect && passMovedWidgets_) CollectItems();
+  passVersion_ = world_.liveComponentsVersion();
+  passCanvases_.assign(sorted_.begin(), sorted_.end());
+  passCanvasSizes_.clear();
+  for (const Canvas* c : sorted_) passCanvasSizes_.push_back(c->size());
 }
 
-void UiSystem::LayoutTree(Transform& t, const Rect& rectOfT) {
+bool UiSystem::LayoutHolds() {
+  // A slider places its parts in every pass; new or removed parts, or other canvases, may
+  // move anything.
+  if (layoutPass_ == 0 || passMovedWidgets_ || world_.liveComponentsVersion() != passVersion_)
+    return false;
+  SortCanvases();
+  if (sorted_ != passCanvases_) return false;
+  for (size_t i = 0; i < sorted_.size(); ++i) {
+    sorted_[i]->Fit();
+    if (sorted_[i]->size() != passCanvasSizes_[i]) return false;
+  }
+  if (rectsVersion_ != passVersion_ || !rectsFound_) {
+    rects_.clear();
+    for (Component* c : world_.liveComponents())
+      if (auto* rt = ComponentAs<RectTransform>(c)) rects_.push_back(rt);
+    rectsVersion_ = passVersion_;
+    rectsFound_ = true;
+  }
+  for (const RectTransform* rt : rects_) {
+    if (rt->pass_ == layoutPass_) {
+      if (!rt->PassInputsHold()) return false;
+      continue;
+    }
+    // Not placed by the pass: shown since (or outside every canvas), unless it is a canvas.
+    const GameObject& g = rt->gameObject();
+    if (!g.activeInHierarchy()) continue;
+    const Canvas* c = g.GetComponent<Canvas>();
+    if (!c || !c->isRootCanvas()) return false;
+  }
+  return true;
+}
+
+void UiSystem::LayoutTree(Transform& t, const Rect& rectOfT, const Walk* above) {
   for (Transform* child : t.children()) {
     GameObject& g = child->gameObject();
     if (!g.activeSelf()) continue;
-    // One look through the object's components finds both (the first of each, as
-    // GetComponent would).
-    Slider* slider = nullptr;
-    RectTransform* rt = nullptr;
-    for (const auto& c : g.components()) {
-      if (!slider) slider = ComponentAs<Slider>(c.get());
-      if (!rt) rt = ComponentAs<RectTransform>(c.get());
-    }
-    if (slider) {
+    const WidgetParts parts = FindParts(g, [](Graphic*) {});
+    if (parts.slider) {
       // Its fill and handle may be parts this pass already placed.
-      slider->UpdateVisuals();
+      parts.slider->UpdateVisuals();
       passMovedWidgets_ = true;
     }
     Rect r{};
-    if (rt) {
+    if (RectTransform* rt = parts.rect) {
       // Below a root canvas, so never a root canvas itself.
       rt->ApplyLayoutBelowCanvas(rectOfT);
       r = rt->RectBelowCanvas(rectOfT);
       rt->passRect_ = r;
       rt->pass_ = layoutPass_;
+      rt->KeepPassInputs();
     }
-    LayoutTree(*child, r);
+    if (!above) {
+      LayoutTree(*child, r, nullptr);
+      continue;
+    }
+    // The draw list in the same walk: this object is placed, and so is everything above it.
+    Walk walk = *above;
+    CollectOwn(*child, walk);
+    LayoutTree(*child, r, &walk);
   }
 }
 
@@ -171,30 +264,34 @@ void UiSystem::LayoutTree(Transform& t, const Rect& rectOfT) {
 void UiSystem::CollectItems() {
   itemsDue_ = false;
   items_.clear();
-  for (Canvas* c : sorted_) Collect(c->transform(), *c, {}, false, nullptr);
+  for (Canvas* c : sorted_) {
+    Walk walk{c, {}, false, nullptr};
+    Collect(c->transform(), walk);
+  }
 }
 
-void UiSystem::Collect(Transform& t, const Canvas& root, Rect clip, bool clipped,
-                       const GameObject* viewport) {
+void UiSystem::CollectOwn(Transform& t, Walk& walk) {
   GameObject& g = t.gameObject();
-  if (!g.activeInHierarchy()) return;
-  const ScrollView* sv = nullptr;  // the first one, as GetComponent would find
-  for (const auto& c : g.components()) {
-    if (auto* gr = ComponentAs<Graphic>(c.get()); gr && gr->isActiveAndEnabled())
-      items_.push_back({gr, &root, clip, clipped});
-    if (!sv) sv = ComponentAs<ScrollView>(c.get());
-  }
+  const WidgetParts parts = FindParts(g, [&](Graphic* gr) {
+    if (gr->isActiveAndEnabled()) items_.push_back({gr, walk.root, walk.clip, walk.clipped});
+  });
   // A scroll view shows its content only inside its viewport.
-  if (sv && sv->isActiveAndEnabled()) viewport = sv->viewport ? &sv->viewport->gameObject() : &g;
-  if (viewport == &g) {
+  if (const ScrollView* sv = parts.scroll; sv && sv->isActiveAndEnabled())
+    walk.viewport = sv->viewport ? &sv->viewport->gameObject() : &g;
+  if (walk.viewport == &g) {
     if (const auto* rt = g.GetComponent<RectTransform>()) {
       const Rect r = rt->screenRect();
-      clip = clipped ? Intersect(clip, r) : r;
-      clipped = true;
+      walk.clip = walk.clipped ? Intersect(walk.clip, r) : r;
+      walk.clipped = true;
     }
-    viewport = nullptr;
+    walk.viewport = nullptr;
   }
-  for (Transform* child : t.children()) Collect(*child, root, clip, clipped, viewport);
+}
+
+void UiSystem::Collect(Transform& t, Walk walk) {
+  if (!t.gameObject().activeInHierarchy()) return;
+  CollectOwn(t, walk);
+  for (Transform* child : t.children()) Collect(*child, walk);
 }
 
 const std::vector<UiSystem::Item>& UiSystem::items() {
@@ -367,7 +464,9 @@ void UiSystem::UpdateHover(Input& input) {
 void UiSystem::OnInput(World& world) {
   EnsureHook();
   Input* input = world.findSystem<Input>();
-  ApplyLayout();
+  // Usually the last frame's drawing laid everything out and nothing moved since: a pass now
+  // would put every widget where it already is.
+  if (!LayoutHolds()) ApplyLayout();
   if (!input) return;
   input->SetScreenSize(screenSize());
   // Hit tests and navigation see the widgets as they are now, before any press runs game
@@ -454,7 +553,7 @@ void UiSystem::KeepAll(RenderSystem& render) {
 }
 
 void UiSystem::Draw(RenderSystem& render) {
-  ApplyLayout();
+  LayOut(true);
   // From here to the end of the drawing no game code runs: each widget stays where the pass
   // just put it (unless a slider moved parts the pass had placed already).
   drawPass_ = passMovedWidgets_ ? 0 : layoutPass_;
@@ -464,7 +563,6 @@ void UiSystem::Draw(RenderSystem& render) {
   } endOfDraw{drawPass_};
   // After the layout: the shown widgets' sizes are the ones they are drawn at.
   if (render.surveying()) KeepAll(render);
-  CollectItems();
   graphicsDrawn_ = 0;
   // The ring goes right after the focused widget's last drawing.
   const GameObject* ring = focusShown() ? selected_.get() : nullptr;

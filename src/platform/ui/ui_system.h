@@ -41,6 +41,7 @@ class ScrollView;
 class Overlay;
 class Input;
 class Transform;
+class RectTransform;
 class Component;
 class FocusNavigator;
 
@@ -136,12 +137,27 @@ class UiSystem : public EngineSystem {
   void RegisterLoose(Overlay& o);
   void EnsureHook();
   void SortCanvases();
+  // Where a walk down a canvas's tree is: the canvas, the clip of the scroll views above, and
+  // the viewport object still to come that clips what is below it.
+  struct Walk {
+    const Canvas* root;
+    Rect clip;
+    bool clipped;
+    const GameObject* viewport;
+  };
+  // Lays out every canvas; `collect`: makes the draw list in the same walk.
+  void LayOut(bool collect);
+  // Whether every widget is still where the last pass put it, and laid out from the same
+  // fields, parents, canvases and screen: another pass would change nothing.
+  bool LayoutHolds();
   void CollectItems();  // the draw list of every active canvas, bottom first
   // The list, collected first when a quiet frame left it for later (see OnInput).
   const std::vector<Item>& items();
-  void Collect(Transform& t, const Canvas& root, Rect clip, bool clipped,
-               const GameObject* viewport);
-  void LayoutTree(Transform& t, const Rect& rectOfT);
+  void Collect(Transform& t, Walk walk);
+  // Lists an object's drawings and narrows the walk for the objects below it.
+  void CollectOwn(Transform& t, Walk& walk);
+  // Lays out the widgets below t; with `above`, lists them too, each once it is placed.
+  void LayoutTree(Transform& t, const Rect& rectOfT, const Walk* above);
   Graphic* RaycastItems(Vec2 p) const;
   GameObject* TargetOf(Graphic* hit) const;
   void Dispatch(GameObject& object, Vec2 p, bool down, int fingerId);
@@ -171,6 +187,14 @@ class UiSystem : public EngineSystem {
   uint32_t layoutPass_ = 0;        // counts ApplyLayout's passes
   uint32_t drawPass_ = 0;          // the pass Draw's list was made after; 0 outside Draw
   bool passMovedWidgets_ = false;  // a slider in the pass moved parts after placing them
+  // The last pass's world (its parts' list), root canvases and their sizes, and every
+  // widget of the world (found again when its parts change).
+  uint64_t passVersion_ = 0;
+  std::vector<Canvas*> passCanvases_;
+  std::vector<Vec2> passCanvasSizes_;
+  std::vector<RectTransform*> rects_;
+  uint64_t rectsVersion_ = 0;
+  bool rectsFound_ = false;
 };
 
 }  // namespace cc

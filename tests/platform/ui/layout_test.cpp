@@ -2,6 +2,9 @@
 // widgets' Transforms so their positions compare with touches.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/transform.h"
 #include "ui_fixture.h"
 
@@ -161,6 +164,93 @@ TEST_F(LayoutTest, SetSizeKeepsTheAnchors) {
   rt->SetSize({1000, 60});
   EXPECT_EQ(rt->sizeDelta, Vec2(-920, 60));
   EXPECT_NEAR(rt->size().x, 1000, 0.01f);
+}
+
+// A frame whose widgets are all where the last pass left them skips its first pass; any change
+// made between frames must still be laid out by that frame, as a pass of its own would.
+TEST_F(LayoutTest, AFrameStartsLaidOutWhateverChangedSinceTheLastOne) {
+  GameObject* panel = Widget("Panel", canvas, {100, 100}, {400, 300});
+  GameObject* corner = Widget("Corner", panel, {-10, -10}, {50, 50});
+  auto* cornerRt = corner->GetComponent<RectTransform>();
+  cornerRt->anchorMin = cornerRt->anchorMax = {1, 1};  // follows the panel's top-right
+  GameObject* other = Widget("Other", canvas, {1000, 500}, {200, 200});
+  GameObject* hidden = Widget("Hidden", canvas, {0, 0}, {300, 300});
+  GameObject* inner = Widget("Inner", hidden, {10, 10}, {20, 20});
+  Frame();
+  hidden->SetActive(false);
+  auto rt = [](GameObject* g) { return g->GetComponent<RectTransform>(); };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"nothing", [] {}},
+      {"a position",
+       [&] {
+         rt(other)->anchoredPosition = {900, 400};
+       }},
+      {"a parent's size",
+       [&] {
+         rt(panel)->sizeDelta = {500, 350};
+       }},
+      {"anchors",
+       [&] {
+         cornerRt->anchorMin = cornerRt->anchorMax = {0.5f, 1};
+       }},
+      {"a pivot",
+       [&] {
+         rt(other)->pivot = {1, 1};
+       }},
+      {"the Transform moved by code", [&] { other->transform().localPosition.x += 30; }},
+      {"a new parent", [&] { corner->transform().SetParent(&other->transform(), false); }},
+      {"a hidden panel changed and shown",
+       [&] {
+         rt(inner)->anchoredPosition = {40, 40};
+         hidden->SetActive(true);
+       }},
+      {"the screen",
+       [&] {
+         ui.SetScreenSize({1280, 720});
+       }},
+      {"the canvas's reference",
+       [&] {
+         canvas->GetComponent<Canvas>()->referenceResolution = {1600, 900};
+       }},
+      {"a widget made",
+       [&] {
+         Widget("New", panel, {5, 5}, {10, 10});
+       }},
+      {"a widget destroyed", [&] { world->Destroy(other); }},
+      {"a change undone",
+       [&] {
+         rt(panel)->sizeDelta.x += 1;
+         rt(panel)->sizeDelta.x -= 1;
+       }},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    Frame();
+    // What the frame's first pass left: another pass must change nothing.
+    std::vector<Vec3> placed;
+    std::vector<Vec2> fields;
+    auto snapshot = [&] {
+      placed.clear();
+      fields.clear();
+      for (const Component* c : world->liveComponents())
+        if (const auto* r = ComponentAs<RectTransform>(c);
+            r && r->gameObject().activeInHierarchy()) {
+          placed.push_back(r->transform().localPosition);
+          placed.push_back(r->transform().localScale);
+          fields.push_back(r->anchoredPosition);
+        }
+    };
+    snapshot();
+    const std::vector<Vec3> framePlaced = placed;
+    const std::vector<Vec2> frameFields = fields;
+    ui.ApplyLayout();
+    snapshot();
+    EXPECT_EQ(framePlaced, placed) << step.what;
+    EXPECT_EQ(frameFields, fields) << step.what;
+  }
 }
 
 }  // namespace
