@@ -1329,13 +1329,16 @@ void Physics2D::FindTriggerTouches() {
       m.groupRuns.push_back({sorted[i].layer, sorted[i].trigger != nullptr, i, i + 1});
     else
       m.groupRuns.back().end = i + 1;
-  // A pair whose boxes overlap along x; `a` is the one whose box starts first (or, starting
-  // together, the one registered first), as Box2D's test is given the two shapes in that order.
+  // Worth a closer look: parts of two bodies, one of them dynamic, whose boxes overlap.
+  auto candidate = [](const SweepEntry& a, const SweepEntry& b) {
+    return a.body != b.body && (a.dynamic || b.dynamic) && Overlap(a.box, b.box);
+  };
+  // `a` is the one whose box starts first (or, starting together, the one registered first), as
+  // Box2D's test is given the two shapes in that order.
   auto pair = [&](const SweepEntry* a, const SweepEntry* b) {
     if (b->box.lowerBound.x < a->box.lowerBound.x ||
         (b->box.lowerBound.x == a->box.lowerBound.x && b->collider->serial_ < a->collider->serial_))
       std::swap(a, b);
-    if (a->body == b->body || !(a->dynamic || b->dynamic) || !Overlap(a->box, b->box)) return;
     Collider2D* ca = a->collider;
     Collider2D* cb = b->collider;
     const uint64_t key = PairKey(ca->serial_, cb->serial_);
@@ -1364,7 +1367,7 @@ void Physics2D::FindTriggerTouches() {
         for (size_t i = ga.begin; i < ga.end; ++i)
           for (size_t j = i + 1;
                j < ga.end && sorted[j].box.lowerBound.x <= sorted[i].box.upperBound.x; ++j)
-            pair(&sorted[i], &sorted[j]);
+            if (candidate(sorted[i], sorted[j])) pair(&sorted[i], &sorted[j]);
         continue;
       }
       // Two runs merged along x: each entry meets the other run's entries that start after it
@@ -1374,12 +1377,12 @@ void Physics2D::FindTriggerTouches() {
         if (sorted[i].box.lowerBound.x <= sorted[j].box.lowerBound.x) {
           for (size_t k = j; k < gb.end && sorted[k].box.lowerBound.x <= sorted[i].box.upperBound.x;
                ++k)
-            pair(&sorted[i], &sorted[k]);
+            if (candidate(sorted[i], sorted[k])) pair(&sorted[i], &sorted[k]);
           ++i;
         } else {
           for (size_t k = i; k < ga.end && sorted[k].box.lowerBound.x <= sorted[j].box.upperBound.x;
                ++k)
-            pair(&sorted[k], &sorted[j]);
+            if (candidate(sorted[k], sorted[j])) pair(&sorted[k], &sorted[j]);
           ++j;
         }
       }
