@@ -1290,15 +1290,9 @@ void Physics2D::ApplyMasses() {
   }
 }
 
-// Box2D tests a sensor where the step starts, before the solver moves anything: so are the
-// triggers, against the fixtures in the broad phase and against each other along x.
-void Physics2D::FindTriggerTouches() {
+// The triggers, with their boxes where the step starts, and the fixtures that may meet one.
+void Physics2D::CollectSweepEntries() {
   Impl& m = *impl_;
-  m.triggerTouches.clear();
-  if (m.triggers.empty()) return;
-  // The triggers and the fixtures that may meet one, in groups by layer and kind, each along x:
-  // only groups whose layers collide and of which one holds triggers are swept against each
-  // other (a pair of fixtures is left to Box2D).
   uint32_t triggerLayers = 0;
   m.entries.clear();
   for (TriggerShape& t : m.triggers) {
@@ -1321,6 +1315,18 @@ void Physics2D::FindTriggerTouches() {
                            SweepGroup(layer, false), dynamic, active});
     }
   }
+}
+
+// Box2D tests a sensor where the step starts, before the solver moves anything: so are the
+// triggers, against the fixtures in the broad phase and against each other along x.
+void Physics2D::FindTriggerTouches() {
+  Impl& m = *impl_;
+  m.triggerTouches.clear();
+  if (m.triggers.empty()) return;
+  // The triggers and the fixtures that may meet one, in groups by layer and kind, each along x:
+  // only groups whose layers collide and of which one holds triggers are swept against each
+  // other (a pair of fixtures is left to Box2D).
+  CollectSweepEntries();
   SortSweep();
   const std::vector<SweepEntry>& sorted = m.sorted;
   m.groupRuns.clear();

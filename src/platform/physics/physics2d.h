@@ -103,6 +103,7 @@ class Physics2D final : public EngineSystem {
   void RemoveTrigger(Collider2D& c);
   // The trigger pairs overlapping where the step starts, into the touches for this step.
   void FindTriggerTouches();
+  void CollectSweepEntries();
   void SortSweep();
   struct Impl;
   std::unique_ptr<Impl> impl_;
