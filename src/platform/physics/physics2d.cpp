@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -909,8 +908,11 @@ bool Physics2D::ReshapeInPlace(Collider2D& c, const b2Shape& piece) {
 
 namespace {
 
+// memcpy rather than std::bit_cast: the browser build's C++ library has no bit_cast.
 uint32_t Bits(float v) {
-  return std::bit_cast<uint32_t>(v);
+  uint32_t u;
+  std::memcpy(&u, &v, sizeof u);
+  return u;
 }
 
 // Bit for bit, as the shape is worked out from them.
