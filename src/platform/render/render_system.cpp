@@ -379,9 +379,9 @@ void RenderSystem::DrawWorld() {
   const Camera* cam = Camera::main(world_);
   DrawBackground(cam ? cam->backgroundColor : Color::Black());
   if (!cam) return;
-  FindRenderers();
-  SortRenderers(sprites_);
-  SortRenderers(trails_);
+  const bool fresh = FindRenderers();
+  SortRenderers(sprites_, fresh);
+  SortRenderers(trails_, fresh);
   DrawSprites(*cam);
   DrawTrails(*cam);
   DrawCameraEffects(*cam);
@@ -401,10 +401,10 @@ void RenderSystem::DrawBackground(const Color& background) {
   }
 }
 
-void RenderSystem::FindRenderers() {
+bool RenderSystem::FindRenderers() {
   // The world's list only changes when parts are made or destroyed: most frames keep the
   // renderers found before, hidden ones too (showing one changes nothing here).
-  if (renderersVersion_ == world_.liveComponentsVersion() && renderersFound_) return;
+  if (renderersVersion_ == world_.liveComponentsVersion() && renderersFound_) return false;
   renderersVersion_ = world_.liveComponentsVersion();
   renderersFound_ = true;
   sprites_.clear();
@@ -433,13 +433,24 @@ void RenderSystem::FindRenderers() {
       trails_.push_back({r->sortingOrder, creation, r});
     }
   }
+  return true;
 }
 
 template <class T>
-void RenderSystem::SortRenderers(std::vector<Sorted<T>>& list) {
-  // Last frame's order is kept: an insertion sort only moves what changed its sortingOrder
-  // since, and costs one comparison a renderer when nothing did.
-  for (Sorted<T>& s : list) s.order = s.item->sortingOrder;
+void RenderSystem::SortRenderers(std::vector<Sorted<T>>& list, bool fresh) {
+  // (sortingOrder, creation) orders every pair, so any sort gives the same list. A list just
+  // found is in creation order: sorted whole. Otherwise last frame's order is kept: when no
+  // sortingOrder changed since, it still holds; else an insertion sort moves what changed.
+  if (fresh) {
+    std::sort(list.begin(), list.end());
+    return;
+  }
+  bool changed = false;
+  for (Sorted<T>& s : list) {
+    changed |= s.order != s.item->sortingOrder;
+    s.order = s.item->sortingOrder;
+  }
+  if (!changed) return;
   for (size_t i = 1; i < list.size(); ++i) {
     if (!(list[i] < list[i - 1])) continue;
     const Sorted<T> moved = list[i];

@@ -224,9 +224,11 @@ class RenderSystem : public EngineSystem {
       return order != o.order ? order < o.order : creation < o.creation;
     }
   };
-  void FindRenderers();
+  // Finds the renderers again if the world's parts changed; true when it did.
+  bool FindRenderers();
+  // `fresh`: the list was just found, in creation order.
   template <class T>
-  static void SortRenderers(std::vector<Sorted<T>>& list);
+  static void SortRenderers(std::vector<Sorted<T>>& list, bool fresh);
   void DrawSprites(const Camera& cam);
   void DrawTrails(const Camera& cam);
   void DrawCameraEffects(const Camera& cam);
