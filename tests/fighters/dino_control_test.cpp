@@ -8,6 +8,7 @@
 #include "fighters/fighter_fixture.h"
 #include "platform/asset_store.h"
 #include "platform/log.h"
+#include "platform/physics/box_collider2d.h"
 #include "platform/physics/collider2d.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
@@ -235,14 +236,15 @@ TEST_F(DinoControlTest, DeadTargetIsDroppedAndAnotherLivingOneFound) {
 // only fighter with colliders there, the scan is left out (it could only confirm it); a second
 // fighter on those layers, however it got there, must be found again.
 TEST_F(DinoControlTest, TheScanFindsEveryOtherFighterThatComesOntoTheTargetLayers) {
-  enum class Comes { Enters, TurnsToTheLayer, OnlyItsFeetTurn };
+  enum class Comes { Enters, TurnsToTheLayer, OnlyItsFeetTurn, GainsAPart };
   struct Case {
     const char* what;
     Comes comes;
   };
   const Case cases[] = {{"a new fighter enters", Comes::Enters},
                         {"a fighter's parts move onto the layer", Comes::TurnsToTheLayer},
-                        {"only a fighter's feet move onto the layer", Comes::OnlyItsFeetTurn}};
+                        {"only a fighter's feet move onto the layer", Comes::OnlyItsFeetTurn},
+                        {"a fighter gains a part with a collider there", Comes::GainsAPart}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     GameObject* a = Standing(0, 1);
@@ -266,10 +268,15 @@ TEST_F(DinoControlTest, TheScanFindsEveryOtherFighterThatComesOntoTheTargetLayer
       layerAll(*c, 0);  // on no one's target layer
       Run(0.3);
       ASSERT_EQ(Control(a).target.get(), b);
-      if (k.comes == Comes::TurnsToTheLayer)
+      if (k.comes == Comes::TurnsToTheLayer) {
         layerAll(*c, kHero2);
-      else
+      } else if (k.comes == Comes::OnlyItsFeetTurn) {
         c->Find("Feet")->layer = kHero2;
+      } else {
+        GameObject* part = w->CreateObject("Crest", c);
+        part->layer = kHero2;
+        part->AddComponent<BoxCollider2D>()->size = {0.5f, 0.5f};
+      }
     }
     Run(0.2);
     EXPECT_EQ(Control(a).target.get(), c);
