@@ -70,6 +70,7 @@ World::~World() {
     for (auto& c : o->components_)
       if (c->created_) c->OnDestroy();
   components_.clear();
+  for (auto& list : ticked_) list.clear();
   ++componentsVersion_;
   pendingStart_.clear();
   objects_.clear();
@@ -161,9 +162,15 @@ void World::Activate(GameObject& root) {
   const size_t end = toCreate_.size();
   if (end > first) ++componentsVersion_;
   for (size_t i = first; i < end; ++i) {
-    components_.push_back(toCreate_[i]);
-    pendingStart_.push_back(toCreate_[i]);
+    Component* c = toCreate_[i];
+    components_.push_back(c);
+    pendingStart_.push_back(c);
+    for (size_t h = 0; h < kTickLists; ++h)
+      if (c->frameHooks_ & kTickHooks[h]) ticked_[h].push_back(c);
   }
+  // The tick lists grow with the whole list, so they never grow on their own in a fight frame.
+  for (auto& list : ticked_)
+    if (list.capacity() < components_.capacity()) list.reserve(components_.capacity());
   for (size_t i = first; i < end; ++i)
     if (!toCreate_[i]->destroying_) toCreate_[i]->OnCreate();
   toCreate_.resize(first);
@@ -398,10 +405,10 @@ void World::Frame(float realDelta) {
     fixedTime_ += kFixedDeltaTime;
     inFixedStep_ = true;
     UpdateClock();
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-      Component* c = components_[i];
-      if ((c->frameHooks_ & kHookFixedUpdate) && c->started_ && c->isActiveAndEnabled())
-        c->OnFixedUpdate();
+    const auto& fixed = ticked_[kFixedTicks];
+    for (size_t i = 0, n = fixed.size(); i < n; ++i) {
+      Component* c = fixed[i];
+      if (c->started_ && c->isActiveAndEnabled()) c->OnFixedUpdate();
     }
     for (auto& [t, s] : systems_) s->OnPhysicsStep(*this, kFixedDeltaTime);
     inFixedStep_ = false;
@@ -409,16 +416,17 @@ void World::Frame(float realDelta) {
   }
 
   RunTimers();
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
-    if ((c->frameHooks_ & kHookUpdate) && c->started_ && c->isActiveAndEnabled()) c->OnUpdate();
+  const auto& frame = ticked_[kFrameTicks];
+  for (size_t i = 0, n = frame.size(); i < n; ++i) {
+    Component* c = frame[i];
+    if (c->started_ && c->isActiveAndEnabled()) c->OnUpdate();
   }
   RunRoutines();
   for (auto& [t, s] : systems_) s->OnAnimate(*this, deltaTime_);
-  for (size_t i = 0, n = components_.size(); i < n; ++i) {
-    Component* c = components_[i];
-    if ((c->frameHooks_ & kHookLateUpdate) && c->started_ && c->isActiveAndEnabled())
-      c->OnLateUpdate();
+  const auto& late = ticked_[kLateTicks];
+  for (size_t i = 0, n = late.size(); i < n; ++i) {
+    Component* c = late[i];
+    if (c->started_ && c->isActiveAndEnabled()) c->OnLateUpdate();
   }
   EndOfFrame();
   for (auto& [t, s] : systems_) s->OnRender(*this);
@@ -468,6 +476,8 @@ void World::EndOfFrame() {
       };
       components_.erase(std::remove_if(components_.begin(), components_.end(), dead),
                         components_.end());
+      for (auto& list : ticked_)
+        list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
       ++componentsVersion_;
       pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead),
                           pendingStart_.end());
@@ -489,6 +499,8 @@ void World::EndOfFrame() {
     auto dead = [](Component* c) { return c->destroying_ && c->owner_->destroying_; };
     components_.erase(std::remove_if(components_.begin(), components_.end(), dead),
                       components_.end());
+    for (auto& list : ticked_)
+      list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
     ++componentsVersion_;
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead),
                         pendingStart_.end());

@@ -208,6 +208,12 @@ class World {
   std::vector<std::unique_ptr<GameObject>> templates_;  // template objects (never active)
   std::unordered_map<std::string, GameObject*> templateRoots_;
   std::vector<Component*> components_;  // created, hook order
+  // The created components whose type has a fixed, frame or late tick, in hook order: the
+  // frame's passes walk only these (an army's parts mostly just draw or collide).
+  enum TickList : size_t { kFixedTicks, kFrameTicks, kLateTicks, kTickLists };
+  static constexpr uint8_t kTickHooks[kTickLists] = {kHookFixedUpdate, kHookUpdate,
+                                                     kHookLateUpdate};
+  std::vector<Component*> ticked_[kTickLists];
   uint64_t componentsVersion_ = 0;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> toCreate_;  // Activate's, reused

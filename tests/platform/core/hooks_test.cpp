@@ -152,6 +152,35 @@ TEST_F(HooksTest, CreationHooksThatActivateObjectsCreateEachComponentOnce) {
   EXPECT_EQ(starts, 3);
 }
 
+// Each pass walks the components with that tick in the order they were made, whatever other
+// kinds lie between them; one destroyed alone or with its object leaves every pass it was in.
+TEST_F(HooksTest, TickPassesKeepCreationOrderAndLoseDestroyedComponents) {
+  auto add = [&](const char* type, const char* label) {
+    GameObject* g = w->CreateObject(label);
+    g->AddComponent<Still>();
+    auto* walker = ComponentAs<Walker>(g->AddComponent(type));
+    walker->label = label;
+    return walker;
+  };
+  Walker* a = add("Walker", "a");
+  w->CreateObject("watch")->AddComponent<Watcher>();
+  Walker* b = add("Runner", "b");
+  add("Walker", "c");
+  add("Runner", "d");
+  w->Frame(0.02f);  // the first ticks
+  ProbeLog().clear();
+  w->Frame(0.02f);
+  EXPECT_EQ(ProbeLog(), (std::vector<std::string>{"b:fixed", "d:fixed", "a:update", "b:update",
+                                                  "c:update", "d:update", "watcher:late"}));
+  w->Destroy(b);  // the component alone: its object stays
+  w->Destroy(&a->gameObject());
+  w->Frame(0.02f);
+  ProbeLog().clear();
+  w->Frame(0.02f);
+  EXPECT_EQ(ProbeLog(),
+            (std::vector<std::string>{"d:fixed", "c:update", "d:update", "watcher:late"}));
+}
+
 TEST_F(HooksTest, ComponentAddedMidFrameStartsNextFrame) {
   GameObject* g = w->CreateObject("a");
   g->AddComponent<Spawner>();
