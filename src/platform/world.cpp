@@ -307,10 +307,28 @@ void World::ScheduleTimer(Component& c, const OperationInfo& op, double delay, d
 
 void World::CancelTimers(const Component& c, const OperationInfo* op) {
   auto gone = [&](const Timer& t) { return t.owner == c.id() && (!op || t.op == op); };
-  auto end = std::remove_if(timers_.begin(), timers_.end(), gone);
-  if (end == timers_.end()) return;
-  timers_.erase(end, timers_.end());
-  std::make_heap(timers_.begin(), timers_.end(), std::greater<Timer>());
+  // Each one taken out where it sits and the heap mended around that place: timers come due in
+  // the same order (due time, then scheduling order) as after re-making the whole heap, which
+  // with an army's few hundred timers cost more than the rest of a hit.
+  const std::greater<Timer> later;
+  for (auto it = std::find_if(timers_.begin(), timers_.end(), gone); it != timers_.end();
+       it = std::find_if(timers_.begin(), timers_.end(), gone)) {
+    size_t i = static_cast<size_t>(it - timers_.begin());
+    timers_[i] = timers_.back();
+    timers_.pop_back();
+    const size_t n = timers_.size();
+    if (i >= n) continue;
+    if (i > 0 && later(timers_[(i - 1) / 2], timers_[i])) {
+      std::push_heap(timers_.begin(), timers_.begin() + static_cast<std::ptrdiff_t>(i) + 1, later);
+      continue;
+    }
+    for (size_t child = 2 * i + 1; child < n; child = 2 * i + 1) {
+      if (child + 1 < n && later(timers_[child], timers_[child + 1])) ++child;
+      if (!later(timers_[i], timers_[child])) break;
+      std::swap(timers_[i], timers_[child]);
+      i = child;
+    }
+  }
 }
 
 bool World::HasTimer(const Component& c, const OperationInfo* op) const {

@@ -1,8 +1,37 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/core/probe.h"
 #include "platform/log.h"
+#include "platform/type_registry.h"
 #include "support/test_world.h"
+
+namespace cc::test {
+namespace {
+
+std::vector<int>& TickLog() {
+  static std::vector<int> log;
+  return log;
+}
+class Ticker : public Component {
+ public:
+  int number = 0;
+  void Tick() { TickLog().push_back(number); }
+  void Tock() {}
+};
+
+}  // namespace
+}  // namespace cc::test
+
+namespace cc {
+using test::Ticker;
+CC_TEST_COMPONENT(Ticker) {
+  r.Op("Tick", &Ticker::Tick).Op("Tock", &Ticker::Tock);
+}
+}  // namespace cc
 
 namespace cc::test {
 namespace {
@@ -55,6 +84,43 @@ TEST(Timers, CancelByNameCancelsEveryPendingCallOfThatName) {
   EXPECT_FALSE(p->IsInvoking("Fire"));
   w->RunFor(2);
   EXPECT_EQ(p->fired, 0);
+}
+
+// Cancelled calls leave the queue where they sit; the others still come due by their time and,
+// at the same time, in the order they were asked for.
+TEST(Timers, CancellingKeepsTheOthersInTheirOrder) {
+  auto w = MakeWorld({CC_TEST_DATA_DIR "/core"});
+  TickLog().clear();
+  struct Asked {
+    float delay;
+    int number;
+  };
+  std::vector<Asked> kept;
+  std::vector<Ticker*> tickers;
+  for (int i = 0; i < 60; ++i) {
+    auto* t = w->CreateObject("t")->AddComponent<Ticker>();
+    t->number = i;
+    tickers.push_back(t);
+    const float delay = static_cast<float>((i * 37) % 11) * 0.1f;  // many share a time
+    t->Invoke("Tick", delay);
+    t->InvokeRepeating("Tock", delay / 2, 0.05f);
+    if (i % 3 != 1) kept.push_back({delay, i});
+  }
+  // Cancelled out of order, some several times, among the repeating ones.
+  for (int i = 58; i >= 0; i -= 6) tickers[static_cast<size_t>(i)]->CancelInvoke("Tick");
+  for (int i = 1; i < 60; i += 6) tickers[static_cast<size_t>(i)]->CancelInvoke("Tick");
+  for (int i = 0; i < 60; i += 12) tickers[static_cast<size_t>(i)]->CancelInvoke();
+  for (int i = 0; i < 60; i += 12) {
+    kept.erase(
+        std::remove_if(kept.begin(), kept.end(), [i](const Asked& a) { return a.number == i; }),
+        kept.end());
+  }
+  std::stable_sort(kept.begin(), kept.end(),
+                   [](const Asked& a, const Asked& b) { return a.delay < b.delay; });
+  std::vector<int> want;
+  for (const Asked& a : kept) want.push_back(a.number);
+  w->RunFor(2);
+  EXPECT_EQ(TickLog(), want);
 }
 
 TEST(Timers, DieWithTheirComponent) {
