@@ -192,6 +192,10 @@ int GameApp::Run(const CommandLine& cl) {
     return 1;
   }
 
+  const std::string scene = cl.scene.empty() ? world.project().firstScene : cl.scene;
+  // A window's start waits for the display and the graphics driver; the scene is read meanwhile.
+  if (!cl.headless) world.PrefetchScene(scene);
+
   EngineOptions eo;
   eo.headless = cl.headless;
   eo.width = cl.width;
@@ -220,7 +224,6 @@ int GameApp::Run(const CommandLine& cl) {
   for (const auto& [k, v] : cl.setFloats) world.prefs().SetFloat(k, v);
   for (const auto& [k, v] : cl.setStrings) world.prefs().SetString(k, v);
 
-  std::string scene = cl.scene.empty() ? world.project().firstScene : cl.scene;
   if (!world.SceneExists(scene)) {
     std::fprintf(stderr, "cretaclash: no scene named %s\n", scene.c_str());
     return 1;

@@ -540,6 +540,10 @@ bool World::SceneExists(const std::string& name) const {
   return SafeSceneName(name) && loader_->AssetExists("scenes/" + name + ".json");
 }
 
+void World::PrefetchScene(const std::string& name) {
+  if (SafeSceneName(name)) loader_->Prefetch("scenes/" + name + ".json");
+}
+
 void World::LoadScene(std::string name) {
   pendingScene_ = std::move(name);
   hasPendingScene_ = true;

@@ -114,6 +114,9 @@ class World {
   // --- scenes ---
   void LoadScene(std::string name);            // at the end of this frame
   bool LoadSceneNow(const std::string& name);  // false (logged) when it does not exist
+  // Starts reading the scene's files on a worker, for a LoadSceneNow to come (a window's
+  // start waits for the display and the graphics driver meanwhile).
+  void PrefetchScene(const std::string& name);
   const std::string& sceneName() const { return sceneName_; }
   bool SceneExists(const std::string& name) const;
   // A loaded template's root (cached; never active), or nullptr after a logged content error.

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/background_task.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/internal/field_codec.h"
@@ -69,7 +70,64 @@ bool ContentLoader::ReadText(const std::string& relative, std::string& out) cons
   return true;
 }
 
+struct ContentLoader::Prefetched {
+  std::unordered_map<std::string, json> docs;  // by relative path; discarded: malformed
+};
+
+namespace {
+
+// The template names a document gives as "template" values, anywhere in it.
+void CollectTemplates(const json& j, std::vector<std::string>& out) {
+  if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it.key() == "template" && it->is_string())
+        out.push_back(it->get<std::string>());
+      else
+        CollectTemplates(*it, out);
+    }
+  } else if (j.is_array()) {
+    for (const json& e : j) CollectTemplates(e, out);
+  }
+}
+
+}  // namespace
+
+void ContentLoader::Prefetch(const std::string& relative) {
+  if (prefetching_.valid() || prefetched_) return;
+  prefetchRoot_ = relative;
+  // Only what ReadText reads (the root and the files) is touched off the main thread.
+  prefetching_ = StartBackgroundTask([this, relative] {
+    auto p = std::make_shared<Prefetched>();
+    std::vector<std::string> queue{relative};
+    for (size_t i = 0; i < queue.size() && i < 256; ++i) {
+      std::string text;
+      if (p->docs.count(queue[i]) || !ReadText(queue[i], text)) continue;
+      json& doc = p->docs[queue[i]] = json::parse(text, nullptr, false);
+      std::vector<std::string> names;
+      CollectTemplates(doc, names);
+      for (const std::string& n : names)
+        if (IsSafeRelative(n)) queue.push_back("templates/" + n + ".json");
+    }
+    return p;
+  });
+}
+
 bool ContentLoader::ReadJson(const std::string& relative, json& out) {
+  // Other files read meanwhile (the engine's own settings) do not wait for the worker.
+  if (prefetching_.valid() && (relative == prefetchRoot_ || relative.rfind("templates/", 0) == 0))
+    prefetched_ = prefetching_.get();
+  if (prefetched_) {
+    if (auto it = prefetched_->docs.find(relative); it != prefetched_->docs.end()) {
+      out = std::move(it->second);
+      prefetched_->docs.erase(it);
+      if (prefetched_->docs.empty()) prefetched_.reset();
+      if (out.is_discarded()) {
+        ReportError(relative, "", "malformed JSON");
+        return false;
+      }
+      return true;
+    }
+  }
   std::string text;
   if (!ReadText(relative, text)) {
     ReportError(relative, "", "missing file");

@@ -2,6 +2,8 @@
 // Reads scenes, templates and other JSON assets from the content folder. Every problem is a
 // content error naming the file and the JSON path; it is logged and the load goes on with what
 // is sound, so a bad file never takes the game down.
+#include <future>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <unordered_map>
@@ -33,6 +35,11 @@ class ContentLoader {
   // A JSON file under the content folder; false after a logged content error.
   bool ReadJson(const std::string& relative, nlohmann::json& out);
   bool ReadText(const std::string& relative, std::string& out) const;
+  // Starts reading and parsing a JSON file, and the templates it names (theirs in turn), on a
+  // worker: a window's start has the main thread wait for the video system and the graphics
+  // driver meanwhile. ReadJson takes the documents from there, waiting for them if need be;
+  // errors are reported as ever, when the file is read.
+  void Prefetch(const std::string& relative);
 
   // Builds the objects of a scene file ("scenes/<name>.json"); they stay inactive until the
   // world activates them. False when the file is missing or not a scene.
@@ -93,6 +100,11 @@ class ContentLoader {
     int nesting = 0;
     bool exceeded = false;
   } budget_;
+  // Last: the worker reads through root_, so it is waited for before anything goes.
+  struct Prefetched;
+  std::string prefetchRoot_;
+  std::future<std::shared_ptr<Prefetched>> prefetching_;
+  std::shared_ptr<Prefetched> prefetched_;
 };
 
 }  // namespace cc

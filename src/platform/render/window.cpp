@@ -322,11 +322,23 @@ bool Window::PresentToSurface(const uint32_t* pixels, int width, int height, int
           : nullptr;
   bool shown = false;
   if (src) {
-    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
-    const int blit = src->w == dst->w && src->h == dst->h
-                         ? SDL_BlitSurface(src, nullptr, dst, nullptr)
-                         : SDL_BlitScaled(src, nullptr, dst, nullptr);
-    shown = blit == 0 && SDL_UpdateWindowSurface(window_) == 0;
+    int done = -1;
+    const Uint32 format = dst->format->format;
+    if (src->w == dst->w && src->h == dst->h &&
+        (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) &&
+        SDL_LockSurface(dst) == 0) {
+      // The same layout (the window ignores the alpha byte): rows copied as they are.
+      for (int y = 0; y < height; ++y)
+        SDL_memcpy(static_cast<uint8_t*>(dst->pixels) + static_cast<size_t>(y) * dst->pitch,
+                   pixels + static_cast<size_t>(y) * pitchPixels, static_cast<size_t>(width) * 4);
+      SDL_UnlockSurface(dst);
+      done = 0;
+    } else {
+      SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+      done = src->w == dst->w && src->h == dst->h ? SDL_BlitSurface(src, nullptr, dst, nullptr)
+                                                  : SDL_BlitScaled(src, nullptr, dst, nullptr);
+    }
+    shown = done == 0 && SDL_UpdateWindowSurface(window_) == 0;
     SDL_FreeSurface(src);
   }
   if (!shown) {

@@ -156,5 +156,60 @@ INSTANTIATE_TEST_SUITE_P(
         ExpansionCase{"TooDeep", Chain(20), "templates/c16.json", "more than 16 deep"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A scene read ahead on a worker (a window's start) loads as one read when it is loaded: the
+// same objects and the same content errors, once each. Each case is a scratch content folder
+// with the scene "Ahead" and its templates.
+struct AheadCase {
+  const char* name;
+  std::map<std::string, std::string> files;  // relative path -> text
+};
+
+class SceneReadAhead : public ::testing::TestWithParam<AheadCase> {};
+
+TEST_P(SceneReadAhead, LoadsAsIfReadThen) {
+  const AheadCase& tc = GetParam();
+  const std::filesystem::path root =
+      std::filesystem::path(ScratchPath("ahead_" + std::string(tc.name)));
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "templates");
+  std::filesystem::create_directories(root / "scenes");
+  std::filesystem::copy_file(CC_TEST_DATA_DIR "/core/project.json", root / "project.json");
+  for (const auto& [path, text] : tc.files) std::ofstream(root / path) << text;
+  struct Loaded {
+    size_t objects;
+    std::vector<std::string> errors;
+  };
+  auto load = [&](bool ahead) {
+    auto w = MakeWorld({root.string()});
+    LogCapture log;
+    if (ahead) w->PrefetchScene("Ahead");
+    w->LoadSceneNow("Ahead");
+    return Loaded{w->liveObjectCount(), w->content().errors()};
+  };
+  const Loaded plain = load(false), ahead = load(true);
+  EXPECT_EQ(ahead.objects, plain.objects);
+  EXPECT_EQ(ahead.errors, plain.errors);
+  std::filesystem::remove_all(root);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SceneReadAhead,
+    ::testing::Values(
+        AheadCase{"Templates",
+                  {{"scenes/Ahead.json", R"({"objects":[{"name":"A","template":"top"},)"
+                                         R"({"name":"B","children":[{"template":"leaf"}]}]})"},
+                   {"templates/top.json", Instances("leaf", 3)},
+                   {"templates/leaf.json", "{}"}}},
+        AheadCase{"MalformedScene", {{"scenes/Ahead.json", R"({"objects":[)"}}},
+        AheadCase{"MissingAndMalformedTemplates",
+                  {{"scenes/Ahead.json", R"({"objects":[{"template":"gone"},)"
+                                         R"({"template":"broken"},{"template":"../up"}]})"},
+                   {"templates/broken.json", "{\"children\": ["}}},
+        AheadCase{"Cycle",
+                  {{"scenes/Ahead.json", R"({"objects":[{"template":"a"}]})"},
+                   {"templates/a.json", Instances("b", 2)},
+                   {"templates/b.json", Instances("a", 1)}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace cc::test
