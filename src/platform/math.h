@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace cc {
 
@@ -139,6 +140,13 @@ inline float SignOrZero(float v) {
 }
 inline bool Approximately(float a, float b) {
   return std::fabs(a - b) < 1e-5f * std::max(1.f, std::max(std::fabs(a), std::fabs(b)));
+}
+// A float's bits, for comparisons that must tell -0 from 0 and see a NaN as itself (memcpy:
+// the browser build's C++ library has no std::bit_cast).
+inline uint32_t Bits(float v) {
+  uint32_t u;
+  std::memcpy(&u, &v, sizeof u);
+  return u;
 }
 inline Vec2 Lerp(Vec2 a, Vec2 b, float t) {
   return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)};

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/game_object.h"
 #include "platform/type_registry.h"
@@ -31,8 +30,7 @@ Transform::Affine Transform::Affine::Inverse() const {
 }
 
 Transform::Affine Transform::localMatrix() const {
-  uint32_t key;
-  std::memcpy(&key, &localRotation, sizeof key);
+  const uint32_t key = mathf::Bits(localRotation);
   if (key != trigKey_) {
     const float rad = localRotation * mathf::kDeg2Rad;
     cos_ = std::cos(rad);

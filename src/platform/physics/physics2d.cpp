@@ -908,12 +908,7 @@ bool Physics2D::ReshapeInPlace(Collider2D& c, const b2Shape& piece) {
 
 namespace {
 
-// memcpy rather than std::bit_cast: the browser build's C++ library has no bit_cast.
-uint32_t Bits(float v) {
-  uint32_t u;
-  std::memcpy(&u, &v, sizeof u);
-  return u;
-}
+using mathf::Bits;
 
 // Bit for bit, as the shape is worked out from them.
 bool SameBits(const Outline& a, const Outline& b) {
