@@ -21,6 +21,13 @@ bool WriteFileDurably(const std::string& path, std::string_view bytes, std::stri
     error = std::string("cannot ") + step + " " + what + ": " + std::strerror(errno);
     return false;
   };
+  // A failed step leaves the old file as it was and no temporary behind.
+  auto abandon = [&](const char* step, const std::string& what, int openFd) {
+    fail(step, what);
+    if (openFd >= 0) ::close(openFd);
+    ::unlink(temp.c_str());
+    return false;
+  };
   // A link planted where the temporary goes is not followed: the bytes never land elsewhere.
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) return fail("create", temp.string());
@@ -30,30 +37,15 @@ bool WriteFileDurably(const std::string& path, std::string_view bytes, std::stri
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       if (n == 0) errno = EIO;
-      fail("write", temp.string());
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return false;
+      return abandon("write", temp.string(), fd);
     }
     done += static_cast<size_t>(n);
   }
   // The data reaches the disk before the name does, so the rename never shows a short file.
-  if (::fsync(fd) != 0) {
-    fail("write", temp.string());
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  if (::close(fd) != 0) {
-    fail("write", temp.string());
-    ::unlink(temp.c_str());
-    return false;
-  }
-  if (std::rename(temp.c_str(), target.c_str()) != 0) {
-    fail("rename", temp.string() + " to " + path);
-    ::unlink(temp.c_str());
-    return false;
-  }
+  if (::fsync(fd) != 0) return abandon("write", temp.string(), fd);
+  if (::close(fd) != 0) return abandon("write", temp.string(), -1);
+  if (std::rename(temp.c_str(), target.c_str()) != 0)
+    return abandon("rename", temp.string() + " to " + path, -1);
   // Without this a power cut can bring the old file back under the name.
   SyncFolderOf(path);
   return true;
